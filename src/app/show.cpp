@@ -1,0 +1,124 @@
+#include "app/show.hpp"
+
+#include <cstring>
+#include <memory>
+
+#include "app/clock.hpp"
+#include "app/show_buffers.hpp"
+#include "raster/numbers.hpp"
+
+namespace tavir {
+namespace {
+
+// The console objects that exist, so an error destroys exactly those, surface
+// first, the reverse of their creation.
+struct ConsoleObjects {
+    Display& display;
+    bool console = false;
+    bool format = false;
+    bool surface = false;
+
+    void destroy() {
+        if (surface) {
+            surface = false;
+            display.destroy_surface();
+        }
+        if (format) {
+            format = false;
+            display.destroy_format();
+        }
+        if (console) {
+            console = false;
+            display.destroy_console();
+        }
+    }
+};
+
+// Lowers the music from its volume V at tick 25100 to 1 at tick 26000. After
+// an early exit the first tick lies outside that window and it runs once.
+void fade_music(Song& song) {
+    const int start_volume = song.master_volume();
+    const double delta = static_cast<double>(1 - start_volume);
+    Ticks t = 0;
+    do {
+        t = clock_ticks();
+        song.set_master_volume(trunc_i32(ramp(delta, 900, start_volume, show_end_tick, t)));
+    } while (t >= static_cast<Ticks>(show_end_tick) && t < static_cast<Ticks>(fade_end_tick));
+}
+
+void show_error(MessageBox& box, const char* text) { box.show(text, "Error", box_error_flags); }
+
+}  // namespace
+
+int run_show(Platform& platform) {
+    int32_t sample_rate = 44100;
+    uint8_t window_mode = 0;
+    // Only the low byte counts: -1 (no dialog could be shown) means accepted.
+    if (static_cast<uint8_t>(platform.dialog.run(&sample_rate, &window_mode)) == 0) return 1;
+
+    Display& display = platform.display;
+    ConsoleObjects objects{display};
+    std::unique_ptr<Song> song;
+    try {
+        display.create_console();
+        objects.console = true;
+        display.create_format();
+        objects.format = true;
+        if (window_mode != 0) display.set_option("windowed output");
+        display.open(window_title, frame_width, frame_height);
+        const int width = display.width();
+        const int height = display.height();
+        display.create_surface(width, height);
+        objects.surface = true;
+
+        auto buffers = std::make_unique<ShowBuffers>();
+        unpack_show_images(buffers->images);
+
+        Sound& sound = platform.sound;
+        sound.set_update_rate(40);
+        sound.set_mix_ahead(100);
+        if (!sound.init(sample_rate, 64)) {
+            show_error(platform.message_box, "FSOUND_Init - Can't initialize player");
+            objects.destroy();
+            return 1;
+        }
+        song = sound.load_song("ibo.mod");
+        if (!song) {
+            show_error(platform.message_box, "FMUSIC_LoadSong - Can't load the module ibo.mod");
+            objects.destroy();
+            return 1;
+        }
+
+        build_show_tables();
+        song->play();
+        clock_start(platform.counter);
+
+        for (;;) {
+            if (display.key()) break;
+            uint32_t* surface = display.lock();
+            const Ticks t = clock_ticks();
+            render_pass(*buffers, static_cast<int32_t>(t));
+            std::memcpy(surface, buffers->output_frame.pixels.data(), sizeof buffers->output_frame.pixels);
+            display.unlock();
+            display.copy_to_console();
+            display.update();
+            if (t >= static_cast<Ticks>(show_end_tick)) break;
+        }
+        objects.destroy();
+    } catch (const DisplayError& error) {
+        try {
+            objects.destroy();
+        } catch (const DisplayError&) {
+            // An object that fails to go away is gone as far as the show is concerned.
+        }
+        display.report(error);
+    }
+
+    if (song) {
+        fade_music(*song);
+        song.reset();
+    }
+    return 0;
+}
+
+}  // namespace tavir

@@ -1,0 +1,13 @@
+// The closing credits scroller.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/frame.hpp"
+
+namespace tavir {
+
+// The title picture centred on row y, then the 67 credits lines below it.
+void draw_credits_scroller(Frame& frame, const TitlePicture& title_picture, int32_t y);
+
+}  // namespace tavir

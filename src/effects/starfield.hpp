@@ -1,0 +1,31 @@
+// The opening's starfield: 3000 stars flying towards the viewer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "raster/frame.hpp"
+
+namespace tavir {
+
+struct Star {
+    float x;
+    float y;
+    float depth;
+    float speed;
+};
+
+constexpr int star_count = 3000;
+using StarTable = std::array<Star, star_count>;
+
+// Fills the start table from random15; must be its first and only caller.
+void starfield_init();
+// Places every star for tick t into the work table.
+void starfield_place(int32_t ticks);
+// Plots the work table's stars into frame.
+void starfield_draw(Frame& frame);
+
+const StarTable& star_start_table();
+const StarTable& star_work_table();
+
+}  // namespace tavir

@@ -1,0 +1,24 @@
+// The dot-grid wipe: a 16x10 grid of growing discs of one colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "raster/frame.hpp"
+
+namespace tavir {
+
+constexpr uint32_t wipe_black = 0x00000000;
+constexpr uint32_t wipe_white = 0xFFFFFFFF;
+
+// The 20x20 mask scaled to a w x h disc centred on (cx, cy); cells of value 1
+// stay, every other cell takes colour (the whole word).
+void fill_dot(const uint8_t* mask, Frame& frame, int32_t cx, int32_t cy, int32_t w, int32_t h, uint32_t colour);
+
+// The 16 disc sizes, one a grid column, for a progress value.
+std::array<uint8_t, 16> dot_grid_sizes(float progress);
+
+// One wipe state over the whole frame.
+void draw_dot_grid(Frame& frame, float progress, uint32_t colour);
+
+}  // namespace tavir

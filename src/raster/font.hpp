@@ -1,0 +1,24 @@
+// The bitmap font and the wave text writer that draws all of the show's lettering.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/frame.hpp"
+
+namespace tavir {
+
+constexpr int glyph_count = 42;
+
+// Glyph of a character, or -1 for one the font has no glyph for.
+int glyph_index(char c);
+
+// Draws glyph glyph_index (0..41) of the 425x13 intensity strip with its cell's
+// top-left at (x, y), clipped to the frame. Ink v is written as 0x00VVVVVV with v = 16*value.
+void draw_glyph(const uint8_t* font, Frame& frame, int32_t x, int32_t y, int32_t glyph_index);
+
+// Draws a NUL-ended text from pen x on base row y, each glyph lifted by
+// trunc(amplitude * sin((pen_x + phase) * angle_unit)). At amplitude exactly 12
+// the 37 rows y-13..y+23 are first darkened to a quarter.
+void draw_wave_text(Frame& frame, const char* text, int32_t x, int32_t y, float phase, float amplitude);
+
+}  // namespace tavir
