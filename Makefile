@@ -22,3 +22,10 @@ sanitize: deps
 	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
 	@cmake --build build-san -j $(JOBS)
 	scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
+
+bench: build
+	$(BUILD)/tavir-bench
+	$(BUILD)/tavir-render bench
+
+video: build
+	$(BUILD)/tavir-render video --out $(BUILD)/tavir.mp4

@@ -1,0 +1,1 @@
+// Starfield and ball lattice benchmarks.

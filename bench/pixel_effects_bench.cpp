@@ -1,0 +1,1 @@
+// Rotozoomer, tunnel, warp, lens and credits benchmarks.
