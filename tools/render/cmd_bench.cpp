@@ -1,0 +1,7 @@
+#include "commands.hpp"
+
+namespace tavir::render {
+
+int bench_command(int, char**) { return usage(); }
+
+}  // namespace tavir::render
