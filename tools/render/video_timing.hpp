@@ -1,0 +1,19 @@
+// Which tick each video frame shows, and the music fade the live show applies.
+#pragma once
+
+#include <cstdint>
+
+namespace tavir::render {
+
+// Frame n of a video at fps frames a second shows the tick the live clock
+// reads at n / fps seconds: floor(n / fps * 1193182 / 8192), in integers.
+int64_t video_frame_tick(int64_t frame, int fps);
+
+// The number of frames whose tick lies below end_tick.
+int64_t video_frame_count(int fps, int64_t end_tick);
+
+// The master volume the show's fade sets at a tick, starting from start_volume:
+// start_volume before tick 25100, then the ramp down to 1 at tick 26000.
+int fade_volume(int start_volume, int64_t tick);
+
+}  // namespace tavir::render
