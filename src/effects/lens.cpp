@@ -1,16 +1,84 @@
 #include "effects/lens.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "raster/numbers.hpp"
+
 namespace tavir {
 namespace {
+constexpr int footprint = 64;
+constexpr double lens_radius = 45.254833995939045;  // 32 * sqrt(2), centre to corner
+
 std::array<int32_t, lens_cells> offset_x{};
 std::array<int32_t, lens_cells> offset_y{};
 std::array<int16_t, lens_cells> brightness{};
+
+// Per footprint row, the columns [first, last) holding every cell of positive
+// brightness, so a row's dark margins are never visited.
+std::array<int32_t, footprint> lit_first{};
+std::array<int32_t, footprint> lit_last{};
+
+uint32_t brighten(uint32_t word, uint32_t amount) {
+    uint32_t out = word & 0xFF000000u;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const uint32_t channel = std::min((word >> shift & 0xFFu) + amount, 255u);
+        out |= channel << shift;
+    }
+    return out;
+}
 }  // namespace
 
-void build_lens_tables() {}
+void build_lens_tables() {
+    for (int y = 0; y < footprint; ++y) {
+        lit_first[y] = footprint;
+        lit_last[y] = 0;
+        for (int x = 0; x < footprint; ++x) {
+            const int k = y * footprint + x;
+            const double dx = 32 - x;
+            const double dy = 32 - y;
+            const double d = std::min(std::sqrt(dx * dx + dy * dy), 32.0);
+            brightness[k] = static_cast<int16_t>(trunc_i32((32.0 - d) * 3.0));
+            const double m = (lens_radius - d) / lens_radius;
+            offset_x[k] = trunc_i32(m * dx);
+            offset_y[k] = trunc_i32(m * dy);
+            if (brightness[k] != 0) {
+                lit_first[y] = std::min(lit_first[y], x);
+                lit_last[y] = x + 1;
+            }
+        }
+    }
+}
+
 const std::array<int32_t, lens_cells>& lens_offset_x() { return offset_x; }
 const std::array<int32_t, lens_cells>& lens_offset_y() { return offset_y; }
 const std::array<int16_t, lens_cells>& lens_brightness() { return brightness; }
-void draw_lens(const Frame&, Frame&, int32_t, int32_t) {}
+
+void draw_lens(const Frame& source, Frame& target, int32_t cx, int32_t cy) {
+    // 64-bit corners: any int32 centre is allowed, and the footprint is clipped
+    // to the target's columns 1..319 and rows 1..199 before any cell is visited.
+    const int64_t left = static_cast<int64_t>(cx) - 32;
+    const int64_t top = static_cast<int64_t>(cy) - 32;
+    const int j_begin = static_cast<int>(std::clamp<int64_t>(1 - top, 0, footprint));
+    const int j_end = static_cast<int>(std::clamp<int64_t>(frame_height - top, 0, footprint));
+    const int i_begin = static_cast<int>(std::clamp<int64_t>(1 - left, 0, footprint));
+    const int i_end = static_cast<int>(std::clamp<int64_t>(frame_width - left, 0, footprint));
+
+    for (int j = j_begin; j < j_end; ++j) {
+        const int y = static_cast<int>(top + j);
+        const int first = std::max(i_begin, lit_first[j]);
+        const int last = std::min(i_end, lit_last[j]);
+        for (int i = first; i < last; ++i) {
+            const int k = j * footprint + i;
+            const int x = static_cast<int>(left + i);
+            const int sx = x + offset_x[k];
+            const int sy = y + offset_y[k];
+            if (sx <= 0 || sx >= frame_width || sy <= 0 || sy >= frame_height) continue;
+            const int32_t amount = brightness[k];
+            if (amount == 0) continue;
+            target.at(x, y) = brighten(source.at(sx, sy), static_cast<uint32_t>(amount));
+        }
+    }
+}
 
 }  // namespace tavir

@@ -1,14 +1,62 @@
 #include "effects/rotozoom.hpp"
 
+#include <cmath>
+
+#include "raster/numbers.hpp"
+
 namespace tavir {
 namespace {
 SineTable sines{};
 SineTable cosines{};
 }  // namespace
 
-void build_sine_tables() {}
+void build_sine_tables() {
+    for (int i = 0; i < 256; ++i) {
+        const double angle = i * angle_unit;
+        sines[i] = trunc_i32(std::sin(angle) * 65536.0);
+        cosines[i] = trunc_i32(std::cos(angle) * 65536.0);
+    }
+}
+
 const SineTable& sine_table() { return sines; }
 const SineTable& cosine_table() { return cosines; }
-void draw_rotozoom(Frame&, const Texture64&, int32_t, float) {}
+
+void draw_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, float zoom) {
+    const int32_t a = angle_index & 255;
+    const int32_t step_sin = trunc_i32(sines[a] * static_cast<double>(zoom));
+    const int32_t step_cos = trunc_i32(cosines[a] * static_cast<double>(zoom));
+
+    // The 16.16 coordinates are signed 32-bit values; they are summed as uint32
+    // so that a zoom too large for int32 wraps instead of overflowing. Bits 16..21,
+    // all the texel index uses, are the same either way.
+    const uint32_t du = static_cast<uint32_t>(step_cos);
+    const uint32_t dv = static_cast<uint32_t>(step_sin);
+
+    uint32_t col_sin[frame_width];
+    uint32_t col_cos[frame_width];
+    uint32_t sum_sin = 0u - 160u * dv;
+    uint32_t sum_cos = 0u - 160u * du;
+    for (int x = 0; x < frame_width; ++x) {
+        col_sin[x] = sum_sin;
+        col_cos[x] = sum_cos;
+        sum_sin += dv;
+        sum_cos += du;
+    }
+
+    uint32_t row_cos = 0u - 100u * du;
+    uint32_t row_sin = 0u - 100u * dv;
+    uint32_t* pixel = frame.pixels.data();
+    for (int y = 0; y < frame_height; ++y) {
+        for (int x = 0; x < frame_width; ++x) {
+            const uint32_t v = ((col_sin[x] + row_cos) >> 16) & 63u;
+            const uint32_t u = ((col_cos[x] - row_sin) >> 16) & 63u;
+            const uint32_t texel = texture.texels[v * texture_size + u];
+            pixel[x] = (pixel[x] & 0xFF000000u) | (texel & 0x00FFFFFFu);
+        }
+        pixel += frame_width;
+        row_cos += du;
+        row_sin += dv;
+    }
+}
 
 }  // namespace tavir

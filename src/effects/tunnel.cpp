@@ -1,17 +1,76 @@
 #include "effects/tunnel.hpp"
 
+#include <cmath>
+
+#include "effects/rotozoom.hpp"
+#include "raster/numbers.hpp"
+
 namespace tavir {
 namespace {
 TunnelTable depth{};
 TunnelTable angle{};
 Texture64 warped{};
+
+uint8_t low_byte(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu); }
 }  // namespace
 
-void build_tunnel_tables() {}
+void build_tunnel_tables() {
+    int i = 0;
+    for (int y = -100; y < 100; ++y) {
+        for (int x = -160; x < 160; ++x, ++i) {
+            // The axis has no distance and no angle; 3000/0 must never be converted.
+            if (x == 0 && y == 0) {
+                depth[i] = 0;
+                angle[i] = 0;
+                continue;
+            }
+            const double d = std::sqrt(static_cast<double>(x * x + y * y));
+            depth[i] = low_byte(trunc_i32(3000.0 / d));
+            angle[i] = low_byte(trunc_i32(std::atan2(static_cast<double>(y), static_cast<double>(x)) * 40.76433121019108));
+        }
+    }
+}
+
 const TunnelTable& tunnel_depth() { return depth; }
 const TunnelTable& tunnel_angle() { return angle; }
-void draw_tunnel(Frame&, const Texture64&, int32_t, int32_t) {}
-void warp_texture(const Texture64&, Texture64&, float, float, int32_t, int32_t) {}
+
+void draw_tunnel(Frame& frame, const Texture64& texture, int32_t u_offset, int32_t v_offset) {
+    const uint32_t u = static_cast<uint32_t>(u_offset) & 63u;
+    const uint32_t v = static_cast<uint32_t>(v_offset) & 63u;
+    // Read the tables backwards so the tube's axis lands on (159, 99).
+    const uint8_t* d = depth.data() + frame_pixels - 1;
+    const uint8_t* a = angle.data() + frame_pixels - 1;
+    uint32_t* pixel = frame.pixels.data();
+    for (int k = 0; k < frame_pixels; ++k) {
+        const uint32_t row = (d[-k] + v) & 63u;
+        const uint32_t column = (a[-k] + u) & 63u;
+        pixel[k] = texture.texels[(row << 6) | column];
+    }
+}
+
+void warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y, int32_t phase_a, int32_t phase_b) {
+    // A 16.16 shift added to a whole texel coordinate moves it by the shift's
+    // floor, so only the shifted-down integer parts are kept.
+    int32_t column_shift[texture_size];
+    int32_t row_shift[texture_size];
+    const SineTable& sines = sine_table();
+    const SineTable& cosines = cosine_table();
+    for (int i = 0; i < texture_size; ++i) {
+        const uint32_t index_a = (static_cast<uint32_t>(phase_a) + 4u * i) & 255u;
+        const uint32_t index_b = (static_cast<uint32_t>(phase_b) + 4u * i) & 255u;
+        column_shift[i] = trunc_i32(cosines[index_a] * static_cast<double>(amp_y)) >> 16;
+        row_shift[i] = trunc_i32(sines[index_b] * static_cast<double>(amp_x)) >> 16;
+    }
+    for (int r = 0; r < texture_size; ++r) {
+        uint32_t* out = dst.texels.data() + r * texture_size;
+        for (int col = 0; col < texture_size; ++col) {
+            const uint32_t source_row = static_cast<uint32_t>(r + column_shift[col]) & 63u;
+            const uint32_t source_column = static_cast<uint32_t>(col + row_shift[r]) & 63u;
+            out[col] = src.texels[(source_row << 6) | source_column];
+        }
+    }
+}
+
 Texture64& warped_texture() { return warped; }
 
 }  // namespace tavir
