@@ -1,10 +1,82 @@
 #include "raster/blit.hpp"
 
-namespace tavir {
+#include <algorithm>
 
-void draw_gradient(Frame&) {}
-void draw_sprite(Frame&, const uint8_t*, int32_t, int32_t) {}
-void draw_logo(Frame&) {}
-void draw_scaled_image(const uint32_t*, Frame&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+#include "assets/assets.hpp"
+#include "raster/scaled_box.hpp"
+
+namespace tavir {
+namespace {
+
+constexpr uint32_t title_key = 0x0000FF00;
+constexpr uint32_t fourth_byte = 0xFF000000;
+
+uint32_t rgb_word(const uint8_t* triplet) {
+    return uint32_t{triplet[0]} << 16 | uint32_t{triplet[1]} << 8 | triplet[2];
+}
+
+// Triplet key: only pixels with red and green both non-zero are drawn.
+bool triplet_visible(const uint8_t* triplet) { return triplet[0] != 0 && triplet[1] != 0; }
+
+void set_rgb(uint32_t& word, const uint8_t* triplet) { word = (word & fourth_byte) | rgb_word(triplet); }
+
+}  // namespace
+
+void draw_gradient(Frame& frame) {
+    for (int y = 0; y < frame_height; ++y) {
+        const uint32_t colour = rgb_word(&floor_gradient[3 * y]);
+        uint32_t* row = &frame.at(0, y);
+        for (int x = 0; x < frame_width; ++x) row[x] = (row[x] & fourth_byte) | colour;
+    }
+}
+
+void draw_sprite(Frame& frame, const uint8_t* sprite, int32_t cx, int32_t cy) {
+    // Sprites never touch the frame's outermost rows and columns.
+    const int64_t left = int64_t{cx} - 9;
+    const int64_t top = int64_t{cy} - 9;
+    const int64_t first_row = std::max<int64_t>(0, 1 - top);
+    const int64_t end_row = std::min<int64_t>(ball_size, frame_height - 1 - top);
+    const int64_t first_col = std::max<int64_t>(0, 1 - left);
+    const int64_t end_col = std::min<int64_t>(ball_size, frame_width - 1 - left);
+    if (first_col >= end_col) return;
+    for (int64_t i = first_row; i < end_row; ++i) {
+        uint32_t* row = &frame.at(static_cast<int>(left + first_col), static_cast<int>(top + i));
+        for (int64_t j = first_col; j < end_col; ++j, ++row) {
+            const uint8_t* triplet = sprite + 3 * (i * ball_size + j);
+            if (triplet_visible(triplet)) set_rgb(*row, triplet);
+        }
+    }
+}
+
+void draw_logo(Frame& frame) {
+    // (320 - 193) / 2 and (200 - 49) / 2: the logo lies wholly inside the frame.
+    constexpr int logo_left = 63;
+    constexpr int logo_top = 75;
+    for (int i = 0; i < logo_height; ++i) {
+        uint32_t* row = &frame.at(logo_left, logo_top + i);
+        for (int j = 0; j < logo_width; ++j) {
+            const uint8_t* triplet = &group_logo[3 * (i * logo_width + j)];
+            if (triplet_visible(triplet)) set_rgb(row[j], triplet);
+        }
+    }
+}
+
+void draw_scaled_image(const uint32_t* image, Frame& frame, int32_t cx, int32_t cy,
+                       int32_t src_w, int32_t src_h, int32_t dst_w, int32_t dst_h) {
+    const ScaledBox box = clip_scaled_box(cx, cy, src_w, src_h, dst_w, dst_h);
+    if (box.empty()) return;
+    const int64_t u_start = box.first_col * box.u_step;
+    const int64_t count = box.end_col - box.first_col;
+    int64_t v = box.first_row * box.v_step;
+    for (int64_t i = box.first_row; i < box.end_row; ++i, v += box.v_step) {
+        const uint32_t* source_row = image + (v >> 16) * src_w;
+        uint32_t* out = &frame.at(static_cast<int>(box.left + box.first_col), static_cast<int>(box.top + i));
+        int64_t u = u_start;
+        for (int64_t n = 0; n < count; ++n, u += box.u_step) {
+            const uint32_t word = source_row[u >> 16];
+            if (word != title_key) out[n] = word;
+        }
+    }
+}
 
 }  // namespace tavir

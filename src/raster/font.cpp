@@ -1,9 +1,96 @@
 #include "raster/font.hpp"
 
-namespace tavir {
+#include <algorithm>
+#include <cmath>
 
-int glyph_index(char) { return -1; }
-void draw_glyph(const uint8_t*, Frame&, int32_t, int32_t, int32_t) {}
-void draw_wave_text(Frame&, const char*, int32_t, int32_t, float, float) {}
+#include "assets/assets.hpp"
+#include "raster/numbers.hpp"
+
+namespace tavir {
+namespace {
+
+constexpr int cell_width = 10;
+constexpr int cell_height = 13;
+constexpr int advance = 12;
+constexpr int line_break_advance = 24;
+
+// Rows y-13..y+23 hold every glyph's ink for offsets within +-12.
+constexpr int band_above = 13;
+constexpr int band_below = 23;
+constexpr float band_amplitude = 12.0f;
+
+// A quarter of red, green and blue, each rounded down; the fourth byte stays.
+uint32_t darkened(uint32_t word) { return (word & 0xFF000000) | ((word >> 2) & 0x003F3F3F); }
+
+// Clipped to the frame: the band is meant for 13 <= y <= 176, where it never is.
+void darken_band(Frame& frame, int32_t y) {
+    const int64_t first = std::max<int64_t>(0, int64_t{y} - band_above);
+    const int64_t last = std::min<int64_t>(frame_height - 1, int64_t{y} + band_below);
+    for (int64_t row = first; row <= last; ++row) {
+        uint32_t* pixel = &frame.at(0, static_cast<int>(row));
+        for (int x = 0; x < frame_width; ++x) pixel[x] = darkened(pixel[x]);
+    }
+}
+
+}  // namespace
+
+int glyph_index(char c) {
+    if (c >= 'a' && c <= 'z') return c - 'a';
+    if (c >= '1' && c <= '9') return 26 + (c - '1');
+    switch (c) {
+        case '0': return 35;
+        case ' ': return 36;
+        case '.': return 37;
+        case ',': return 38;
+        case '!': return 39;
+        case '?': return 40;
+        case ':': return 41;
+        default: return -1;
+    }
+}
+
+void draw_glyph(const uint8_t* font, Frame& frame, int32_t x, int32_t y, int32_t glyph_index) {
+    if (glyph_index < 0 || glyph_index >= glyph_count) return;
+    const int64_t first_col = std::max<int64_t>(0, -int64_t{x});
+    const int64_t end_col = std::min<int64_t>(cell_width, frame_width - int64_t{x});
+    const int64_t first_row = std::max<int64_t>(0, -int64_t{y});
+    const int64_t end_row = std::min<int64_t>(cell_height, frame_height - int64_t{y});
+    if (first_col >= end_col) return;
+    for (int64_t r = first_row; r < end_row; ++r) {
+        const uint8_t* ink = font + r * font_strip_width + cell_width * glyph_index;
+        uint32_t* row = &frame.at(static_cast<int>(x + first_col), static_cast<int>(y + r));
+        for (int64_t j = first_col; j < end_col; ++j, ++row) {
+            const uint32_t grey = 16u * ink[j];
+            if (grey != 0) *row = grey << 16 | grey << 8 | grey;
+        }
+    }
+}
+
+// A character without a glyph (capitals, other punctuation, a lone CR) draws
+// nothing and advances the pen like any other.
+void draw_wave_text(Frame& frame, const char* text, int32_t x, int32_t y, float phase, float amplitude) {
+    if (amplitude == band_amplitude) darken_band(frame, y);
+    int64_t pen_x = x;
+    for (const char* c = text; *c != '\0';) {
+        if (c[0] == '\r' && c[1] == '\n') {
+            pen_x += line_break_advance;
+            c += 2;
+            continue;
+        }
+        const int glyph = glyph_index(*c);
+        // Off-frame pens draw nothing whatever their wave offset; skip the sine.
+        if (glyph >= 0 && pen_x > -cell_width && pen_x < frame_width) {
+            const double lift = static_cast<double>(amplitude) *
+                                std::sin((static_cast<double>(pen_x) + static_cast<double>(phase)) * angle_unit);
+            const int64_t glyph_y = int64_t{y} + trunc_i32(lift);
+            if (glyph_y > -cell_height && glyph_y < frame_height) {
+                draw_glyph(font_strip.data(), frame, static_cast<int32_t>(pen_x), static_cast<int32_t>(glyph_y),
+                           glyph);
+            }
+        }
+        pen_x += advance;
+        ++c;
+    }
+}
 
 }  // namespace tavir

@@ -3,9 +3,8 @@
 namespace tavir {
 
 void unpack_rgb(const uint8_t* src, uint32_t* dst, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* t = src + 3 * i;
-        dst[i] = static_cast<uint32_t>(t[0]) << 16 | static_cast<uint32_t>(t[1]) << 8 | t[2];
+    for (int32_t i = 0; i < count; ++i, src += 3) {
+        dst[i] = uint32_t{src[0]} << 16 | uint32_t{src[1]} << 8 | src[2];
     }
 }
 
