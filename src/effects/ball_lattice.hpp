@@ -18,6 +18,9 @@ void build_lattice_targets();
 const PointSet& lattice_origin();
 const PointSet& lattice_sphere();
 const PointSet& lattice_cube();
+// What the last draw_ball_lattice left: screen x, screen y and camera depth of
+// every point, farthest first.
+const PointSet& lattice_work();
 
 // Blends from_points towards to_points by the low 8 bits of blend, turns the
 // result by angle, moves it by offset, and draws floor, reflections and balls.

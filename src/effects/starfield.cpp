@@ -1,14 +1,62 @@
 #include "effects/starfield.hpp"
 
+#include <cmath>
+
+#include "app/clock.hpp"
+#include "raster/numbers.hpp"
+
 namespace tavir {
 namespace {
+
 StarTable start_table{};
 StarTable work_table{};
+
+constexpr int32_t centre_x = 160;
+constexpr int32_t centre_y = 100;
+
 }  // namespace
 
-void starfield_init() {}
-void starfield_place(int32_t) {}
-void starfield_draw(Frame&) {}
+void starfield_init() {
+    for (Star& star : start_table) {
+        const int r1 = random15();
+        const int r2 = random15();
+        const int r3 = random15();
+        const int r4 = random15();
+        star.x = static_cast<float>(r1 % 1000 - 500);
+        star.y = static_cast<float>(r2 % 1000 - 500);
+        star.depth = static_cast<float>(r3 % 6000 + 500);
+        star.speed = to_float((r4 % 1000) * 0.001 + 1.0);
+    }
+}
+
+void starfield_place(int32_t ticks) {
+    const double t = ticks;
+    for (int i = 0; i < star_count; ++i) {
+        const Star& start = start_table[i];
+        Star& star = work_table[i];
+        star = start;
+        star.depth = to_float(start.depth - t * start.speed);
+    }
+}
+
+void starfield_draw(Frame& frame) {
+    for (const Star& star : work_table) {
+        // Negative depths are projected as they are, mirrored through the centre.
+        if (star.depth == 0.0f) continue;
+        const double depth = star.depth;
+        // Quotients beyond int32 come back as INT32_MIN and fail the range test,
+        // which is made before the centre is added so nothing can overflow.
+        const int32_t qx = trunc_i32(star.x * 256.0 / depth);
+        const int32_t qy = trunc_i32(star.y * 256.0 / depth);
+        if (qx < 1 - centre_x || qx > frame_width - 1 - centre_x) continue;
+        if (qy < 1 - centre_y || qy > frame_height - 1 - centre_y) continue;
+
+        const int32_t d = trunc_i32(std::sqrt(static_cast<double>(qx * qx + qy * qy)));
+        const uint32_t level = static_cast<uint32_t>(trunc_i32(1.5 * d)) & 0xFFu;
+        frame.at(qx + centre_x, qy + centre_y) = level * 0x010101u;
+    }
+}
+
 const StarTable& star_start_table() { return start_table; }
 const StarTable& star_work_table() { return work_table; }
 
