@@ -1,7 +1,35 @@
+#include <array>
+
 #include "app/layers.hpp"
+#include "app/script.hpp"
+#include "raster/numbers.hpp"
 
 namespace tavir {
+namespace {
 
-void draw_opening_layer(Frame&, int32_t) {}
+// The credited handles; with the 12-pixel advance each x centres its name on column 160.
+constexpr const char* name_1 = "vosk";
+constexpr const char* name_2 = "mirt";
+constexpr const char* name_3 = "ibo";
+constexpr const char* name_4 = "tarnem";
+
+constexpr std::array<ScriptRow, 6> rows{{
+    {0, 4239, [](ScriptContext& c, int32_t t) { c.paint.starfield(t); }},
+    {1, 2111, [](ScriptContext& c, int32_t) { c.paint.logo(); }},
+    {2112, 2649, [](ScriptContext& c, int32_t t) { c.paint.wave_text(name_1, 138, 93, to_float(t), 20.0f); }},
+    {2650, 3182, [](ScriptContext& c, int32_t t) { c.paint.wave_text(name_2, 138, 93, to_float(t), 20.0f); }},
+    {3183, 3710, [](ScriptContext& c, int32_t t) { c.paint.wave_text(name_3, 143, 93, to_float(t), 20.0f); }},
+    {3711, 4239, [](ScriptContext& c, int32_t t) { c.paint.wave_text(name_4, 127, 93, to_float(t), 20.0f); }},
+}};
+
+}  // namespace
+
+std::span<const ScriptRow> opening_script() { return rows; }
+
+void draw_opening_layer(Frame& frame, int32_t ticks) {
+    FramePainter painter(frame);
+    ScriptContext context{painter, nullptr};
+    run_script(rows, context, ticks);
+}
 
 }  // namespace tavir

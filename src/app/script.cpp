@@ -1,0 +1,65 @@
+#include "app/script.hpp"
+
+#include "effects/lens.hpp"
+#include "effects/rotozoom.hpp"
+#include "effects/scrollers.hpp"
+#include "effects/starfield.hpp"
+#include "effects/tunnel.hpp"
+#include "raster/blit.hpp"
+#include "raster/dot_grid.hpp"
+#include "raster/font.hpp"
+
+namespace tavir {
+
+void run_script(std::span<const ScriptRow> rows, ScriptContext& context, int32_t t) {
+    for (const ScriptRow& row : rows) {
+        if (row.first <= t && t <= row.last) row.step(context, t);
+    }
+}
+
+void FramePainter::starfield(int32_t ticks) {
+    starfield_place(ticks);
+    starfield_draw(target_);
+}
+
+void FramePainter::logo() { draw_logo(target_); }
+
+void FramePainter::wave_text(const char* text, int32_t x, int32_t y, float phase, float amplitude) {
+    draw_wave_text(target_, text, x, y, phase, amplitude);
+}
+
+void FramePainter::ball_lattice(int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
+                                const PointSet& to_points) {
+    draw_ball_lattice(target_, angle, offset, blend, from_points, to_points);
+}
+
+void FramePainter::scaled_image(const uint32_t* image, int32_t cx, int32_t cy, int32_t src_w, int32_t src_h,
+                                int32_t dst_w, int32_t dst_h) {
+    draw_scaled_image(image, target_, cx, cy, src_w, src_h, dst_w, dst_h);
+}
+
+void FramePainter::rotozoom(const Texture64& texture, int32_t angle_index, float zoom) {
+    draw_rotozoom(target_, texture, angle_index, zoom);
+}
+
+void FramePainter::warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y, int32_t phase_a,
+                                int32_t phase_b) {
+    tavir::warp_texture(src, dst, amp_x, amp_y, phase_a, phase_b);
+}
+
+void FramePainter::tunnel(const Texture64& texture, int32_t u_offset, int32_t v_offset) {
+    draw_tunnel(target_, texture, u_offset, v_offset);
+}
+
+void FramePainter::dot_grid(float progress, uint32_t colour) { draw_dot_grid(target_, progress, colour); }
+
+void FramePainter::lens(int32_t cx, int32_t cy) {
+    // Only the overlay draws lenses, and it always names its source.
+    if (source_ != nullptr) draw_lens(*source_, target_, cx, cy);
+}
+
+void FramePainter::credits(const TitlePicture& title_picture, int32_t y) {
+    draw_credits_scroller(target_, title_picture, y);
+}
+
+}  // namespace tavir

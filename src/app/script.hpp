@@ -1,0 +1,100 @@
+// The show's script as tables of rows, and the drawing calls those rows make.
+//
+// Each layer is a table of rows: an inclusive window of ticks and one step that
+// computes its arguments from the tick and hands them to a Painter. The show
+// paints into frames; tests hand in a recorder to read the arguments directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "app/show_buffers.hpp"
+#include "effects/ball_lattice.hpp"
+#include "effects/transform.hpp"
+#include "raster/frame.hpp"
+
+namespace tavir {
+
+// The drawing operations the rows call, with the routines' own arguments minus
+// the frames, which belong to the painter.
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    // starfield_place(ticks), then starfield_draw.
+    virtual void starfield(int32_t ticks) = 0;
+    virtual void logo() = 0;
+    virtual void wave_text(const char* text, int32_t x, int32_t y, float phase, float amplitude) = 0;
+    virtual void ball_lattice(int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
+                              const PointSet& to_points) = 0;
+    virtual void scaled_image(const uint32_t* image, int32_t cx, int32_t cy, int32_t src_w, int32_t src_h,
+                              int32_t dst_w, int32_t dst_h) = 0;
+    virtual void rotozoom(const Texture64& texture, int32_t angle_index, float zoom) = 0;
+    virtual void warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y, int32_t phase_a,
+                              int32_t phase_b) = 0;
+    virtual void tunnel(const Texture64& texture, int32_t u_offset, int32_t v_offset) = 0;
+    virtual void dot_grid(float progress, uint32_t colour) = 0;
+    // Reads the painter's source frame, writes its target.
+    virtual void lens(int32_t cx, int32_t cy) = 0;
+    virtual void credits(const TitlePicture& title_picture, int32_t y) = 0;
+};
+
+// The painter of the show: every call goes to its drawing routine, into target
+// (the lenses read source, which must then be given and differ from target).
+class FramePainter final : public Painter {
+public:
+    explicit FramePainter(Frame& target, const Frame* source = nullptr) : target_(target), source_(source) {}
+
+    void starfield(int32_t ticks) override;
+    void logo() override;
+    void wave_text(const char* text, int32_t x, int32_t y, float phase, float amplitude) override;
+    void ball_lattice(int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
+                      const PointSet& to_points) override;
+    void scaled_image(const uint32_t* image, int32_t cx, int32_t cy, int32_t src_w, int32_t src_h, int32_t dst_w,
+                      int32_t dst_h) override;
+    void rotozoom(const Texture64& texture, int32_t angle_index, float zoom) override;
+    void warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y, int32_t phase_a,
+                      int32_t phase_b) override;
+    void tunnel(const Texture64& texture, int32_t u_offset, int32_t v_offset) override;
+    void dot_grid(float progress, uint32_t colour) override;
+    void lens(int32_t cx, int32_t cy) override;
+    void credits(const TitlePicture& title_picture, int32_t y) override;
+
+private:
+    Frame& target_;
+    const Frame* source_;
+};
+
+// What a row's step sees: where to draw, and the pictures it may name (the
+// opening names none and passes null).
+struct ScriptContext {
+    Painter& paint;
+    const ShowImages* images;
+};
+
+// One row: every tick from first to last inclusive runs step.
+struct ScriptRow {
+    int32_t first;
+    int32_t last;
+    void (*step)(ScriptContext& context, int32_t t);
+};
+
+// Runs, in table order, every row whose window holds t.
+void run_script(std::span<const ScriptRow> rows, ScriptContext& context, int32_t t);
+
+// The three scripts; draw_*_layer run them through a FramePainter.
+std::span<const ScriptRow> opening_script();
+std::span<const ScriptRow> main_script();
+std::span<const ScriptRow> overlay_script();
+
+// The arguments of the overlay's rows that are more than one ramp.
+struct LensCentre {
+    int32_t cx;
+    int32_t cy;
+};
+std::array<LensCentre, 3> lens_centres(int32_t t);
+int32_t greetings_x(int32_t t);
+int32_t credits_y(int32_t t);
+
+}  // namespace tavir
