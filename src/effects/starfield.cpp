@@ -39,8 +39,10 @@ void starfield_place(int32_t ticks) {
     }
 }
 
-void starfield_draw(Frame& frame) {
-    for (const Star& star : work_table) {
+void starfield_draw(Frame& frame) { draw_stars(frame, work_table); }
+
+void draw_stars(Frame& frame, const StarTable& stars) {
+    for (const Star& star : stars) {
         // Negative depths are projected as they are, mirrored through the centre.
         if (star.depth == 0.0f) continue;
         const double depth = star.depth;

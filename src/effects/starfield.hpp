@@ -24,6 +24,8 @@ void starfield_init();
 void starfield_place(int32_t ticks);
 // Plots the work table's stars into frame.
 void starfield_draw(Frame& frame);
+// Plots any star table the way starfield_draw plots the work table.
+void draw_stars(Frame& frame, const StarTable& stars);
 
 const StarTable& star_start_table();
 const StarTable& star_work_table();
