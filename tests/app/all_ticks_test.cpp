@@ -1,0 +1,61 @@
+// Renders every tick of the show, fade included, through the frame pass. Under
+// the sanitizer build this is the whole-show check; everywhere it also holds
+// the frames to the rules of when each layer may draw.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "app/clock.hpp"
+#include "app/show_buffers.hpp"
+
+namespace tavir {
+namespace {
+
+constexpr int32_t last_tick = 26000;
+// Thirteen shards, so ctest renders the show in parallel.
+constexpr int shard_count = 13;
+constexpr int32_t shard_ticks = (last_tick + shard_count) / shard_count;
+
+bool is_black(const Frame& frame) {
+    return std::all_of(frame.pixels.begin(), frame.pixels.end(), [](uint32_t word) { return word == 0; });
+}
+
+// Ticks at which no overlay row runs, so the presented picture is the scene.
+bool overlay_idle(int32_t t) {
+    return t < 9538 || (t > 14700 && t < 15062) || (t > 16299 && t < 16954) || t > 25099;
+}
+
+// Ticks at which neither scene layer runs, so the scene stays cleared.
+bool scene_idle(int32_t t) { return t > 16393; }
+
+class AllTicks : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        random15_reset();
+        build_show_tables();
+        buffers = std::make_unique<ShowBuffers>();
+        unpack_show_images(buffers->images);
+    }
+    static inline std::unique_ptr<ShowBuffers> buffers;
+};
+
+TEST_P(AllTicks, RenderEachTickWithinTheLayersWindows) {
+    const int32_t first = GetParam() * shard_ticks;
+    const int32_t last = std::min(first + shard_ticks - 1, last_tick);
+    for (int32_t t = first; t <= last; ++t) {
+        render_pass(*buffers, t);
+        if (scene_idle(t)) {
+            ASSERT_TRUE(is_black(buffers->scene_frame)) << "tick " << t;
+        }
+        if (overlay_idle(t)) {
+            ASSERT_EQ(buffers->output_frame.pixels, buffers->scene_frame.pixels) << "tick " << t;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, AllTicks, ::testing::Range(0, shard_count));
+
+}  // namespace
+}  // namespace tavir
