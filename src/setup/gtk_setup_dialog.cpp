@@ -1,10 +1,298 @@
 #include "setup/gtk_setup_dialog.hpp"
 
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "setup/setup_logic.hpp"
+
 namespace tavir {
+
+namespace {
+
+// Dialog units to pixels. The layout was drawn for a small 8-point font; these
+// factors give GTK's default font and its taller combo boxes room to fit.
+constexpr double pixels_per_unit_x = 2.0;
+constexpr double pixels_per_unit_y = 2.3;
+
+int pixels_x(int units) { return static_cast<int>(std::lround(units * pixels_per_unit_x)); }
+int pixels_y(int units) { return static_cast<int>(std::lround(units * pixels_per_unit_y)); }
+
+struct Placed {
+    GtkWidget* widget;
+    int x, y, width, height;  // dialog units; a height of 0 keeps the widget's own
+};
+
+GtkWidget* new_label(const char* text) {
+    GtkWidget* label = gtk_label_new(text);
+    gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+    gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
+    return label;
+}
+
+GtkWidget* new_list(const char* name) {
+    GtkWidget* list = gtk_combo_box_text_new();
+    gtk_widget_set_name(list, name);
+    return list;
+}
+
+// Shows one list of the model, touching the widget only where it differs.
+void show_list(GtkWidget* widget, std::vector<std::string>& shown_entries, const ChoiceList& list) {
+    GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(widget);
+    if (shown_entries != list.entries) {
+        gtk_combo_box_text_remove_all(combo);
+        for (const std::string& entry : list.entries) gtk_combo_box_text_append_text(combo, entry.c_str());
+        shown_entries = list.entries;
+    }
+    if (gtk_combo_box_get_active(GTK_COMBO_BOX(combo)) != list.selection) {
+        gtk_combo_box_set_active(GTK_COMBO_BOX(combo), list.selection);
+    }
+}
+
+// The window over one SetupLogic: it shows the model and forwards every action.
+class SetupView {
+public:
+    SetupView(SetupLogic& logic, int32_t* sample_rate, uint8_t* window_mode);
+    ~SetupView();
+    SetupView(const SetupView&) = delete;
+    SetupView& operator=(const SetupView&) = delete;
+
+    // Runs until OK or Cancel; returns the logic's result.
+    int run();
+
+private:
+    void build();
+    void show_model();
+    void finish(int result);
+    GtkEntry* mode_entry() const { return GTK_ENTRY(gtk_bin_get_child(GTK_BIN(mode_list_))); }
+
+    static void on_output_changed(GtkComboBox* combo, SetupView* view);
+    static void on_output_popup(GObject* combo, GParamSpec*, SetupView* view);
+    static void on_device_changed(GtkComboBox* combo, SetupView* view);
+    static void on_mixer_changed(GtkComboBox* combo, SetupView* view);
+    static void on_mode_changed(GtkComboBox* combo, SetupView* view);
+    static void on_ok(GtkButton*, SetupView* view);
+    static void on_cancel(GtkButton*, SetupView* view);
+    static gboolean on_delete(GtkWidget*, GdkEvent*, SetupView* view);
+    static gboolean on_key(GtkWidget*, GdkEventKey* event, SetupView* view);
+
+    SetupLogic& logic_;
+    int32_t* sample_rate_;
+    uint8_t* window_mode_;
+    GMainLoop* loop_ = nullptr;
+    int result_ = 0;
+    bool finished_ = false;
+    // Set while the model is being shown, so the widgets' echoes are not taken for the user.
+    bool showing_ = false;
+
+    GtkWidget* window_ = nullptr;
+    GtkWidget* output_list_ = nullptr;
+    GtkWidget* device_list_ = nullptr;
+    GtkWidget* mixer_list_ = nullptr;
+    GtkWidget* mode_list_ = nullptr;
+    GtkWidget* ok_ = nullptr;
+    GtkWidget* cancel_ = nullptr;
+    std::vector<std::string> shown_outputs_, shown_devices_, shown_mixers_, shown_modes_;
+};
+
+SetupView::SetupView(SetupLogic& logic, int32_t* sample_rate, uint8_t* window_mode)
+    : logic_(logic), sample_rate_(sample_rate), window_mode_(window_mode) {
+    build();
+    show_model();
+}
+
+SetupView::~SetupView() {
+    gtk_widget_destroy(window_);
+    if (loop_) g_main_loop_unref(loop_);
+}
+
+void SetupView::build() {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window_), "T A V I R - a quorlen & friends presentation");
+    gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+    gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+    gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_MOUSE);
+
+    output_list_ = new_list("output_list");
+    device_list_ = new_list("device_list");
+    mixer_list_ = new_list("mixer_list");
+    mode_list_ = gtk_combo_box_text_new_with_entry();
+    gtk_widget_set_name(mode_list_, "mode_list");
+    ok_ = gtk_button_new_with_label("OK");
+    gtk_widget_set_name(ok_, "ok");
+    cancel_ = gtk_button_new_with_label("Cancel");
+    gtk_widget_set_name(cancel_, "cancel");
+
+    // In template order, which is also the tab order and, first on top, the stacking order.
+    const Placed controls[] = {
+        {output_list_, 13, 83, 177, 0},
+        {device_list_, 13, 109, 177, 0},
+        {mixer_list_, 13, 137, 177, 0},
+        {ok_, 39, 166, 50, 14},
+        {cancel_, 106, 166, 50, 14},
+        {new_label("Choose a sound device"), 13, 100, 116, 8},
+        {new_label("Choose a Mixing driver"), 13, 126, 116, 8},
+        {new_label("Choose an output driver"), 13, 73, 116, 8},
+        {mode_list_, 13, 32, 177, 0},
+        {new_label("Select the mode"), 13, 22, 116, 8},
+        {gtk_frame_new("Video options"), 6, 6, 191, 47},
+        {gtk_frame_new("Playing Options"), 6, 57, 191, 99},
+    };
+    GtkWidget* fixed = gtk_fixed_new();
+    gtk_widget_set_size_request(fixed, pixels_x(206), pixels_y(186));
+    // GtkFixed draws later children over earlier ones.
+    for (auto placed = std::rbegin(controls); placed != std::rend(controls); ++placed) {
+        const int height = placed->height == 0 ? -1 : pixels_y(placed->height);
+        gtk_widget_set_size_request(placed->widget, pixels_x(placed->width), height);
+        gtk_fixed_put(GTK_FIXED(fixed), placed->widget, pixels_x(placed->x), pixels_y(placed->y));
+    }
+    gtk_container_add(GTK_CONTAINER(window_), fixed);
+
+    // Tab reaches the controls in template order; the mode list has no tab stop.
+    GList* chain = nullptr;
+    for (GtkWidget* stop : {output_list_, device_list_, mixer_list_, ok_, cancel_}) chain = g_list_append(chain, stop);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_focus_chain(GTK_CONTAINER(fixed), chain);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_list_free(chain);
+
+    gtk_widget_set_can_default(ok_, TRUE);
+    gtk_window_set_default(GTK_WINDOW(window_), ok_);
+    gtk_window_set_focus(GTK_WINDOW(window_), output_list_);
+
+    g_signal_connect(output_list_, "changed", G_CALLBACK(on_output_changed), this);
+    g_signal_connect(output_list_, "notify::popup-shown", G_CALLBACK(on_output_popup), this);
+    g_signal_connect(device_list_, "changed", G_CALLBACK(on_device_changed), this);
+    g_signal_connect(mixer_list_, "changed", G_CALLBACK(on_mixer_changed), this);
+    g_signal_connect(mode_list_, "changed", G_CALLBACK(on_mode_changed), this);
+    g_signal_connect(ok_, "clicked", G_CALLBACK(on_ok), this);
+    g_signal_connect(cancel_, "clicked", G_CALLBACK(on_cancel), this);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
+}
+
+void SetupView::show_model() {
+    const SetupModel& model = logic_.model();
+    showing_ = true;
+    show_list(output_list_, shown_outputs_, model.output_list);
+    show_list(device_list_, shown_devices_, model.device_list);
+    show_list(mixer_list_, shown_mixers_, model.mixer_list);
+    show_list(mode_list_, shown_modes_, model.mode_list);
+    if (model.mode_text != gtk_entry_get_text(mode_entry())) gtk_entry_set_text(mode_entry(), model.mode_text.c_str());
+    showing_ = false;
+}
+
+int SetupView::run() {
+    gtk_widget_show_all(window_);
+    loop_ = g_main_loop_new(nullptr, FALSE);
+    g_main_loop_run(loop_);
+    return result_;
+}
+
+void SetupView::finish(int result) {
+    finished_ = true;
+    result_ = result;
+    if (loop_) g_main_loop_quit(loop_);
+}
+
+void SetupView::on_output_changed(GtkComboBox* combo, SetupView* view) {
+    if (view->showing_ || view->finished_) return;
+    view->logic_.select_output(gtk_combo_box_get_active(combo));
+    view->logic_.output_list_command();
+    view->show_model();
+}
+
+// Closing the drop-down counts as a command even when the same entry is picked again.
+void SetupView::on_output_popup(GObject* combo, GParamSpec*, SetupView* view) {
+    if (view->showing_ || view->finished_) return;
+    gboolean shown = FALSE;
+    g_object_get(combo, "popup-shown", &shown, nullptr);
+    if (shown) return;
+    view->logic_.output_list_command();
+    view->show_model();
+}
+
+void SetupView::on_device_changed(GtkComboBox* combo, SetupView* view) {
+    if (view->showing_ || view->finished_) return;
+    view->logic_.select_device(gtk_combo_box_get_active(combo));
+}
+
+void SetupView::on_mixer_changed(GtkComboBox* combo, SetupView* view) {
+    if (view->showing_ || view->finished_) return;
+    view->logic_.select_mixer(gtk_combo_box_get_active(combo));
+}
+
+// GTK reports typing in the edit field as a change to no selection.
+void SetupView::on_mode_changed(GtkComboBox* combo, SetupView* view) {
+    if (view->showing_ || view->finished_) return;
+    const int active = gtk_combo_box_get_active(combo);
+    if (active >= 0) {
+        view->logic_.select_mode(active);
+    } else {
+        view->logic_.edit_mode_text(gtk_entry_get_text(view->mode_entry()));
+    }
+    view->show_model();
+}
+
+void SetupView::on_ok(GtkButton*, SetupView* view) {
+    if (view->finished_) return;
+    view->finish(view->logic_.accept(view->sample_rate_, view->window_mode_));
+}
+
+void SetupView::on_cancel(GtkButton*, SetupView* view) {
+    if (view->finished_) return;
+    view->finish(view->logic_.cancel());
+}
+
+gboolean SetupView::on_delete(GtkWidget*, GdkEvent*, SetupView* view) {
+    on_cancel(nullptr, view);
+    return TRUE;
+}
+
+// Seen before the focused control: Enter presses the default button from any
+// control, as in a classic dialog, and Escape always cancels.
+gboolean SetupView::on_key(GtkWidget*, GdkEventKey* event, SetupView* view) {
+    switch (event->keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+        gtk_window_activate_default(GTK_WINDOW(view->window_));
+        return TRUE;
+    case GDK_KEY_Escape:
+        on_cancel(nullptr, view);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// True when GTK has a display to show the dialog on.
+bool open_toolkit() {
+    // The rest of the program keeps the C locale, whatever the desktop's is.
+    static bool locale_left_alone = false;
+    if (!locale_left_alone) {
+        gtk_disable_setlocale();
+        locale_left_alone = true;
+    }
+    return gtk_init_check(nullptr, nullptr);
+}
+
+}  // namespace
 
 GtkSetupDialog::GtkSetupDialog(Sound& sound, MessageBox& message_box) : sound_(sound), message_box_(message_box) {}
 
-// Until the dialog exists it "cannot be shown", so the show starts with its defaults.
-int GtkSetupDialog::run(int32_t*, uint8_t*) { return -1; }
+int GtkSetupDialog::run(int32_t* sample_rate, uint8_t* window_mode) {
+    if (!open_toolkit()) return -1;
+
+    SetupLogic logic(sound_, message_box_);
+    logic.open();
+    const int result = SetupView(logic, sample_rate, window_mode).run();
+    // Let the window really go away before SDL opens its own.
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    return result;
+}
 
 }  // namespace tavir
