@@ -1,0 +1,160 @@
+"""Small raster helpers for the art generator: float fields, masks, noise.
+
+A field is a list of rows of floats, a mask a list of rows of bools, both
+indexed [y][x]. Pure Python on purpose: the images are tiny and the output
+must be the same on every machine.
+"""
+
+import math
+import random
+
+
+def field(w, h, value=0.0):
+    return [[value] * w for _ in range(h)]
+
+
+def mask_from_image(img, threshold=128):
+    """Mask of the pixels of a greyscale PIL image at or above threshold."""
+    w, h = img.size
+    px = img.load()
+    return [[px[x, y] >= threshold for x in range(w)] for y in range(h)]
+
+
+def dilate(mask, radius):
+    """Round dilation by an integer radius."""
+    h, w = len(mask), len(mask[0])
+    offsets = [(dx, dy) for dy in range(-radius, radius + 1) for dx in range(-radius, radius + 1)
+               if dx * dx + dy * dy <= radius * radius + radius]
+    out = [[False] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if not mask[y][x]:
+                continue
+            for dx, dy in offsets:
+                xx, yy = x + dx, y + dy
+                if 0 <= xx < w and 0 <= yy < h:
+                    out[yy][xx] = True
+    return out
+
+
+def erode(mask, radius):
+    inverse = [[not v for v in row] for row in mask]
+    grown = dilate(inverse, radius)
+    return [[not v for v in row] for row in grown]
+
+
+def shift(mask, dx, dy):
+    h, w = len(mask), len(mask[0])
+    out = [[False] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            sx, sy = x - dx, y - dy
+            if 0 <= sx < w and 0 <= sy < h and mask[sy][sx]:
+                out[y][x] = True
+    return out
+
+
+def union(*masks):
+    h, w = len(masks[0]), len(masks[0][0])
+    return [[any(m[y][x] for m in masks) for x in range(w)] for y in range(h)]
+
+
+def distance_inside(mask, limit):
+    """Chamfer distance (in pixels, capped at limit) from each inked pixel to the outside."""
+    h, w = len(mask), len(mask[0])
+    big = float(limit)
+    d = [[(big if mask[y][x] else 0.0) for x in range(w)] for y in range(h)]
+    diag = math.sqrt(2.0)
+    for y in range(h):
+        for x in range(w):
+            if d[y][x] == 0.0:
+                continue
+            best = d[y][x]
+            for dx, dy, c in ((-1, 0, 1.0), (0, -1, 1.0), (-1, -1, diag), (1, -1, diag)):
+                xx, yy = x + dx, y + dy
+                n = d[yy][xx] if 0 <= xx < w and 0 <= yy < h else 0.0
+                best = min(best, n + c)
+            d[y][x] = best
+    for y in range(h - 1, -1, -1):
+        for x in range(w - 1, -1, -1):
+            if d[y][x] == 0.0:
+                continue
+            best = d[y][x]
+            for dx, dy, c in ((1, 0, 1.0), (0, 1, 1.0), (1, 1, diag), (-1, 1, diag)):
+                xx, yy = x + dx, y + dy
+                n = d[yy][xx] if 0 <= xx < w and 0 <= yy < h else 0.0
+                best = min(best, n + c)
+            d[y][x] = best
+    return d
+
+
+def box_blur(f, radius, wrap=False):
+    h, w = len(f), len(f[0])
+
+    def sample(row, i, n):
+        if wrap:
+            return row[i % n]
+        return row[min(max(i, 0), n - 1)]
+
+    tmp = [[sum(sample(f[y], x + k, w) for k in range(-radius, radius + 1)) / (2 * radius + 1)
+            for x in range(w)] for y in range(h)]
+    cols = [[tmp[y][x] for y in range(h)] for x in range(w)]
+    return [[sum(sample(cols[x], y + k, h) for k in range(-radius, radius + 1)) / (2 * radius + 1)
+             for x in range(w)] for y in range(h)]
+
+
+class TileNoise:
+    """Smooth value noise that repeats every `period` cells, so a texture built on it tiles."""
+
+    def __init__(self, period, seed):
+        rng = random.Random(seed)
+        self.period = period
+        self.grid = [[rng.random() for _ in range(period)] for _ in range(period)]
+
+    def at(self, x, y):
+        p = self.period
+        x0, y0 = math.floor(x), math.floor(y)
+        fx, fy = x - x0, y - y0
+        sx = fx * fx * (3 - 2 * fx)
+        sy = fy * fy * (3 - 2 * fy)
+        g = self.grid
+        a = g[y0 % p][x0 % p]
+        b = g[y0 % p][(x0 + 1) % p]
+        c = g[(y0 + 1) % p][x0 % p]
+        d = g[(y0 + 1) % p][(x0 + 1) % p]
+        top = a + (b - a) * sx
+        bottom = c + (d - c) * sx
+        return top + (bottom - top) * sy
+
+
+def fractal(noises, x, y):
+    """Sum of octaves; noises[i] has period base * 2**i and is sampled at scale 2**i."""
+    total, weight, scale, amp = 0.0, 0.0, 1.0, 1.0
+    for n in noises:
+        total += amp * n.at(x * scale, y * scale)
+        weight += amp
+        scale *= 2.0
+        amp *= 0.5
+    return total / weight
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def mix(c0, c1, t):
+    t = min(max(t, 0.0), 1.0)
+    return tuple(lerp(a, b, t) for a, b in zip(c0, c1))
+
+
+def ramp(stops, t):
+    """Colour at t along [(t0, colour0), (t1, colour1), ...]."""
+    t = min(max(t, stops[0][0]), stops[-1][0])
+    for (t0, c0), (t1, c1) in zip(stops, stops[1:]):
+        if t <= t1:
+            return mix(c0, c1, (t - t0) / (t1 - t0) if t1 > t0 else 0.0)
+    return stops[-1][1]
+
+
+def to_bytes(colour):
+    return tuple(max(0, min(255, int(round(c)))) for c in colour)

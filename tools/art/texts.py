@@ -1,0 +1,132 @@
+"""The show's two texts: the greetings line and the closing credits.
+
+Both are stored with CR LF line ends. Their shapes are fixed by the scrollers
+that draw them, and checked here before they are written.
+"""
+
+GREETINGS_RUNS = [
+    "greetings fly out to the friends of quorlen: mossbyte, glintwave, and ",
+    "the crew of pale orchardine, hello to velvoric and to lumenfold, ",
+    "to fuzzmarch, the north ferry scene and everyone at the coldharbour party hall, ",
+    "respect to kettlefrost, ninelamp, saltember and the corduroid circuits, ",
+    "plus tinreed, quietgear, brasswing and all of you still writing tracker tunes",
+    "see you at the next party, bye...",
+]
+GREETINGS_RUN_LENGTHS = [70, 65, 80, 72, 77, 33]
+GREETINGS_CHARS = set("abcdefghijklmnopqrstuvwxyz .,:")
+
+CREDITS_WIDTH = 24
+CREDITS_LINES = 67
+CREDITS_BLANKS = 21
+CREDITS_CHARS = set("abcdefghijklmnopqrstuvwxyz0 .,")
+
+# "= " marks a centred heading, "  " a body line at the three-space margin,
+# and "" a blank line.
+CREDITS_SOURCE = [
+    "= tavir",
+    "",
+    "= a quorlen production",
+    "",
+    "",
+    "= code",
+    "",
+    "  vosk",
+    "  effects, tables,",
+    "  the tick clock",
+    "  and the frame loop",
+    "",
+    "= graphics",
+    "",
+    "  mirt",
+    "  the logo and title",
+    "  and the textures",
+    "",
+    "= music",
+    "",
+    "  ibo",
+    "  four channels of",
+    "  hand made samples",
+    "",
+    "= font and design",
+    "",
+    "  tarnem",
+    "  letters, timing",
+    "  and the storyboard",
+    "",
+    "= greetings",
+    "",
+    "  mossbyte",
+    "  glintwave",
+    "  pale orchardine",
+    "  velvoric",
+    "  lumenfold",
+    "  fuzzmarch",
+    "  kettlefrost",
+    "  ninelamp",
+    "  saltember",
+    "  tinreed",
+    "  quietgear",
+    "  brasswing",
+    "  the north ferry",
+    "  scene",
+    "",
+    "= thanks",
+    "",
+    "  to everyone at the",
+    "  coldharbour party",
+    "  hall, to our cats,",
+    "  and to you for",
+    "  watching until the",
+    "  very end.",
+    "",
+    "",
+    "= quorlen is",
+    "",
+    "  vosk, mirt, ibo",
+    "  and tarnem",
+    "",
+    "",
+    "= see you soon.",
+    "",
+    "",
+    "= the end.",
+]
+
+
+def greetings_bytes():
+    assert [len(r) for r in GREETINGS_RUNS] == GREETINGS_RUN_LENGTHS, [len(r) for r in GREETINGS_RUNS]
+    for run in GREETINGS_RUNS:
+        assert set(run) <= GREETINGS_CHARS, run
+    text = "".join(run + "\r\n" for run in GREETINGS_RUNS)
+    assert len(text) == 409
+    return text.encode("ascii")
+
+
+def credits_line(source):
+    if source == "":
+        return " " * CREDITS_WIDTH
+    if source.startswith("= "):
+        words = source[2:]
+        left = (CREDITS_WIDTH - len(words)) // 2
+        return (" " * left + words).ljust(CREDITS_WIDTH)
+    assert source.startswith("  "), source
+    words = source[2:]
+    assert len(words) <= 18, source
+    return ("   " + words).ljust(CREDITS_WIDTH)
+
+
+def credits_bytes():
+    lines = [credits_line(s) for s in CREDITS_SOURCE]
+    assert len(lines) == CREDITS_LINES, len(lines)
+    blanks = sum(1 for line in lines if line.strip() == "")
+    assert blanks == CREDITS_BLANKS, blanks
+    for line in lines:
+        assert len(line) == CREDITS_WIDTH and set(line) <= CREDITS_CHARS, line
+    text = "".join(line + "\r\n" for line in lines)
+    assert len(text) == 1742
+    return text.encode("ascii")
+
+
+if __name__ == "__main__":
+    print(greetings_bytes().decode())
+    print(credits_bytes().decode())
