@@ -1,0 +1,29 @@
+// Frames of the show rendered offline and written as raw memory or PNG.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/show_buffers.hpp"
+
+namespace tavir::render {
+
+enum class FrameFormat { png, raw };
+
+// The two frames and pictures with every table built, as at the show's start:
+// images unpacked, the random source reset, the six builders run.
+std::unique_ptr<ShowBuffers> prepare_show();
+
+// The frame's memory exactly: 256000 bytes, blue, green, red, fourth byte per
+// pixel, rows top down.
+std::vector<uint8_t> frame_raw_bytes(const Frame& frame);
+
+// 320x200 packed red, green, blue, rows top down.
+std::vector<uint8_t> frame_rgb_bytes(const Frame& frame);
+
+// On failure returns false and sets error to one line naming the path and cause.
+bool write_frame(const Frame& frame, FrameFormat format, const std::string& path, std::string& error);
+
+}  // namespace tavir::render
