@@ -1,22 +1,265 @@
 #include "platform/openmpt_sound.hpp"
 
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <libopenmpt/libopenmpt.hpp>
+
+#include "platform/sound_mix.hpp"
+
 namespace tavir {
 
-OpenmptSound::OpenmptSound() = default;
-OpenmptSound::~OpenmptSound() = default;
-void OpenmptSound::set_update_rate(int) {}
+class OpenmptSong;
+
+// What the device callback reads. Every field is written on the main thread
+// under SDL_LockAudioDevice once the device is open.
+struct Playback {
+    SDL_AudioDeviceID device = 0;
+    int rate = 0;
+    OpenmptSong* playing = nullptr;
+};
+
+namespace {
+
+// libopenmpt keeps a reference to its log for the module's whole life.
+std::ostream& quiet_log() {
+    static std::ostream sink(nullptr);
+    return sink;
+}
+
+class DeviceLock {
+public:
+    explicit DeviceLock(const Playback& playback) : device_(playback.device) {
+        if (device_ != 0) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+std::string driver_label(const std::string& driver) { return driver.empty() ? "SDL's default driver" : "\"" + driver + "\""; }
+
+int audio_init(const std::string& driver) { return SDL_AudioInit(driver.empty() ? nullptr : driver.c_str()); }
+
+}  // namespace
+
+class OpenmptSong final : public Song {
+public:
+    OpenmptSong(std::unique_ptr<openmpt::module> module, bool mulaw, std::shared_ptr<Playback> playback)
+        : module_(std::move(module)), mulaw_(mulaw), playback_(std::move(playback)) {}
+
+    ~OpenmptSong() override {
+        bool was_playing = false;
+        {
+            DeviceLock lock(*playback_);
+            was_playing = playback_->playing == this;
+            if (was_playing) playback_->playing = nullptr;
+        }
+        if (was_playing && playback_->device != 0) SDL_PauseAudioDevice(playback_->device, 1);
+    }
+
+    void play() override {
+        if (playback_->device == 0) return;
+        {
+            DeviceLock lock(*playback_);
+            playback_->playing = this;
+        }
+        SDL_PauseAudioDevice(playback_->device, 0);
+    }
+
+    int master_volume() override { return volume_; }
+
+    void set_master_volume(int volume) override {
+        DeviceLock lock(*playback_);
+        volume_ = clamp_master_volume(volume);
+    }
+
+    // Called by the device callback, with the device locked.
+    void render(float* stereo, size_t frames, int rate) {
+        size_t done = 0;
+        try {
+            done = module_->read_interleaved_stereo(rate, frames, stereo);
+        } catch (...) {
+            done = 0;
+        }
+        std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
+        finish_mix(stereo, frames * 2, volume_, mulaw_);
+    }
+
+private:
+    std::unique_ptr<openmpt::module> module_;
+    bool mulaw_;
+    int volume_ = master_volume_max;
+    std::shared_ptr<Playback> playback_;
+};
+
+namespace {
+
+void SDLCALL fill_audio(void* userdata, Uint8* stream, int length) {
+    auto* playback = static_cast<Playback*>(userdata);
+    auto* stereo = reinterpret_cast<float*>(stream);
+    const size_t frames = static_cast<size_t>(length) / (2 * sizeof(float));
+    if (playback->playing == nullptr) {
+        std::memset(stream, 0, static_cast<size_t>(length));
+        return;
+    }
+    playback->playing->render(stereo, frames, playback->rate);
+}
+
+}  // namespace
+
+std::vector<std::string> audio_drivers_for_output(int output_code) {
+    const char* forced = std::getenv("SDL_AUDIODRIVER");
+    if (forced != nullptr && forced[0] != '\0') return {forced};
+    if (output_code == output_sound_server) return {"pulseaudio", "pipewire"};
+    if (output_code == output_alsa) return {"alsa"};
+    return {""};
+}
+
+int callback_frames(int sample_rate, int milliseconds) {
+    const long wanted = static_cast<long>(sample_rate) * milliseconds / 1000;
+    int frames = 256;
+    while (frames < 8192 && frames * 3 / 2 < wanted) frames *= 2;
+    return frames;
+}
+
+OpenmptSound::OpenmptSound() : playback_(std::make_shared<Playback>()) {}
+
+OpenmptSound::~OpenmptSound() { close_device(); }
+
+void OpenmptSound::set_update_rate(int milliseconds) {
+    if (milliseconds > 0) update_rate_ms_ = milliseconds;
+}
+
+// SDL keeps one period queued ahead of the one playing on its own.
 void OpenmptSound::set_mix_ahead(int) {}
-bool OpenmptSound::init(int, int) { return false; }
-std::unique_ptr<Song> OpenmptSound::load_song(const std::string&) { return nullptr; }
-int OpenmptSound::output() { return output_sound_server; }
-void OpenmptSound::set_output(int) {}
-int OpenmptSound::driver() { return 0; }
-void OpenmptSound::set_driver(int) {}
-int OpenmptSound::mixer() { return 0; }
-void OpenmptSound::set_mixer(int) {}
-bool OpenmptSound::using_mulaw() { return false; }
-void OpenmptSound::use_mulaw(bool) {}
-int OpenmptSound::driver_count() { return 0; }
-std::string OpenmptSound::driver_name(int) { return {}; }
+
+// channels is the number of software voices to mix; libopenmpt mixes what the
+// module needs, so it is not used.
+bool OpenmptSound::init(int sample_rate, int) {
+    close_device();
+    if (sample_rate <= 0) {
+        std::fprintf(stderr, "sound: cannot play at a rate of %d Hz\n", sample_rate);
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = sample_rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(callback_frames(sample_rate, update_rate_ms_));
+    want.callback = fill_audio;
+    want.userdata = playback_.get();
+
+    std::string failures;
+    for (const std::string& driver : audio_drivers_for_output(output_)) {
+        if (audio_init(driver) != 0) {
+            failures += "\n  " + driver_label(driver) + ": " + SDL_GetError();
+            continue;
+        }
+        const int count = SDL_GetNumAudioDevices(0);
+        const char* device_name = driver_ >= 0 && driver_ < count ? SDL_GetAudioDeviceName(driver_, 0) : nullptr;
+        SDL_AudioSpec have{};
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(device_name, 0, &want, &have, 0);
+        if (device == 0) {
+            failures += "\n  " + driver_label(driver) + ": " + SDL_GetError();
+            SDL_AudioQuit();
+            continue;
+        }
+        playback_->device = device;
+        playback_->rate = have.freq;
+        return true;
+    }
+    std::fprintf(stderr, "sound: no output device could be opened:%s\n", failures.c_str());
+    return false;
+}
+
+std::unique_ptr<Song> OpenmptSound::load_song(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes;
+    if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) bytes.clear();
+    if (bytes.empty()) {
+        std::fprintf(stderr, "sound: %s: missing, unreadable or empty\n", path.c_str());
+        return nullptr;
+    }
+    try {
+        auto module = std::make_unique<openmpt::module>(bytes, quiet_log());
+        module->set_repeat_count(0);
+        module->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH,
+                                 interpolation_filter_length(mixer_));
+        return std::make_unique<OpenmptSong>(std::move(module), mulaw_, playback_);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "sound: %s: not a module libopenmpt can play (%s)\n", path.c_str(), error.what());
+    } catch (...) {
+        std::fprintf(stderr, "sound: %s: not a module libopenmpt can play\n", path.c_str());
+    }
+    return nullptr;
+}
+
+int OpenmptSound::output() { return output_; }
+
+void OpenmptSound::set_output(int code) {
+    output_ = code;
+    device_names_.reset();
+}
+
+int OpenmptSound::driver() { return driver_; }
+void OpenmptSound::set_driver(int index) { driver_ = index; }
+int OpenmptSound::mixer() { return mixer_; }
+void OpenmptSound::set_mixer(int code) { mixer_ = code; }
+bool OpenmptSound::using_mulaw() { return mulaw_; }
+void OpenmptSound::use_mulaw(bool on) { mulaw_ = on; }
+
+int OpenmptSound::driver_count() { return static_cast<int>(device_names().size()); }
+
+std::string OpenmptSound::driver_name(int index) {
+    const std::vector<std::string>& names = device_names();
+    if (index < 0 || index >= static_cast<int>(names.size())) return {};
+    return names[static_cast<size_t>(index)];
+}
+
+// Asked once per output: starting a driver to list its devices can take a
+// moment, and the dialog asks before every entry.
+const std::vector<std::string>& OpenmptSound::device_names() {
+    if (device_names_) return *device_names_;
+    std::vector<std::string> names;
+    const auto collect = [&names] {
+        const int count = SDL_GetNumAudioDevices(0);
+        for (int i = 0; i < count; ++i) {
+            const char* name = SDL_GetAudioDeviceName(i, 0);
+            names.emplace_back(name != nullptr ? name : "");
+        }
+    };
+    if (playback_->device != 0) {
+        collect();
+    } else {
+        for (const std::string& driver : audio_drivers_for_output(output_)) {
+            if (audio_init(driver) != 0) continue;
+            collect();
+            // The driver is started again, on its own, when init opens the device.
+            SDL_AudioQuit();
+            break;
+        }
+    }
+    device_names_ = std::move(names);
+    return *device_names_;
+}
+
+void OpenmptSound::close_device() {
+    if (playback_->device == 0) return;
+    SDL_CloseAudioDevice(playback_->device);
+    playback_->device = 0;
+    playback_->playing = nullptr;
+    SDL_AudioQuit();
+}
 
 }  // namespace tavir

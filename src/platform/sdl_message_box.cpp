@@ -1,12 +1,37 @@
 #include "platform/sdl_message_box.hpp"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 
-namespace tavir {
+#include "platform/sdl_video.hpp"
 
-void SdlMessageBox::show(std::string_view text, std::string_view, unsigned) {
-    std::fprintf(stderr, "%s\n", std::string(text).c_str());
+namespace tavir {
+namespace {
+
+// The icon part of the flags: 0x10 stop, 0x30 exclamation, 0x40 information.
+Uint32 box_kind(unsigned flags) {
+    switch (flags & 0xF0u) {
+    case 0x30u:
+        return SDL_MESSAGEBOX_WARNING;
+    case 0x40u:
+        return SDL_MESSAGEBOX_INFORMATION;
+    default:
+        return SDL_MESSAGEBOX_ERROR;
+    }
+}
+
+}  // namespace
+
+void SdlMessageBox::show(std::string_view text, std::string_view caption, unsigned flags) {
+    const std::string body(text);
+    const std::string title(caption);
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
+    std::fflush(stderr);
+    // Without a display SDL could wait on nothing; stderr has the text already.
+    if (!display_reachable()) return;
+    SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(), nullptr);
 }
 
 }  // namespace tavir

@@ -1,0 +1,65 @@
+#include "platform/sound_mix.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavir {
+namespace {
+
+constexpr int mulaw_bias = 132;
+constexpr int mulaw_clip = 32635;
+
+}  // namespace
+
+int clamp_master_volume(int volume) { return std::clamp(volume, 0, master_volume_max); }
+
+uint8_t mulaw_encode(int16_t sample) {
+    int magnitude = sample;
+    int sign = 0;
+    if (magnitude < 0) {
+        magnitude = -magnitude;
+        sign = 0x80;
+    }
+    magnitude = std::min(magnitude, mulaw_clip) + mulaw_bias;
+    int exponent = 7;
+    for (int mask = 0x4000; exponent > 0 && (magnitude & mask) == 0; mask >>= 1) --exponent;
+    const int mantissa = (magnitude >> (exponent + 3)) & 0x0F;
+    return static_cast<uint8_t>(~(sign | (exponent << 4) | mantissa));
+}
+
+int16_t mulaw_decode(uint8_t code) {
+    const int bits = ~code & 0xFF;
+    const int exponent = (bits >> 4) & 0x07;
+    const int mantissa = bits & 0x0F;
+    const int magnitude = (((mantissa << 3) + mulaw_bias) << exponent) - mulaw_bias;
+    return static_cast<int16_t>((bits & 0x80) != 0 ? -magnitude : magnitude);
+}
+
+int interpolation_filter_length(int mixer_code) {
+    switch (mixer_code) {
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    case 3:
+        return 4;
+    case 5:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+void finish_mix(float* samples, size_t count, int volume, bool mulaw) {
+    const float gain = static_cast<float>(clamp_master_volume(volume)) / static_cast<float>(master_volume_max);
+    for (size_t i = 0; i < count; ++i) {
+        float s = std::clamp(samples[i] * gain, -1.0f, 1.0f);
+        if (mulaw) {
+            const auto linear = static_cast<int16_t>(std::lrint(s * 32767.0f));
+            s = static_cast<float>(mulaw_decode(mulaw_encode(linear))) / 32768.0f;
+        }
+        samples[i] = s;
+    }
+}
+
+}  // namespace tavir

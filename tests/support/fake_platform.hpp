@@ -1,0 +1,239 @@
+// Recording fakes of the display, sound, message box and setup dialog. Every
+// fake writes the calls it gets to one shared CallLog, so a test can check the
+// order of calls across them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display.hpp"
+#include "platform/message_box.hpp"
+#include "platform/sound.hpp"
+#include "setup/setup_dialog.hpp"
+
+namespace tavir::testing {
+
+using CallLog = std::vector<std::string>;
+
+class FakeDisplay final : public Display {
+public:
+    explicit FakeDisplay(CallLog& log) : log_(log) {}
+
+    // The call (by name, e.g. "open", "key", "update") that throws DisplayError("<name> failed").
+    std::string fail_at;
+    // key() turns true once this many frames have been presented; -1 never.
+    int key_after_updates = -1;
+    // Run inside lock(), before the frame loop reads the clock for the pass.
+    std::function<void()> on_lock;
+    int console_width = 320;
+    int console_height = 200;
+    // Fill value of the surface when it is created, to see what the loop overwrites.
+    uint32_t surface_fill = 0xDEADBEEFu;
+
+    std::vector<uint32_t> surface;
+    std::vector<uint32_t> presented;  // the surface as copied to the console last
+    int updates = 0;
+
+    void create_console() override { call("create_console"); }
+    void create_format() override { call("create_format"); }
+    void set_option(std::string_view option) override { call("set_option", std::string(option)); }
+    void open(std::string_view title, int width, int height) override {
+        call("open", std::string(title) + " " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    int width() override {
+        call("width");
+        return console_width;
+    }
+    int height() override {
+        call("height");
+        return console_height;
+    }
+    void create_surface(int width, int height) override {
+        call("create_surface", std::to_string(width) + "x" + std::to_string(height));
+        surface.assign(static_cast<size_t>(width) * static_cast<size_t>(height), surface_fill);
+    }
+    bool key() override {
+        call("key");
+        return key_after_updates >= 0 && updates >= key_after_updates;
+    }
+    uint32_t* lock() override {
+        call("lock");
+        if (on_lock) on_lock();
+        return surface.data();
+    }
+    void unlock() override { call("unlock"); }
+    void copy_to_console() override {
+        call("copy_to_console");
+        presented = surface;
+    }
+    void update() override {
+        call("update");
+        ++updates;
+    }
+    void destroy_surface() override { call("destroy_surface"); }
+    void destroy_format() override { call("destroy_format"); }
+    void destroy_console() override { call("destroy_console"); }
+    void report(const DisplayError& error) override { log_.push_back(std::string("display.report ") + error.what()); }
+
+private:
+    void call(const std::string& name, const std::string& arguments = {}) {
+        log_.push_back("display." + name + (arguments.empty() ? "" : " " + arguments));
+        if (name == fail_at) throw DisplayError(name + " failed");
+    }
+
+    CallLog& log_;
+};
+
+// What happened to a song, kept after the song itself is freed.
+struct SongRecord {
+    int start_volume = 256;
+    std::vector<int> volumes_set;
+    bool played = false;
+    bool freed = false;
+    // Run after every set_master_volume, e.g. to move the clock on.
+    std::function<void()> on_set_volume;
+};
+
+class FakeSong final : public Song {
+public:
+    FakeSong(CallLog& log, SongRecord& record) : log_(log), record_(record) {}
+    ~FakeSong() override {
+        log_.push_back("song.free");
+        record_.freed = true;
+    }
+    void play() override {
+        log_.push_back("song.play");
+        record_.played = true;
+    }
+    int master_volume() override {
+        log_.push_back("song.master_volume");
+        return record_.start_volume;
+    }
+    // Records the value as asked: clamping is the real sound layer's business.
+    void set_master_volume(int volume) override {
+        log_.push_back("song.set_master_volume " + std::to_string(volume));
+        record_.volumes_set.push_back(volume);
+        if (record_.on_set_volume) record_.on_set_volume();
+    }
+
+private:
+    CallLog& log_;
+    SongRecord& record_;
+};
+
+class FakeSound final : public Sound {
+public:
+    explicit FakeSound(CallLog& log) : log_(log) {}
+
+    bool init_succeeds = true;
+    bool load_succeeds = true;
+    SongRecord song;
+    // The devices listed for each output code; other codes have none.
+    std::vector<std::string> sound_server_devices{"Built-in Audio", "USB Headset"};
+    std::vector<std::string> alsa_devices{"default"};
+
+    int output_code = output_sound_server;
+    int driver_index = 0;
+    int mixer_code = 0;
+    bool mulaw = false;
+
+    void set_update_rate(int milliseconds) override { log_.push_back("sound.set_update_rate " + std::to_string(milliseconds)); }
+    void set_mix_ahead(int milliseconds) override { log_.push_back("sound.set_mix_ahead " + std::to_string(milliseconds)); }
+    bool init(int sample_rate, int channels) override {
+        log_.push_back("sound.init " + std::to_string(sample_rate) + " " + std::to_string(channels));
+        return init_succeeds;
+    }
+    std::unique_ptr<Song> load_song(const std::string& path) override {
+        log_.push_back("sound.load_song " + path);
+        if (!load_succeeds) return nullptr;
+        return std::make_unique<FakeSong>(log_, song);
+    }
+
+    int output() override { return output_code; }
+    void set_output(int code) override {
+        log_.push_back("sound.set_output " + std::to_string(code));
+        output_code = code;
+    }
+    int driver() override { return driver_index; }
+    void set_driver(int index) override {
+        log_.push_back("sound.set_driver " + std::to_string(index));
+        driver_index = index;
+    }
+    int mixer() override { return mixer_code; }
+    void set_mixer(int code) override {
+        log_.push_back("sound.set_mixer " + std::to_string(code));
+        mixer_code = code;
+    }
+    bool using_mulaw() override { return mulaw; }
+    void use_mulaw(bool on) override {
+        log_.push_back(std::string("sound.use_mulaw ") + (on ? "1" : "0"));
+        mulaw = on;
+    }
+    int driver_count() override { return static_cast<int>(devices().size()); }
+    std::string driver_name(int index) override {
+        const auto& names = devices();
+        if (index < 0 || index >= static_cast<int>(names.size())) return {};
+        return names[static_cast<size_t>(index)];
+    }
+
+private:
+    const std::vector<std::string>& devices() const {
+        static const std::vector<std::string> none;
+        if (output_code == output_sound_server) return sound_server_devices;
+        if (output_code == output_alsa) return alsa_devices;
+        return none;
+    }
+
+    CallLog& log_;
+};
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    unsigned flags;
+};
+
+class FakeMessageBox final : public MessageBox {
+public:
+    explicit FakeMessageBox(CallLog& log) : log_(log) {}
+
+    std::vector<ShownBox> shown;
+
+    void show(std::string_view text, std::string_view caption, unsigned flags) override {
+        log_.push_back("box " + std::string(caption) + ": " + std::string(text));
+        shown.push_back({std::string(text), std::string(caption), flags});
+    }
+
+private:
+    CallLog& log_;
+};
+
+class FakeSetupDialog final : public SetupDialog {
+public:
+    explicit FakeSetupDialog(CallLog& log) : log_(log) {}
+
+    int result = 1;
+    // Written through the pointers when set, as the real dialog does on OK.
+    std::optional<int32_t> sample_rate;
+    std::optional<uint8_t> window_mode;
+    int32_t sample_rate_seen = 0;
+    uint8_t window_mode_seen = 0xFF;
+
+    int run(int32_t* rate, uint8_t* mode) override {
+        log_.push_back("dialog.run");
+        sample_rate_seen = *rate;
+        window_mode_seen = *mode;
+        if (sample_rate) *rate = *sample_rate;
+        if (window_mode) *mode = *window_mode;
+        return result;
+    }
+
+private:
+    CallLog& log_;
+};
+
+}  // namespace tavir::testing
