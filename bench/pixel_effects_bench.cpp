@@ -1,1 +1,119 @@
 // Rotozoomer, tunnel, warp, lens and credits benchmarks.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "effects/lens.hpp"
+#include "effects/rotozoom.hpp"
+#include "effects/scrollers.hpp"
+#include "effects/tunnel.hpp"
+#include "raster/frame.hpp"
+
+namespace {
+
+using namespace tavir;
+
+void build_tables_once() {
+    static const bool built = [] {
+        build_sine_tables();
+        build_tunnel_tables();
+        build_lens_tables();
+        return true;
+    }();
+    (void)built;
+}
+
+std::unique_ptr<Texture64> pattern_texture() {
+    auto texture = std::make_unique<Texture64>();
+    for (int k = 0; k < texture_size * texture_size; ++k) texture->texels[k] = static_cast<uint32_t>(k) * 2654435761u;
+    return texture;
+}
+
+std::unique_ptr<Frame> pattern_frame() {
+    auto frame = std::make_unique<Frame>();
+    for (int k = 0; k < frame_pixels; ++k) frame->pixels[k] = static_cast<uint32_t>(k) * 40503u;
+    return frame;
+}
+
+void BM_Rotozoom(benchmark::State& state, float zoom) {
+    build_tables_once();
+    auto texture = pattern_texture();
+    auto frame = pattern_frame();
+    for (auto _ : state) {
+        draw_rotozoom(*frame, *texture, 37, zoom);
+        benchmark::DoNotOptimize(frame->pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_Rotozoom, zoom_0_01, 0.01f);
+BENCHMARK_CAPTURE(BM_Rotozoom, zoom_1, 1.0f);
+BENCHMARK_CAPTURE(BM_Rotozoom, zoom_3, 3.0f);
+
+void BM_Tunnel(benchmark::State& state) {
+    build_tables_once();
+    auto texture = pattern_texture();
+    auto frame = pattern_frame();
+    for (auto _ : state) {
+        draw_tunnel(*frame, *texture, 21, 43);
+        benchmark::DoNotOptimize(frame->pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Tunnel);
+
+void BM_WarpTexture(benchmark::State& state) {
+    build_tables_once();
+    auto texture = pattern_texture();
+    for (auto _ : state) {
+        warp_texture(*texture, warped_texture(), 40.0f, 30.0f, 12345 >> 2, 12345 >> 3);
+        benchmark::DoNotOptimize(warped_texture().texels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WarpTexture);
+
+void BM_Lens(benchmark::State& state) {
+    build_tables_once();
+    auto source = pattern_frame();
+    auto target = pattern_frame();
+    const auto cx = static_cast<int32_t>(state.range(0));
+    const auto cy = static_cast<int32_t>(state.range(1));
+    for (auto _ : state) {
+        draw_lens(*source, *target, cx, cy);
+        benchmark::DoNotOptimize(target->pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+// Wholly inside, clipped at the left edge, off the frame.
+BENCHMARK(BM_Lens)->Args({160, 100})->Args({10, 100})->Args({-100, 100});
+
+// Three lenses a frame, as the overlay draws them; one of them clipped at the edge.
+void BM_ThreeLenses(benchmark::State& state) {
+    build_tables_once();
+    auto source = pattern_frame();
+    auto target = pattern_frame();
+    for (auto _ : state) {
+        draw_lens(*source, *target, 100, 80);
+        draw_lens(*source, *target, 220, 130);
+        draw_lens(*source, *target, 300, 20);
+        benchmark::DoNotOptimize(target->pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ThreeLenses);
+
+void BM_CreditsScroller(benchmark::State& state) {
+    build_tables_once();
+    auto title = std::make_unique<TitlePicture>();
+    for (int k = 0; k < title_width * title_height; ++k) (*title)[k] = k % 5 == 0 ? 0x0000FF00u : static_cast<uint32_t>(k) * 40503u;
+    auto frame = pattern_frame();
+    const auto y = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        draw_credits_scroller(*frame, *title, y);
+        benchmark::DoNotOptimize(frame->pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CreditsScroller)->Arg(280)->Arg(100)->Arg(-1000);
+
+}  // namespace

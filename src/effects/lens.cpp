@@ -19,13 +19,22 @@ std::array<int16_t, lens_cells> brightness{};
 std::array<int32_t, footprint> lit_first{};
 std::array<int32_t, footprint> lit_last{};
 
+// Word distance from a target pixel to its source, and how far from the centre
+// any lit cell or its source lies: a lens whose reach stays inside columns
+// 1..319 and rows 1..199 needs no bound test per cell.
+std::array<int32_t, lens_cells> source_step{};
+int32_t reach_left = 0, reach_right = 0, reach_up = 0, reach_down = 0;
+
+// Adds amount (0..96) to red, green and blue at once, each byte stopping at 255:
+// the lanes' low seven bits are summed apart, then each lane's carry out of its
+// top bit becomes a full 0xFF.
 uint32_t brighten(uint32_t word, uint32_t amount) {
-    uint32_t out = word & 0xFF000000u;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-        const uint32_t channel = std::min((word >> shift & 0xFFu) + amount, 255u);
-        out |= channel << shift;
-    }
-    return out;
+    const uint32_t rgb = word & 0x00FFFFFFu;
+    const uint32_t add = amount * 0x00010101u;
+    const uint32_t low = (rgb & 0x007F7F7Fu) + (add & 0x007F7F7Fu);
+    const uint32_t carry = ((rgb & add) | ((rgb | add) & low)) & 0x00808080u;
+    const uint32_t sum = low ^ ((rgb ^ add) & 0x00808080u);
+    return (word & 0xFF000000u) | sum | ((carry >> 7) * 0xFFu);
 }
 }  // namespace
 
@@ -42,9 +51,15 @@ void build_lens_tables() {
             const double m = (lens_radius - d) / lens_radius;
             offset_x[k] = trunc_i32(m * dx);
             offset_y[k] = trunc_i32(m * dy);
+            source_step[k] = offset_y[k] * frame_width + offset_x[k];
             if (brightness[k] != 0) {
                 lit_first[y] = std::min(lit_first[y], x);
                 lit_last[y] = x + 1;
+                const int rx = x - 32, ry = y - 32;
+                reach_left = std::max({reach_left, -rx, -(rx + offset_x[k])});
+                reach_right = std::max({reach_right, rx, rx + offset_x[k]});
+                reach_up = std::max({reach_up, -ry, -(ry + offset_y[k])});
+                reach_down = std::max({reach_down, ry, ry + offset_y[k]});
             }
         }
     }
@@ -54,7 +69,27 @@ const std::array<int32_t, lens_cells>& lens_offset_x() { return offset_x; }
 const std::array<int32_t, lens_cells>& lens_offset_y() { return offset_y; }
 const std::array<int16_t, lens_cells>& lens_brightness() { return brightness; }
 
+namespace {
+void draw_lens_inside(const Frame& source, Frame& target, int32_t cx, int32_t cy) {
+    for (int j = 0; j < footprint; ++j) {
+        const int row_start = (cy - 32 + j) * frame_width + (cx - 32);
+        for (int i = lit_first[j]; i < lit_last[j]; ++i) {
+            const int k = j * footprint + i;
+            const int32_t amount = brightness[k];
+            if (amount == 0) continue;
+            const int t = row_start + i;
+            target.pixels[t] = brighten(source.pixels[t + source_step[k]], static_cast<uint32_t>(amount));
+        }
+    }
+}
+}  // namespace
+
 void draw_lens(const Frame& source, Frame& target, int32_t cx, int32_t cy) {
+    if (int64_t{cx} - reach_left > 0 && int64_t{cx} + reach_right < frame_width &&
+        int64_t{cy} - reach_up > 0 && int64_t{cy} + reach_down < frame_height) {
+        draw_lens_inside(source, target, cx, cy);
+        return;
+    }
     // 64-bit corners: any int32 centre is allowed, and the footprint is clipped
     // to the target's columns 1..319 and rows 1..199 before any cell is visited.
     const int64_t left = static_cast<int64_t>(cx) - 32;
@@ -63,6 +98,7 @@ void draw_lens(const Frame& source, Frame& target, int32_t cx, int32_t cy) {
     const int j_end = static_cast<int>(std::clamp<int64_t>(frame_height - top, 0, footprint));
     const int i_begin = static_cast<int>(std::clamp<int64_t>(1 - left, 0, footprint));
     const int i_end = static_cast<int>(std::clamp<int64_t>(frame_width - left, 0, footprint));
+    if (i_begin >= i_end) return;
 
     for (int j = j_begin; j < j_end; ++j) {
         const int y = static_cast<int>(top + j);

@@ -46,11 +46,17 @@ void draw_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, 
     uint32_t row_cos = 0u - 100u * du;
     uint32_t row_sin = 0u - 100u * dv;
     uint32_t* pixel = frame.pixels.data();
+    // A row's texel indices first, in a loop free of memory lookups that the
+    // compiler can run four lanes at a time; then the gather.
+    uint32_t texel_index[frame_width];
     for (int y = 0; y < frame_height; ++y) {
         for (int x = 0; x < frame_width; ++x) {
             const uint32_t v = ((col_sin[x] + row_cos) >> 16) & 63u;
             const uint32_t u = ((col_cos[x] - row_sin) >> 16) & 63u;
-            const uint32_t texel = texture.texels[v * texture_size + u];
+            texel_index[x] = v * texture_size + u;
+        }
+        for (int x = 0; x < frame_width; ++x) {
+            const uint32_t texel = texture.texels[texel_index[x]];
             pixel[x] = (pixel[x] & 0xFF000000u) | (texel & 0x00FFFFFFu);
         }
         pixel += frame_width;

@@ -8,11 +8,12 @@
 namespace tavir {
 namespace {
 
-// Every source pixel distinct, with its own top byte: a wrong source cell or a
-// dropped top byte shows.
+// Neighbouring source pixels differ in every byte, channels span 0..255 so that
+// sums saturate: a wrong source cell, a dropped top byte or a carry into the
+// next channel shows.
 uint32_t source_word(int x, int y) {
-    return (static_cast<uint32_t>((x * 3 + y) & 0xFF) << 24) | (static_cast<uint32_t>(x & 0x7F) << 16) |
-           (static_cast<uint32_t>(y & 0x7F) << 8) | static_cast<uint32_t>((x ^ y) & 0x7F);
+    return (static_cast<uint32_t>((x * 3 + y) & 0xFF) << 24) | (static_cast<uint32_t>((x * 5) & 0xFF) << 16) |
+           (static_cast<uint32_t>((y * 7 + x) & 0xFF) << 8) | static_cast<uint32_t>(((x ^ y) * 3) & 0xFF);
 }
 
 std::unique_ptr<Frame> fixture_source() {
@@ -150,8 +151,8 @@ TEST_F(LensTest, NearTheLeftEdgeOnlyColumnsFromOneAreDrawn) {
     const int k = 32 * 64 + 23;
     const int b = lens_brightness()[k];
     const uint32_t from = source_word(1 + lens_offset_x()[k], 100);
-    const uint32_t expected = (from & 0xFF000000u) | (((from >> 16 & 0xFF) + b) << 16) |
-                              (((from >> 8 & 0xFF) + b) << 8) | ((from & 0xFF) + b);
+    uint32_t expected = from & 0xFF000000u;
+    for (int shift : {16, 8, 0}) expected |= std::min<uint32_t>((from >> shift & 0xFF) + b, 255u) << shift;
     EXPECT_EQ(target->at(1, 100), expected);
 }
 
