@@ -1,5 +1,6 @@
 #include "asset_checks.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -262,6 +263,16 @@ std::string check_credits(const std::string& bytes) {
 
 bool is_rgb(AssetKind kind) { return kind != AssetKind::font && kind != AssetKind::mask; }
 
+// Caught here so that libpng never gets to print its own second line about it.
+bool has_png_signature(const std::string& path) {
+    constexpr unsigned char signature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    in.read(head, sizeof head);
+    return in && std::equal(std::begin(signature), std::end(signature), head,
+                            [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+}
+
 }  // namespace
 
 std::span<const AssetSpec> asset_catalogue() { return catalogue; }
@@ -318,6 +329,14 @@ bool load_asset(const std::string& assets_dir, const AssetSpec& spec, std::vecto
         }
         stored.assign(bytes.begin(), bytes.end());
         return true;
+    }
+    if (std::ifstream probe(path, std::ios::binary); !probe) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    if (!has_png_signature(path)) {
+        error = path + ": not a PNG file";
+        return false;
     }
     png::Image image;
     if (!png::read(path, image, error)) return false;
