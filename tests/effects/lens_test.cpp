@@ -133,6 +133,8 @@ TEST_F(LensTest, MatchesTheCellByCellDrawingWhereverItIsClipped) {
         {160, 100}, {10, 100}, {310, 100}, {160, 5}, {160, 195}, {1, 1}, {318, 198}, {-1, 100},
         {100, -1}, {321, 100}, {160, 201}, {-31, 100}, {-32, 100}, {351, 231}, {-100, 100},
         {INT32_MIN, 100}, {100, INT32_MAX}, {INT32_MAX, INT32_MIN},
+        // Where the disc first or last fits inside columns 1..319 and rows 1..199.
+        {31, 100}, {32, 100}, {288, 100}, {289, 100}, {160, 31}, {160, 32}, {160, 168}, {160, 169},
     };
     auto expected = std::make_unique<Frame>();
     for (const auto& c : centres) {
