@@ -38,6 +38,13 @@ GtkWidget* new_list(const char* name) {
     return list;
 }
 
+// A combo box's own button would take the default while it has the focus;
+// in this dialog Enter on a list still means OK.
+void leave_default_alone(GtkWidget* widget, gpointer = nullptr) {
+    if (GTK_IS_BUTTON(widget)) gtk_widget_set_receives_default(widget, FALSE);
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), leave_default_alone, nullptr);
+}
+
 // Shows one list of the model, touching the widget only where it differs.
 void show_list(GtkWidget* widget, std::vector<std::string>& shown_entries, const ChoiceList& list) {
     GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(widget);
@@ -159,9 +166,10 @@ void SetupView::build() {
     G_GNUC_END_IGNORE_DEPRECATIONS
     g_list_free(chain);
 
+    for (GtkWidget* list : {output_list_, device_list_, mixer_list_, mode_list_}) leave_default_alone(list);
     gtk_widget_set_can_default(ok_, TRUE);
     gtk_window_set_default(GTK_WINDOW(window_), ok_);
-    gtk_window_set_focus(GTK_WINDOW(window_), output_list_);
+    gtk_widget_grab_focus(output_list_);
 
     g_signal_connect(output_list_, "changed", G_CALLBACK(on_output_changed), this);
     g_signal_connect(output_list_, "notify::popup-shown", G_CALLBACK(on_output_popup), this);
@@ -252,8 +260,8 @@ gboolean SetupView::on_delete(GtkWidget*, GdkEvent*, SetupView* view) {
     return TRUE;
 }
 
-// Seen before the focused control: Enter presses the default button from any
-// control, as in a classic dialog, and Escape always cancels.
+// Seen before the focused control: Enter presses the focused push button or
+// else OK, as in a classic dialog, and Escape always cancels.
 gboolean SetupView::on_key(GtkWidget*, GdkEventKey* event, SetupView* view) {
     switch (event->keyval) {
     case GDK_KEY_Return:
