@@ -60,6 +60,31 @@ void reference_credits(Frame& frame, const TitlePicture& title, int32_t y) {
     }
 }
 
+// The picture copied word by word and each line's glyph cells stamped from the
+// font strip at x = 16 + 12 i, row y + 90 + 20 k, clipped per pixel.
+void stamped_credits(Frame& frame, const TitlePicture& title, int32_t y) {
+    for (int row = 0; row < title_height; ++row)
+        for (int col = 0; col < title_width; ++col) {
+            const int64_t fy = int64_t{y} - 80 + row;
+            const uint32_t word = title[row * title_width + col];
+            if (fy >= 0 && fy < frame_height && word != green_key) frame.at(36 + col, static_cast<int>(fy)) = word;
+        }
+    const std::vector<std::string> lines = credits_lines();
+    for (size_t k = 0; k < lines.size(); ++k)
+        for (size_t i = 0; i < lines[k].size(); ++i) {
+            const int glyph = glyph_index(lines[k][i]);
+            if (glyph < 0) continue;
+            for (int r = 0; r < 13; ++r)
+                for (int j = 0; j < 10; ++j) {
+                    const int64_t fy = int64_t{y} + 90 + 20 * static_cast<int64_t>(k) + r;
+                    const int64_t fx = 16 + 12 * static_cast<int64_t>(i) + j;
+                    const uint32_t ink = 16u * font_strip[r * font_strip_width + 10 * glyph + j];
+                    if (ink != 0 && fy >= 0 && fy < frame_height && fx < frame_width)
+                        frame.at(static_cast<int>(fx), static_cast<int>(fy)) = ink << 16 | ink << 8 | ink;
+                }
+        }
+}
+
 class CreditsTest : public ::testing::Test {
 protected:
     std::unique_ptr<TitlePicture> title = fixture_title();
@@ -95,6 +120,18 @@ TEST_F(CreditsTest, FirstLineShowsItsTopTenRowsFlatAt190) {
     draw_credits_scroller(*frame, *title, 100);
     for (int y = 190; y < frame_height; ++y)
         for (int x = 0; x < frame_width; ++x) ASSERT_EQ(frame->at(x, y), expected->at(x, y)) << x << "," << y;
+}
+
+TEST_F(CreditsTest, LinesSitFlatTwentyRowsApartBelowThePicture) {
+    auto expected = std::make_unique<Frame>();
+    // Picture and line 0; a block of whole lines; lines 61 to 66, the last; line 66 cut at the top.
+    for (const int32_t y : {100, 0, -1000, -1300, -1412}) {
+        *frame = *before;
+        *expected = *before;
+        draw_credits_scroller(*frame, *title, y);
+        stamped_credits(*expected, *title, y);
+        ASSERT_EQ(frame->pixels, expected->pixels) << "y " << y;
+    }
 }
 
 TEST_F(CreditsTest, EveryPositionMatchesDrawingEveryLine) {
