@@ -14,7 +14,7 @@ namespace {
 
 // Dialog units to pixels. The layout was drawn for a small 8-point font; these
 // factors give GTK's default font and its taller combo boxes room to fit.
-constexpr double pixels_per_unit_x = 2.0;
+constexpr double pixels_per_unit_x = 2.25;
 constexpr double pixels_per_unit_y = 2.3;
 
 int pixels_x(int units) { return static_cast<int>(std::lround(units * pixels_per_unit_x)); }
@@ -32,9 +32,14 @@ GtkWidget* new_label(const char* text) {
     return label;
 }
 
+// A drop-down list that keeps its placed width: a long device name is cut
+// short with an ellipsis instead of widening the list past the dialog.
 GtkWidget* new_list(const char* name) {
     GtkWidget* list = gtk_combo_box_text_new();
     gtk_widget_set_name(list, name);
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(list));
+    for (GList* cell = cells; cell; cell = cell->next) g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+    g_list_free(cells);
     return list;
 }
 
@@ -77,6 +82,8 @@ private:
 
     static void on_output_changed(GtkComboBox* combo, SetupView* view);
     static void on_output_popup(GObject* combo, GParamSpec*, SetupView* view);
+    static gboolean send_pending_command(gpointer view);
+    void drop_pending_command();
     static void on_device_changed(GtkComboBox* combo, SetupView* view);
     static void on_mixer_changed(GtkComboBox* combo, SetupView* view);
     static void on_mode_changed(GtkComboBox* combo, SetupView* view);
@@ -93,6 +100,8 @@ private:
     bool finished_ = false;
     // Set while the model is being shown, so the widgets' echoes are not taken for the user.
     bool showing_ = false;
+    // The command owed for a drop-down that closed without a change, if any.
+    guint pending_command_ = 0;
 
     GtkWidget* window_ = nullptr;
     GtkWidget* output_list_ = nullptr;
@@ -111,6 +120,7 @@ SetupView::SetupView(SetupLogic& logic, int32_t* sample_rate, uint8_t* window_mo
 }
 
 SetupView::~SetupView() {
+    drop_pending_command();
     gtk_widget_destroy(window_);
     if (loop_) g_main_loop_unref(loop_);
 }
@@ -208,19 +218,35 @@ void SetupView::finish(int result) {
 
 void SetupView::on_output_changed(GtkComboBox* combo, SetupView* view) {
     if (view->showing_ || view->finished_) return;
+    view->drop_pending_command();
     view->logic_.select_output(gtk_combo_box_get_active(combo));
     view->logic_.output_list_command();
     view->show_model();
 }
 
-// Closing the drop-down counts as a command even when the same entry is picked again.
+// Closing the drop-down counts as a command even when the same entry is picked
+// again. GTK closes it before it reports a change, so the command waits until
+// idle, and a change arriving first takes its place: one pick, one command.
 void SetupView::on_output_popup(GObject* combo, GParamSpec*, SetupView* view) {
     if (view->showing_ || view->finished_) return;
     gboolean shown = FALSE;
     g_object_get(combo, "popup-shown", &shown, nullptr);
-    if (shown) return;
-    view->logic_.output_list_command();
-    view->show_model();
+    if (!shown && view->pending_command_ == 0) view->pending_command_ = g_idle_add(send_pending_command, view);
+}
+
+gboolean SetupView::send_pending_command(gpointer data) {
+    auto* view = static_cast<SetupView*>(data);
+    view->pending_command_ = 0;
+    if (!view->finished_) {
+        view->logic_.output_list_command();
+        view->show_model();
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void SetupView::drop_pending_command() {
+    if (pending_command_ != 0) g_source_remove(pending_command_);
+    pending_command_ = 0;
 }
 
 void SetupView::on_device_changed(GtkComboBox* combo, SetupView* view) {

@@ -82,6 +82,18 @@ void send_close(GtkWidget* window) {
     gdk_event_free(event);
 }
 
+// Runs `step` once the loop is idle again, after whatever is already waiting.
+void later(std::function<void()> step) {
+    auto* owned = new std::function<void()>(std::move(step));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        owned, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 // Runs the dialog and, once its loop is idle, hands the window to `step`,
 // which inspects it and ends it the way a user would.
 class GtkSetupDialogTest : public ::testing::Test {
@@ -244,6 +256,28 @@ TEST_F(GtkSetupDialogTest, ChoosingWaveOutRefillsTheDevicesAtOnce) {
     EXPECT_EQ(result, 1);
     // OK does not apply the output again.
     EXPECT_EQ(std::count(log.begin(), log.end(), "SetOutput(1)"), 1);
+}
+
+TEST_F(GtkSetupDialogTest, ClosingTheOutputDropDownIsACommandToo) {
+    CallLog after_close;
+    int device = -2;
+    run_dialog([&](GtkWidget* window) {
+        GtkWidget* device_list = find_named(window, "device_list");
+        gtk_combo_box_set_active(GTK_COMBO_BOX(device_list), 1);
+        log.clear();
+        GtkWidget* output_list = find_named(window, "output_list");
+        gtk_combo_box_popup(GTK_COMBO_BOX(output_list));
+        gtk_combo_box_popdown(GTK_COMBO_BOX(output_list));
+        later([&, window, device_list] {
+            after_close = log;
+            device = gtk_combo_box_get_active(GTK_COMBO_BOX(device_list));
+            send_key(window, GDK_KEY_Escape);
+        });
+    });
+    ASSERT_FALSE(after_close.empty());
+    EXPECT_EQ(after_close.front(), "SetOutput(2)");
+    EXPECT_EQ(std::count(after_close.begin(), after_close.end(), "SetOutput(2)"), 1);
+    EXPECT_EQ(device, 0);
 }
 
 TEST_F(GtkSetupDialogTest, TypingANewModeKeepsTheWindowMode) {
