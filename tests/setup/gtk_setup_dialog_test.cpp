@@ -185,6 +185,25 @@ TEST_F(GtkSetupDialogTest, ShowsTheFourListsWithTheirEntriesAndSelections) {
     EXPECT_TRUE(ok_is_default);
 }
 
+// Tab walks the template's tab stops; the mode list has none.
+TEST_F(GtkSetupDialogTest, TabVisitsTheListsThenTheButtons) {
+    std::vector<std::string> visited;
+    run_dialog([&](GtkWidget* window) {
+        const char* const stops[] = {"output_list", "device_list", "mixer_list", "ok", "cancel", "mode_list"};
+        for (int i = 0; i < 6; ++i) {
+            gtk_widget_child_focus(window, GTK_DIR_TAB_FORWARD);
+            GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+            for (const char* stop : stops) {
+                GtkWidget* widget = find_named(window, stop);
+                if (focus && (focus == widget || gtk_widget_is_ancestor(focus, widget))) visited.emplace_back(stop);
+            }
+        }
+        send_key(window, GDK_KEY_Escape);
+    });
+    const std::vector<std::string> expected = {"device_list", "mixer_list", "ok", "cancel", "output_list", "device_list"};
+    EXPECT_EQ(visited, expected);
+}
+
 TEST_F(GtkSetupDialogTest, EnterAccepts) {
     EXPECT_EQ(run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Return); }), 1);
     EXPECT_EQ(sample_rate, 44100);
