@@ -1,0 +1,688 @@
+#include "score.hpp"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "synth.hpp"
+
+namespace tavir::music {
+namespace {
+
+constexpr int bar = 16;  // rows: four beats of four rows
+constexpr int closing_tempo = 96;
+
+// Sample slots, 1-based as the patterns name them.
+enum Slot : uint8_t {
+    kick = 1, snare, closed_hat, open_hat, crash, tom, noise_rise, noise_fall, kick_crash,
+    bass_slot, lead_slot, lead_high_slot, soft_lead_slot, pulse_slot, bell_slot,
+    pad_major, pad_minor, pad_major_seventh, pad_minor_seventh,
+};
+
+constexpr int drums = 0;
+constexpr int bass_channel = 1;
+constexpr int lead_channel = 2;
+constexpr int chord_channel = 3;
+
+// The whole song as one run of rows, cut into patterns at the end.
+class Sheet {
+public:
+    explicit Sheet(int rows) : rows_(rows), cells_(static_cast<size_t>(rows * channel_count)) {}
+    int rows() const { return rows_; }
+    Cell& at(int row, int channel) {
+        if (row < 0 || row >= rows_ || channel < 0 || channel >= channel_count)
+            throw std::out_of_range("score writes outside the song at row " + std::to_string(row));
+        return cells_[static_cast<size_t>(row * channel_count + channel)];
+    }
+
+private:
+    int rows_;
+    std::vector<Cell> cells_;
+};
+
+// A pitched instrument: which sample, and which MIDI note its C-2 sounds.
+// Notes above B-3 move to the high variant when there is one.
+struct Voice {
+    uint8_t sample;
+    int c2_midi;
+    const Voice* high = nullptr;
+};
+
+constexpr Voice lead_high{lead_high_slot, 72};
+constexpr Voice lead{lead_slot, 60, &lead_high};
+constexpr Voice soft_lead{soft_lead_slot, 60};
+constexpr Voice bell{bell_slot, 60};
+constexpr Voice bass_voice{bass_slot, 36};
+constexpr Voice pulse{pulse_slot, 60};
+
+Cell note_cell(const Voice& voice, int midi) {
+    const int note = midi - voice.c2_midi + 12;
+    if (note > 35 && voice.high) return note_cell(*voice.high, midi);
+    if (note < 0 || note > 35) throw std::invalid_argument("note out of range: MIDI " + std::to_string(midi));
+    return Cell{voice.sample, note_period(note), 0, 0};
+}
+
+void set_effect(Cell& cell, uint8_t command, uint8_t param) {
+    cell.effect = command;
+    cell.param = param;
+}
+
+std::vector<std::string_view> tokens(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '|')) ++i;
+        const size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '|') ++i;
+        if (i > start) out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+int pitch_class(std::string_view name, size_t& used) {
+    static constexpr int letters[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    if (name.empty() || name[0] < 'A' || name[0] > 'G') throw std::invalid_argument("bad note name");
+    int pc = letters[name[0] - 'A'];
+    used = 1;
+    if (name.size() > 1 && name[1] == '#') { pc += 1; used = 2; }
+    else if (name.size() > 1 && name[1] == 'b') { pc += 11; used = 2; }
+    return pc % 12;
+}
+
+// "E5", "F#4", "Bb3" to a MIDI note (C4 = 60).
+int midi_note(std::string_view name) {
+    size_t used = 0;
+    const int pc = pitch_class(name, used);
+    const int octave = std::stoi(std::string(name.substr(used)));
+    return (octave + 1) * 12 + pc;
+}
+
+struct Span {
+    std::string_view head;  // before the colon
+    int rows;
+    bool vibrato;
+    bool glide;
+};
+
+Span span(std::string_view token) {
+    Span s{token, 0, false, false};
+    if (!s.head.empty() && s.head.front() == '/') { s.glide = true; s.head.remove_prefix(1); }
+    if (!s.head.empty() && s.head.back() == '~') { s.vibrato = true; s.head.remove_suffix(1); }
+    const size_t colon = s.head.find(':');
+    if (colon == std::string_view::npos) throw std::invalid_argument("token without length: " + std::string(token));
+    s.rows = std::stoi(std::string(s.head.substr(colon + 1)));
+    s.head = s.head.substr(0, colon);
+    return s;
+}
+
+void expect_rows(int written, int expected, std::string_view what) {
+    if (written != expected)
+        throw std::logic_error(std::string(what) + " fills " + std::to_string(written) + " rows, not " +
+                               std::to_string(expected));
+}
+
+// A melody: "E5:3 D5:3 C5:2" notes with lengths in rows, "r:4" a rest, "_:4" a
+// tie, "~" after a long note adds vibrato, "/" before a note glides into it.
+// Returns the rows written.
+int line(Sheet& sheet, int channel, int row, const Voice& voice, std::string_view text, int volume = -1,
+         int transpose = 0) {
+    int at = row;
+    for (std::string_view token : tokens(text)) {
+        const Span s = span(token);
+        if (s.head == "r") {
+            set_effect(sheet.at(at, channel), 0xE, 0xC0);
+        } else if (s.head != "_") {
+            Cell cell = note_cell(voice, midi_note(s.head) + transpose);
+            if (s.glide) set_effect(cell, 0x3, 0x30);
+            else if (volume >= 0) set_effect(cell, 0xC, static_cast<uint8_t>(volume));
+            sheet.at(at, channel) = cell;
+        }
+        if (s.vibrato)
+            for (int r = at + 3; r < at + s.rows; ++r) set_effect(sheet.at(r, channel), 0x4, 0x24);
+        at += s.rows;
+    }
+    return at - row;
+}
+
+struct Chord {
+    int root;  // pitch class
+    ChordQuality quality;
+    int rows;
+};
+
+std::vector<Chord> chords(std::string_view text) {
+    std::vector<Chord> out;
+    for (std::string_view token : tokens(text)) {
+        const Span s = span(token);
+        size_t used = 0;
+        const int root = pitch_class(s.head, used);
+        const std::string_view kind = s.head.substr(used);
+        ChordQuality q = ChordQuality::major;
+        if (kind == "m") q = ChordQuality::minor;
+        else if (kind == "maj7") q = ChordQuality::major_seventh;
+        else if (kind == "m7") q = ChordQuality::minor_seventh;
+        else if (!kind.empty()) throw std::invalid_argument("unknown chord " + std::string(s.head));
+        out.push_back(Chord{root, q, s.rows});
+    }
+    return out;
+}
+
+// The MIDI note of a pitch class in the octave that starts at low.
+int in_octave_from(int pc, int low) { return low + (pc - low % 12 + 12) % 12; }
+
+uint8_t pad_slot(ChordQuality q) {
+    switch (q) {
+    case ChordQuality::major: return pad_major;
+    case ChordQuality::minor: return pad_minor;
+    case ChordQuality::major_seventh: return pad_major_seventh;
+    case ChordQuality::minor_seventh: return pad_minor_seventh;
+    }
+    return pad_major;
+}
+
+// Sustained chords on the pad samples, roots between G3 and F#4.
+int pads(Sheet& sheet, int channel, int row, std::string_view text, int volume) {
+    int at = row;
+    for (const Chord& c : chords(text)) {
+        const Voice voice{pad_slot(c.quality), 60};
+        Cell cell = note_cell(voice, in_octave_from(c.root, 55));
+        set_effect(cell, 0xC, static_cast<uint8_t>(volume));
+        sheet.at(at, channel) = cell;
+        at += c.rows;
+    }
+    return at - row;
+}
+
+// Chip arpeggios on the pulse: the chord's tones cycle every tracker tick.
+// rhythm, read from each chord's first row: 'x' strikes, '.' keeps sounding, '-' stops.
+int arps(Sheet& sheet, int channel, int row, std::string_view text, std::string_view rhythm) {
+    int at = row;
+    for (const Chord& c : chords(text)) {
+        uint8_t param = 0x37;
+        switch (c.quality) {
+        case ChordQuality::major: param = 0x47; break;
+        case ChordQuality::minor: param = 0x37; break;
+        case ChordQuality::major_seventh: param = 0x4B; break;
+        case ChordQuality::minor_seventh: param = 0x3A; break;
+        }
+        const int root = in_octave_from(c.root, 57);
+        bool sounding = false;
+        for (int r = 0; r < c.rows; ++r) {
+            const char step = rhythm[static_cast<size_t>(r) % rhythm.size()];
+            Cell& cell = sheet.at(at + r, channel);
+            if (step == 'x') {
+                cell = note_cell(pulse, root);
+                sounding = true;
+            } else if (step == '-') {
+                sounding = false;
+                set_effect(cell, 0xE, 0xC0);
+                continue;
+            }
+            if (sounding) set_effect(cell, 0x0, param);
+        }
+        at += c.rows;
+    }
+    return at - row;
+}
+
+// A bass line from chords and a figure read from each chord's first row:
+// 'R' the root (between E1 and D#2), 'O' its octave, 'F' the fifth above,
+// '-' stops the note, '.' lets it ring.
+int bass(Sheet& sheet, int row, std::string_view text, std::string_view figure, int volume) {
+    int at = row;
+    for (const Chord& c : chords(text)) {
+        const int root = in_octave_from(c.root, 28);
+        for (int r = 0; r < c.rows; ++r) {
+            const char step = figure[static_cast<size_t>(r) % figure.size()];
+            int midi = -1;
+            if (step == 'R') midi = root;
+            else if (step == 'O') midi = root + 12;
+            else if (step == 'F') midi = root + 7;
+            Cell& cell = sheet.at(at + r, bass_channel);
+            if (midi >= 0) {
+                cell = note_cell(bass_voice, midi);
+                set_effect(cell, 0xC, static_cast<uint8_t>(volume));
+            } else if (step == '-') {
+                set_effect(cell, 0xE, 0xC0);
+            }
+        }
+        at += c.rows;
+    }
+    return at - row;
+}
+
+struct Hit {
+    char symbol;
+    uint8_t sample;
+    uint16_t period;
+    uint8_t effect;
+    uint8_t param;
+};
+
+constexpr Hit hits[] = {
+    {'K', kick, 214, 0xC, 64},       {'k', kick, 214, 0xC, 36},       {'X', kick_crash, 214, 0xC, 64},
+    {'S', snare, 214, 0xC, 52},      {'s', snare, 214, 0xC, 20},      {'z', snare, 214, 0xE, 0x93},
+    {'h', closed_hat, 214, 0xC, 26}, {'H', closed_hat, 214, 0xC, 40}, {'o', open_hat, 214, 0xC, 30},
+    {'C', crash, 214, 0xC, 44},      {'t', tom, 254, 0xC, 52},        {'m', tom, 214, 0xC, 50},
+    {'T', tom, 180, 0xC, 48},        {'R', noise_rise, 214, 0xC, 40}, {'F', noise_fall, 214, 0xC, 44},
+};
+
+// One character a row; '.' is silence and '-' stops the last hit.
+int beat(Sheet& sheet, int row, std::string_view pattern, int channel = drums) {
+    int at = row;
+    for (char c : pattern) {
+        if (c == ' ' || c == '|') continue;
+        if (c == '-') set_effect(sheet.at(at, channel), 0xE, 0xC0);
+        for (const Hit& h : hits)
+            if (h.symbol == c) sheet.at(at, channel) = Cell{h.sample, h.period, h.effect, h.param};
+        ++at;
+    }
+    return at - row;
+}
+
+// The lead again on another channel, later and quieter, where that channel is free.
+void echo(Sheet& sheet, int from, int to, int row, int rows, int delay, int volume) {
+    for (int r = row; r < row + rows && r + delay < sheet.rows(); ++r) {
+        const Cell& source = sheet.at(r, from);
+        Cell& target = sheet.at(r + delay, to);
+        if (target.sample != 0 || target.period != 0 || target.has_effect()) continue;
+        if (source.period != 0) target = Cell{source.sample, source.period, 0xC, static_cast<uint8_t>(volume)};
+        else if (source.effect == 0xE && source.param == 0xC0) target = source;
+    }
+}
+
+// Volume steps on a held note: from, then lower by step every rows_each rows.
+void fade(Sheet& sheet, int channel, int row, int rows, int from, int step, int rows_each) {
+    for (int r = 0; r < rows; r += rows_each) {
+        Cell& cell = sheet.at(row + r, channel);
+        if (cell.has_effect()) continue;
+        set_effect(cell, 0xC, static_cast<uint8_t>(std::max(0, from - step * (r / rows_each))));
+    }
+}
+
+// The main progression in A minor, one chord a bar.
+constexpr std::string_view main_chords = "Am:16 F:16 C:16 G:16 Am:16 F:16 C:16 G:16";
+
+// The theme: a dotted hook that climbs over two four-bar phrases.
+constexpr std::string_view theme_first_half =
+    "E5:3 D5:3 C5:2 D5:2 E5:2 A4:4 | F5:3 E5:3 C5:2 A4:4 r:2 C5:2 |"
+    "E5:3 D5:3 C5:2 G5:4 E5:2 C5:2 | D5:8~ B4:2 C5:2 D5:4";
+constexpr std::string_view theme_second_half =
+    "E5:3 D5:3 C5:2 D5:2 E5:2 A5:4 | G5:3 F5:3 E5:2 F5:2 E5:2 C5:4 |"
+    "E5:3 G5:3 C6:2 B5:2 G5:2 E5:4 | D5:6 B4:2 G4:4 B4:2 D5:2";
+
+void write_starfield(Sheet& s, int row) {
+    pads(s, chord_channel, row, "Am:32", 22);
+    pads(s, chord_channel, row + 2 * bar, "F:32", 28);
+    pads(s, chord_channel, row + 4 * bar, "C:32", 34);
+    pads(s, chord_channel, row + 6 * bar, "G:32", 38);
+    expect_rows(line(s, lead_channel, row, bell,
+                     "r:16 | A4:2 E5:2 A5:2 E5:2 C5:2 E5:2 A5:2 E5:2 |"
+                     "F4:2 C5:2 F5:2 C5:2 A4:2 C5:2 F5:2 C5:2 | A4:2 C5:2 F5:2 A5:2 F5:2 C5:2 A4:2 C5:2 |"
+                     "E4:2 G4:2 C5:2 G4:2 E5:2 G4:2 C5:2 G4:2 | G4:2 C5:2 E5:2 G5:2 E5:2 C5:2 G4:2 E4:2 |"
+                     "D5:2 G4:2 B4:2 D5:2 G5:2 D5:2 B4:2 G4:2 | D5:2 G5:2 B5:2 G5:2 D5:2 B4:2 G4:2 D4:2",
+                     30),
+                128, "starfield bells");
+    expect_rows(line(s, bass_channel, row + 4 * bar, bass_voice, "C2:32 G1:16 G1:4 G1:4 G2:4 B1:4", 40), 64,
+                "starfield bass");
+    // The rise starts so that it peaks on the first downbeat of the names.
+    expect_rows(beat(s, row + 4 * bar,
+                     "h...h...h...h... | h.h.h.h.h.h.h.hh | K.h.K.h.KR...... | ................"),
+                64, "starfield drums");
+}
+
+void write_names(Sheet& s, int row) {
+    expect_rows(beat(s, row,
+                     "X.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | K.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh |"
+                     "K.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | K.h.K.h.K.h.K.h. | K.h.K.h.S.S.SSSS"),
+                128, "names drums");
+    bass(s, row, main_chords, "R.-.R.-.R.-.R.O.", 44);
+    pads(s, chord_channel, row, main_chords, 32);
+    // One two-bar call for each of the four names, each reaching higher.
+    expect_rows(line(s, lead_channel, row, lead,
+                     "E5:3 D5:3 C5:2 D5:2 E5:2 A4:4 | r:4 F4:2 A4:2 C5:8~ |"
+                     "E5:3 D5:3 C5:2 D5:2 E5:2 G5:4 | r:4 G4:2 B4:2 D5:8~ |"
+                     "A5:3 G5:3 E5:2 G5:2 A5:2 C6:4 | r:4 A5:2 G5:2 F5:8~ |"
+                     "E5:3 G5:3 C6:2 B5:2 G5:2 E5:4 | D5:8~ r:8",
+                     40),
+                128, "names lead");
+}
+
+void write_balls(Sheet& s, int row) {
+    expect_rows(beat(s, row,
+                     "X.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.ho |"
+                     "K.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.h. | K.h.S.h.K.S.SzSz"),
+                128, "balls drums");
+    bass(s, row, main_chords, "R.R.O.R.R.R.O.R.", 46);
+    pads(s, chord_channel, row, main_chords, 30);
+    expect_rows(line(s, lead_channel, row, lead, std::string(theme_first_half) + " " + std::string(theme_second_half),
+                     44),
+                128, "balls lead");
+}
+
+void write_cube(Sheet& s, int row) {
+    constexpr std::string_view progression = "Dm:16 Am:16 F:16 G:16 Dm:16 Am:16 E:16 E:16";
+    expect_rows(beat(s, row,
+                     "X.h.S.h.K.hKS.ho | K.h.S.hKK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.hKK.h.S.hh |"
+                     "K.h.S.h.K.hKS.ho | K.h.S.hKK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.S.m.m.t.t."),
+                128, "cube drums");
+    bass(s, row, progression, "R..R..O.R..R..O.", 46);
+    arps(s, chord_channel, row, progression, "x.......x.....x.");
+    // A second, broader tune over the darker progression.
+    expect_rows(line(s, lead_channel, row, lead,
+                     "F5:8~ E5:4 D5:4 | E5:8~ C5:4 A4:4 | C5:6 D5:2 E5:4 F5:4 | G5:12~ F5:2 E5:2 |"
+                     "F5:8~ A5:4 F5:4 | E5:8~ C5:4 E5:4 | D5:4 C5:4 B4:4 G#4:4 | B4:12~ r:4",
+                     42),
+                128, "cube lead");
+}
+
+void write_rotozoomer(Sheet& s, int row) {
+    constexpr std::string_view progression = "Am:16 F:16 G:16 E:16";
+    expect_rows(beat(s, row, "X..hh.h.S..hh.h. | K..hh.h.S..hh.hK | K..hh.h.S..hh.h. | K..hh.h.S.S.SSSS"), 64,
+                "rotozoomer drums");
+    bass(s, row, progression, "R.......O...R.O.", 46);
+    expect_rows(line(s, lead_channel, row, lead,
+                     "A4:2 C5:2 E5:2 A5:4 G5:2 E5:4 | F5:4 E5:2 C5:2 A4:8~ |"
+                     "B4:2 D5:2 G5:2 B5:4 A5:2 G5:4 | G#5:6 E5:2 B4:8~",
+                     44),
+                64, "rotozoomer lead");
+    echo(s, lead_channel, chord_channel, row, 64, 3, 18);
+}
+
+void write_greetings(Sheet& s, int row) {
+    constexpr std::string_view progression = "F:16 G:16 Em:16 Am:16 E:8";
+    expect_rows(beat(s, row,
+                     "X.h.S.h.K.hKS.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.hK | S.SSzzzz"),
+                72, "greetings drums");
+    bass(s, row, progression, "R.R.O.R.R.R.O.R.", 46);
+    pads(s, chord_channel, row, progression, 30);
+    expect_rows(line(s, lead_channel, row, lead,
+                     "C5:2 F5:2 A5:4 G5:2 F5:2 E5:4 | D5:2 G5:2 B5:4 A5:2 G5:2 D5:4 |"
+                     "E5:2 G5:2 B5:4 A5:2 G5:2 E5:2 D5:2 | E5:8~ C5:4 A4:4 |"
+                     "E5:1 F5:1 G#5:1 A5:1 B5:1 C6:1 D6:1 E6:1",
+                     44),
+                72, "greetings lead");
+}
+
+void write_tunnel(Sheet& s, int row) {
+    expect_rows(beat(s, row,
+                     "X.hhS.hKK.hhS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hhS.hh | K.hhS.hKK.hKS.ho |"
+                     "K.hhS.hKK.hhS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hhS.hh | K.hhS.hKS.SSzzzz"),
+                128, "tunnel drums");
+    bass(s, row, main_chords, "R.RO.RO.R.RO.RO.", 48);
+    arps(s, chord_channel, row, main_chords, "x...x...x...x...");
+    expect_rows(line(s, lead_channel, row, lead,
+                     std::string(theme_first_half) + " " +
+                         "E5:3 D5:3 C5:2 D5:2 E5:2 A5:4 | G5:3 F5:3 E5:2 F5:2 E5:2 C5:4 |"
+                         "E5:3 G5:3 C6:2 B5:2 G5:2 E5:4 | D5:4 E5:4 G5:4 B5:4",
+                     46),
+                128, "tunnel lead");
+}
+
+void write_warped_tunnel(Sheet& s, int row) {
+    // The climax, a tone higher: B minor.
+    constexpr std::string_view progression = "Bm:16 G:16 D:16 A:16 Bm:16 G:16 D:16 A:16";
+    expect_rows(beat(s, row,
+                     "X.hhS.hKK.hKS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hKS.hh | K.hhS.hKK.hhS.ho |"
+                     "X.hhS.hKK.hKS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hKS.hh | K.hhS.hKS.SSzzzz"),
+                128, "warped tunnel drums");
+    bass(s, row, progression, "R.RO.RO.R.RO.RO.", 48);
+    arps(s, chord_channel, row, progression, "x.x.x.x.x.x.x.x.");
+    expect_rows(line(s, lead_channel, row, lead, theme_first_half, 46, 2), 64, "warped tunnel theme");
+    expect_rows(line(s, lead_channel, row + 4 * bar, lead,
+                     "F#5:2 B5:2 D6:4 C#6:2 B5:2 F#5:4 | G5:2 B5:2 D6:4 E6:2 D6:2 B5:4 |"
+                     "A5:2 D6:2 F#6:6 E6:2 D6:4 | C#6:6 B5:2 A5:4 E5:4",
+                     46),
+                64, "warped tunnel climax");
+}
+
+void write_wipes(Sheet& s, int row) {
+    // Back towards A minor over its dominant, rising under the two wipes.
+    expect_rows(beat(s, row, "K...S...K.S.S.S.zzzzzzzz"), 24, "wipes drums");
+    beat(s, row, "R", chord_channel);
+    expect_rows(line(s, bass_channel, row, bass_voice,
+                     "E1:2 E1:2 E2:2 E1:2 E1:2 E2:2 E1:2 E2:2 E1:1 E2:1 E1:1 E2:1 E1:1 E2:1 E1:1 E2:1", 48),
+                24, "wipes bass");
+    expect_rows(line(s, lead_channel, row, lead, "G#5:8~ B5:8~ E6:8~", 44), 24, "wipes lead");
+}
+
+void write_lenses(Sheet& s, int row) {
+    constexpr std::string_view progression = "Am:16 F:16 C:16 G:16 Am:16";
+    expect_rows(beat(s, row,
+                     "X.hhS.hKK.hhS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hhS.hh | K.hhS.hKK.hKS.ho | X...........T.mt"),
+                80, "lenses drums");
+    bass(s, row, progression, "R.RO.RO.R.RO.RO.", 48);
+    arps(s, chord_channel, row, progression, "x.x.x.x.x.x.x.x.");
+    // The hook once more, an octave up where it can go.
+    expect_rows(line(s, lead_channel, row, lead,
+                     "A5:3 G5:3 E5:2 G5:2 A5:2 C6:4 | C6:3 A5:3 F5:2 A5:2 C6:2 F6:4 |"
+                     "E6:3 D6:3 C6:2 D6:2 E6:2 G6:4 | F6:4 E6:4 D6:4 B5:4 | A5:16~",
+                     46),
+                80, "lenses lead");
+}
+
+void write_break(Sheet& s, int row) {
+    beat(s, row, "F");
+    pads(s, chord_channel, row, "Dm:16 E:16", 34);
+    expect_rows(line(s, bass_channel, row, bass_voice, "D1:16 E1:16", 40), 32, "break bass");
+    expect_rows(line(s, lead_channel, row, bell, "A5:4 F5:4 D5:4 A4:4 | G#4:4 B4:4 E5:4 G#5:4", 28), 32,
+                "break bells");
+}
+
+void write_credits(Sheet& s, int row) {
+    constexpr std::string_view verse = "Fmaj7:16 Em7:16 Dm7:16 Am:16 Fmaj7:16 G:16 Em7:16 Am:16";
+    constexpr std::string_view last_verse = "Fmaj7:16 Em7:16 Dm7:16 Am:16 Fmaj7:16 G:16 E:16 Am:16";
+    const int second = row + 8 * bar;
+    const int third = row + 16 * bar;
+    pads(s, chord_channel, row, verse, 32);
+    pads(s, chord_channel, second, verse, 32);
+    pads(s, chord_channel, third, last_verse, 32);
+    bass(s, row, verse, "R...............", 38);
+    bass(s, second, verse, "R.....R.O.....R.", 40);
+    bass(s, third, last_verse, "R...R...O...R.F.", 40);
+    expect_rows(beat(s, row + 4 * bar, "h.......h....... | h.......h....... | h...h...h...h... | h...h...h...h.h."),
+                64, "credits hats");
+    expect_rows(beat(s, second,
+                     "k...h...s...h... | k...h...s...h.h. | k...h...s...h... | k...h...s...h.hh |"
+                     "k...h...s...h... | k...h...s...h.h. | k...h...s...h... | k...h...s.s.s.ss"),
+                128, "credits drums");
+    expect_rows(beat(s, third,
+                     "k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.h. | k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.ho |"
+                     "k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.h. | k.h.s.h.k.h.s.h. | k...............")
+                ,128, "credits last drums");
+    // The theme slowed into a song: first its outline, then a wider
+    // answer, and last the hook itself coming home.
+    expect_rows(line(s, lead_channel, row, soft_lead,
+                     "A4:4 C5:4 E5:8~ | D5:4 B4:4 G4:8~ | F4:4 A4:4 C5:4 D5:4 | E5:12~ r:4 |"
+                     "A4:4 C5:4 E5:6 F5:2 | G5:6 F5:2 E5:4 D5:4 | E5:4 D5:4 B4:4 G4:4 | A4:16~",
+                     40),
+                128, "credits first verse");
+    expect_rows(line(s, lead_channel, second, soft_lead,
+                     "C5:2 E5:2 A5:8~ G5:2 E5:2 | G5:6 E5:2 D5:4 B4:4 | A4:2 C5:2 F5:8~ E5:2 D5:2 | E5:4 A4:4 C5:4 E5:4 |"
+                     "F5:6 E5:2 C5:4 A4:4 | B4:4 D5:4 G5:4 F5:4 | E5:6 D5:2 B4:4 G4:4 | A4:8~ r:8",
+                     40),
+                128, "credits second verse");
+    expect_rows(line(s, lead_channel, third, soft_lead,
+                     "E5:3 D5:3 C5:2 D5:2 E5:2 A4:4 | G4:4 B4:4 E5:8~ | F5:3 E5:3 D5:2 E5:2 F5:2 A4:4 |"
+                     "C5:4 E5:4 A5:8~ | G5:4 F5:4 E5:4 C5:4 | D5:6 E5:2 F5:4 D5:4 | E5:8~ G#4:4 B4:4 | A4:16~",
+                     40),
+                128, "credits last verse");
+}
+
+void write_end(Sheet& s, int row) {
+    pads(s, chord_channel, row, "Am:80", 30);
+    fade(s, chord_channel, row + 8, 72, 28, 3, 8);
+    expect_rows(line(s, bass_channel, row, bass_voice, "A1:80", 36), 80, "end bass");
+    fade(s, bass_channel, row + 8, 72, 34, 4, 8);
+    expect_rows(line(s, lead_channel, row, bell, "E5:8 C5:8 A4:16 | E5:8 A5:8 r:32", 26), 80, "end bells");
+}
+
+struct SectionScore {
+    const char* name;
+    int32_t scene_tick;
+    int rows;
+    void (*write)(Sheet&, int row);
+};
+
+constexpr SectionScore score[] = {
+    {"starfield", 0, 128, write_starfield},
+    {"names", 2112, 128, write_names},
+    {"balls and title", 4240, 128, write_balls},
+    {"sphere to cube", 6359, 128, write_cube},
+    {"rotozoomer", 8476, 64, write_rotozoomer},
+    {"greetings", 9538, 72, write_greetings},
+    {"tunnel", 10680, 128, write_tunnel},
+    {"warped tunnel", 12713, 128, write_warped_tunnel},
+    {"wipes", 14701, 24, write_wipes},
+    {"lenses", 15062, 80, write_lenses},
+    {"break", 16394, 32, write_break},
+    {"credits", 16954, 384, write_credits},
+    {"end", 25100, 80, write_end},
+};
+
+// Puts a command on the first channel of a row whose effect column is free.
+void put_command(Sheet& sheet, int row, uint8_t command, uint8_t param) {
+    for (int ch = 0; ch < channel_count; ++ch) {
+        Cell& cell = sheet.at(row, ch);
+        if (!cell.has_effect()) {
+            set_effect(cell, command, param);
+            return;
+        }
+    }
+    throw std::logic_error("no free effect column at row " + std::to_string(row));
+}
+
+std::array<Sample, sample_slots> instruments() {
+    std::array<Sample, sample_slots> s;
+    auto put = [&](Slot slot, Sample sample, uint8_t volume) {
+        sample.volume = volume;
+        s[slot - 1] = std::move(sample);
+    };
+    put(kick, make_kick(), 64);
+    put(snare, make_snare(), 52);
+    put(closed_hat, make_closed_hat(), 26);
+    put(open_hat, make_open_hat(), 30);
+    put(crash, make_crash(), 44);
+    put(tom, make_tom(), 50);
+    put(noise_rise, make_sweep(true), 40);
+    put(noise_fall, make_sweep(false), 44);
+    {
+        // Kick and crash in one sample, since the drums have a single channel.
+        const Sample k = make_kick();
+        const Sample c = make_crash();
+        Sample both;
+        both.name = "kick and crash";
+        std::vector<double> mix(c.data.size());
+        for (size_t i = 0; i < mix.size(); ++i) {
+            const double kv = i < k.data.size() ? k.data[i] / 127.0 : 0.0;
+            mix[i] = 0.72 * kv + 0.45 * (c.data[i] / 127.0);
+        }
+        both.data = quantise(mix);
+        put(kick_crash, both, 64);
+    }
+    put(bass_slot, make_bass(), 46);
+    put(lead_slot, make_lead(32), 44);
+    put(lead_high_slot, make_lead(16), 44);
+    put(soft_lead_slot, make_soft_lead(), 40);
+    put(pulse_slot, make_pulse(), 22);
+    put(bell_slot, make_bell(), 30);
+    put(pad_major, make_pad(ChordQuality::major), 32);
+    put(pad_minor, make_pad(ChordQuality::minor), 32);
+    put(pad_major_seventh, make_pad(ChordQuality::major_seventh), 32);
+    put(pad_minor_seventh, make_pad(ChordQuality::minor_seventh), 32);
+    return s;
+}
+
+}  // namespace
+
+double scene_seconds(int32_t tick) { return static_cast<double>(tick) * 8192.0 / 1193182.0; }
+
+double row_seconds(int tempo) { return speed * 2.5 / static_cast<double>(tempo); }
+
+std::vector<Section> plan_sections() {
+    std::vector<Section> out;
+    double start = 0.0;
+    const size_t count = std::size(score);
+    for (size_t i = 0; i < count; ++i) {
+        const SectionScore& s = score[i];
+        int tempo = closing_tempo;
+        if (i + 1 < count) {
+            const double span = scene_seconds(score[i + 1].scene_tick) - start;
+            tempo = static_cast<int>(std::floor(s.rows * speed * 2.5 / span + 0.5));
+        }
+        if (tempo < 32 || tempo > 255) throw std::logic_error(std::string("no tempo fits section ") + s.name);
+        out.push_back(Section{s.name, s.scene_tick, s.rows, tempo});
+        start += s.rows * row_seconds(tempo);
+    }
+    return out;
+}
+
+Composition compose() {
+    Composition c;
+    c.sections = plan_sections();
+    int total = 0;
+    for (const Section& s : c.sections) total += s.rows;
+    Sheet sheet(total);
+
+    std::vector<int> starts;
+    int row = 0;
+    for (size_t i = 0; i < c.sections.size(); ++i) {
+        starts.push_back(row);
+        score[i].write(sheet, row);
+        row += c.sections[i].rows;
+    }
+    c.module.title = "tavir";
+    c.module.samples = instruments();
+    // A struck sample starts at its own volume: drop volume commands that repeat
+    // it, which frees effect columns for the tempo and the breaks.
+    for (int r = 0; r < sheet.rows(); ++r) {
+        for (int ch = 0; ch < channel_count; ++ch) {
+            Cell& cell = sheet.at(r, ch);
+            if (cell.sample != 0 && cell.effect == 0xC && cell.param == c.module.samples[cell.sample - 1].volume)
+                set_effect(cell, 0, 0);
+        }
+    }
+    for (size_t i = 0; i < c.sections.size(); ++i)
+        if (i == 0 || c.sections[i].tempo != c.sections[i - 1].tempo)
+            put_command(sheet, starts[i], 0xF, static_cast<uint8_t>(c.sections[i].tempo));
+    put_command(sheet, 0, 0xF, speed);
+    // Drums and bass in the middle, the lead a little right, the chords left.
+    constexpr uint8_t pans[channel_count] = {0x78, 0x88, 0xB0, 0x48};
+    for (int ch = 0; ch < channel_count; ++ch) {
+        int r = 0;
+        while (sheet.at(r, ch).has_effect()) ++r;
+        set_effect(sheet.at(r, ch), 0x8, pans[ch]);
+    }
+
+    // Each section starts a pattern; a short pattern ends on a break.
+    for (size_t i = 0; i < c.sections.size(); ++i) {
+        c.section_positions.push_back(static_cast<int>(c.module.order.size()));
+        for (int at = starts[i]; at < starts[i] + c.sections[i].rows; at += rows_per_pattern) {
+            const int length = std::min(rows_per_pattern, starts[i] + c.sections[i].rows - at);
+            Pattern p;
+            for (int r = 0; r < length; ++r)
+                for (int ch = 0; ch < channel_count; ++ch) p.at(r, ch) = sheet.at(at + r, ch);
+            if (length < rows_per_pattern) {
+                bool placed = false;
+                for (int ch = 0; ch < channel_count && !placed; ++ch) {
+                    Cell& cell = p.at(length - 1, ch);
+                    if (!cell.has_effect()) {
+                        set_effect(cell, 0xD, 0);
+                        placed = true;
+                    }
+                }
+                if (!placed) throw std::logic_error("no free effect column for the break in " +
+                                                    std::string(c.sections[i].name));
+            }
+            size_t index = 0;
+            while (index < c.module.patterns.size() && !(c.module.patterns[index] == p)) ++index;
+            if (index == c.module.patterns.size()) c.module.patterns.push_back(p);
+            c.module.order.push_back(static_cast<uint8_t>(index));
+        }
+    }
+    c.distinct_patterns = static_cast<int>(c.module.patterns.size());
+    return c;
+}
+
+}  // namespace tavir::music

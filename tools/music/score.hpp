@@ -1,0 +1,40 @@
+// The show's music: its sections, keyed to the scene changes, and the score
+// that fills them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mod_format.hpp"
+
+namespace tavir::music {
+
+inline constexpr int speed = 6;  // tracker ticks a row, the whole song long
+
+// One stretch of music that starts where a scene of the show starts.
+struct Section {
+    const char* name;
+    int32_t scene_tick;  // show tick at which the section should begin
+    int rows;
+    int tempo;           // ProTracker BPM, so a row lasts speed * 2.5 / tempo seconds
+};
+
+// Seconds from the start of the show to a show tick (8192 counts of 1193182 Hz).
+double scene_seconds(int32_t tick);
+double row_seconds(int tempo);
+
+// The sections in song order, each tempo chosen so that the next section
+// starts as close to its scene tick as whole rows allow.
+std::vector<Section> plan_sections();
+
+struct Composition {
+    Module module;
+    std::vector<Section> sections;
+    std::vector<int> section_positions;  // song position where each section starts
+    int distinct_patterns = 0;
+};
+
+// The whole module, the same bytes on every run.
+Composition compose();
+
+}  // namespace tavir::music
