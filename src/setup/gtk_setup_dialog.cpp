@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
