@@ -191,18 +191,58 @@ def draw_tiny(pixels, text, x0, y0, scale, top, bottom):
 
 # ---- group logo ----------------------------------------------------------
 
+# "friends" as a pen tag: one stroke list per letter on a grid with the
+# baseline at y = 12, leaning forward when drawn.
+FRIENDS_STROKES = [
+    [(0, 17), (2, 10), (4, 3), (6, 0), (9, 0)],
+    [(1, 7), (7, 7)],
+    [(7, 12), (9, 6), (10, 8), (12, 6), (14, 7)],
+    [(15, 6), (15, 12), (17, 12)],
+    [(17, 12), (20, 10), (22, 7), (21, 5), (19, 5), (18, 8), (18, 11), (20, 12.5), (23, 11)],
+    [(23, 11), (24, 6), (24, 12)],
+    [(24, 8), (26, 6), (28, 6), (28, 12), (30, 11)],
+    [(34, 7), (32, 6), (30, 9), (31, 12), (33, 12), (35, 8)],
+    [(37, 0), (35, 12), (37, 12)],
+    [(37, 12), (39, 7), (42, 6)],
+    [(42, 6), (39, 8), (42, 10), (40, 13), (36, 13)],
+    [(-2, 15.5), (20, 16), (44, 14.5), (48, 11)],
+]
+FRIENDS_DOTS = [(15.5, 2)]
+
+
+def draw_pen_tag(pixels, strokes, dots, x0, y0, sx, sy, lean, colour, edge):
+    """Strokes two pixels wide with a one-pixel dark edge, like a marker tag."""
+    h, w = len(pixels), len(pixels[0])
+    ink = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(ink)
+    place = lambda x, y: (x0 + x * sx + (12 - y) * lean, y0 + y * sy)  # noqa: E731
+    for line in strokes:
+        d.line([place(x, y) for x, y in line], fill=255, width=2, joint="curve")
+    for x, y in dots:
+        px, py = place(x, y)
+        d.rectangle((px, py, px + 1, py + 1), fill=255)
+    mask = canvas.mask_from_image(ink)
+    ring = canvas.dilate(mask, 1)
+    for y in range(h):
+        for x in range(w):
+            if mask[y][x]:
+                pixels[y][x] = colour
+            elif ring[y][x]:
+                pixels[y][x] = edge
+
+
 def group_logo():
     w, h = 193, 49
     pixels = [[(0, 0, 0)] * w for _ in range(h)]
 
-    big = text_mask(w, h, "QUORLEN", DEJAVU_BOLD, 30, (2, 9), stretch=(1.0, 1.0))
+    big = text_mask(w, h, "QUORLEN", DEJAVU_BOLD, 29, (1, 8), stretch=(0.88, 1.0))
     big_mask = canvas.mask_from_image(big)
     ys = [y for y in range(h) if any(big_mask[y])]
     top_y, bottom_y = ys[0], ys[-1]
     shade = bevel_shade(big_mask, 3)
     outline = canvas.dilate(big_mask, 1)
-    chrome = [(0.0, (238, 238, 242)), (0.38, (196, 194, 198)), (0.5, (118, 98, 84)),
-              (0.62, (150, 134, 120)), (1.0, (210, 206, 204))]
+    chrome = [(0.0, (240, 240, 244)), (0.36, (198, 196, 200)), (0.48, (124, 104, 90)),
+              (0.56, (104, 88, 78)), (0.66, (152, 136, 122)), (1.0, (214, 210, 206))]
     for y in range(h):
         for x in range(w):
             if big_mask[y][x]:
@@ -215,88 +255,166 @@ def group_logo():
                     c = canvas.mix(c, (30, 26, 24), (1.0 - s) * 0.8)
                 pixels[y][x] = visible(c)
             elif outline[y][x]:
-                pixels[y][x] = (44, 40, 46)
+                pixels[y][x] = (58, 54, 60)
 
     xs = [x for x in range(w) if any(big_mask[y][x] for y in range(h))]
     left_x, right_x = xs[0], xs[-1]
     centre = (left_x + right_x) // 2
-    draw_tiny(pixels, "a", centre - tiny_width("a", 2) // 2, 0, 2, (255, 255, 255), (255, 255, 255))
-    draw_tiny(pixels, "presentation", left_x + 1, bottom_y + 3, 1, (235, 235, 235), (170, 170, 175))
-    draw_tiny(pixels, "and", right_x + 3, bottom_y - 4, 1, (235, 235, 235), (170, 170, 175))
-
-    tag = text_mask(w, h, "friends", CHANCERY, 20, (112, 28), angle=8)
-    tag_mask = canvas.mask_from_image(tag, 110)
-    tag_outline = canvas.dilate(tag_mask, 1)
-    for y in range(h):
-        for x in range(w):
-            if tag_mask[y][x]:
-                pixels[y][x] = (255, 255, 255)
-            elif tag_outline[y][x]:
-                pixels[y][x] = (40, 40, 44)
+    draw_tiny(pixels, "a", centre - tiny_width("a", 1), 0, 2, (255, 255, 255), (255, 255, 255))
+    grey_top, grey_bottom = (240, 240, 240), (176, 176, 182)
+    draw_tiny(pixels, "presentation", left_x + 1, bottom_y + 4, 1, grey_top, grey_bottom)
+    draw_tiny(pixels, "and", right_x + 4, bottom_y - 12, 1, grey_top, grey_bottom)
+    draw_pen_tag(pixels, FRIENDS_STROKES, FRIENDS_DOTS, 133, 32, 1.15, 0.95, 0.3, (255, 255, 255), (40, 40, 44))
     return pixels
 
 
 # ---- title picture -------------------------------------------------------
 
+# Per letter of the title: x, y of its top-left, width and height scale,
+# turn in degrees and slant. The letters bounce and lean into each other.
+TITLE_LETTERS = [
+    ("T", -12, 22, 0.74, 1.22, 6, 0.22),
+    ("A", 32, 34, 0.68, 1.14, -4, 0.22),
+    ("V", 80, 24, 0.68, 1.2, 3, 0.22),
+    ("I", 133, 34, 0.72, 1.12, -5, 0.22),
+    ("R", 160, 20, 0.7, 1.24, 4, 0.22),
+]
+
+
+def letter_layer(ch, font_path, size, sx, sy, angle, slant):
+    f = ImageFont.truetype(font_path, size)
+    left, top, right, bottom = f.getbbox(ch)
+    layer = Image.new("L", (right - left + 16, bottom - top + 16), 0)
+    ImageDraw.Draw(layer).text((8 - left, 8 - top), ch, fill=255, font=f)
+    w, h = layer.size
+    layer = layer.resize((int(w * sx), int(h * sy)), Image.LANCZOS)
+    w, h = layer.size
+    shear = int(h * slant)
+    # Lean the top to the right: output x + slant * (h - y) maps to input x.
+    layer = layer.transform((w + shear, h), Image.AFFINE, (1, slant, -shear, 0, 1, 0), resample=Image.BICUBIC)
+    return layer.rotate(angle, resample=Image.BICUBIC, expand=True)
+
+
+def stroke(draw, points, width, fill=255):
+    """A tapered brush stroke through points (list of (x, y, radius))."""
+    for (x0, y0, r0), (x1, y1, r1) in zip(points, points[1:]):
+        n = max(1, int(math.hypot(x1 - x0, y1 - y0) * 2))
+        for i in range(n + 1):
+            t = i / n
+            x, y, r = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, (r0 + (r1 - r0) * t) * width
+            draw.ellipse((x - r, y - r, x + r, y + r), fill=fill)
+
+
+def bezier(p0, p1, p2, p3, n):
+    out = []
+    for i in range(n + 1):
+        t = i / n
+        a, b, c, d = (1 - t) ** 3, 3 * t * (1 - t) ** 2, 3 * t * t * (1 - t), t ** 3
+        out.append(tuple(a * p0[k] + b * p1[k] + c * p2[k] + d * p3[k] for k in range(3)))
+    return out
+
+
+def title_letters_mask(w, h):
+    canvas_img = Image.new("L", (w, h), 0)
+    for ch, x, y, sx, sy, angle, slant in TITLE_LETTERS:
+        layer = letter_layer(ch, DEJAVU_BOLD, 100, sx, sy, angle, slant)
+        canvas_img.paste(255, (x, y), layer)
+    d = ImageDraw.Draw(canvas_img)
+    # A swash that leaves the foot of the A, runs under the word and curls up past the R.
+    stroke(d, bezier((28, 122, 2.0), (80, 150, 5.0), (168, 142, 5.0), (234, 96, 1.2), 48), 1.0)
+    return canvas_img
+
+
 def title_picture():
     w, h = 249, 160
-    big = text_mask(w, h, "TAVIR", DEJAVU_BOLD_OBLIQUE, 78, (6, 26), stretch=(1.0, 1.35))
-    # Let the letters flow: a slow wave bends the baseline.
-    src = big.load()
-    warped = Image.new("L", (w, h), 0)
-    dst = warped.load()
-    for y in range(h):
-        for x in range(w):
-            sx = x + 3.0 * math.sin(y / 11.0)
-            sy = y - 9.0 * math.sin(x / 40.0 + 0.6)
-            ix, iy = int(sx), int(sy)
-            if 0 <= ix < w and 0 <= iy < h:
-                dst[x, y] = src[ix, iy]
-    letters = canvas.mask_from_image(warped)
+    letters_img = title_letters_mask(w, h)
+    letters = canvas.mask_from_image(letters_img)
     outline = canvas.dilate(letters, 2)
 
+    # The shadow: the outlined word pushed down and right as a solid block,
+    # spread round the letters with a ragged, noisy edge.
     noise = [canvas.TileNoise(4 << i, 31 + i) for i in range(3)]
-    shadow_base = canvas.dilate(canvas.shift(letters, 5, 6), 6)
-    shadow = [[shadow_base[y][x] or outline[y][x] for x in range(w)] for y in range(h)]
-    # Ragged shadow edge: grow where the noise is high.
+    block = canvas.union(*[canvas.shift(outline, k, k) for k in range(1, 7)])
+    shadow = canvas.dilate(canvas.union(block, outline), 2)
     grown = canvas.dilate(shadow, 4)
     for y in range(h):
         for x in range(w):
             if grown[y][x] and not shadow[y][x]:
-                if canvas.fractal(noise, x / 24.0, y / 24.0) > 0.5:
+                if canvas.fractal(noise, x / 20.0, y / 20.0) > 0.48:
                     shadow[y][x] = True
 
     shade = bevel_shade(letters, 3)
     ys = [y for y in range(h) if any(letters[y])]
     top_y, bottom_y = ys[0], ys[-1]
-    lilac = [(0.0, (236, 230, 246)), (0.45, (186, 172, 214)), (0.7, (150, 132, 186)), (1.0, (196, 184, 224))]
+    lilac = [(0.0, (240, 234, 250)), (0.35, (200, 188, 226)), (0.5, (158, 138, 198)),
+             (0.62, (182, 166, 216)), (1.0, (120, 100, 168))]
     pixels = [[TITLE_KEY] * w for _ in range(h)]
     for y in range(h):
         for x in range(w):
             if letters[y][x]:
-                t = (y - top_y) / max(1, bottom_y - top_y)
+                t = (y - top_y) / max(1, bottom_y - top_y) + 0.04 * math.sin(x / 9.0)
                 c = canvas.ramp(lilac, t)
                 s = shade[y][x]
                 if s >= 1.0:
-                    c = canvas.mix(c, (255, 244, 206), (s - 1.0) * 1.2)
+                    c = canvas.mix(c, (255, 246, 212), (s - 1.0) * 1.4)
                 else:
-                    c = canvas.mix(c, (70, 52, 96), (1.0 - s) * 0.9)
+                    c = canvas.mix(c, (64, 46, 92), (1.0 - s) * 0.9)
                 pixels[y][x] = canvas.to_bytes(c)
             elif outline[y][x]:
-                pixels[y][x] = (34, 22, 48)
+                pixels[y][x] = (30, 20, 44)
             elif shadow[y][x]:
                 pixels[y][x] = (0, 0, 0)
+    add_title_shines(pixels, letters)
+    draw_signature(pixels, 210, 136)
+    return pixels
 
-    tag = text_mask(w, h, "mirt", CHANCERY, 16, (206, 128), angle=12)
-    tag_mask = canvas.mask_from_image(tag, 110)
-    tag_outline = canvas.dilate(tag_mask, 1)
+
+def add_title_shines(pixels, letters):
+    """Cream glints in the upper left of each letter, the spray-can shine."""
+    rng = random.Random(5)
+    h, w = len(letters), len(letters[0])
+    for ch, x, y, sx, sy, angle, slant in TITLE_LETTERS:
+        placed = 0
+        tries = 0
+        while placed < 2 and tries < 400:
+            tries += 1
+            gx, gy = x + rng.randrange(4, 30), y + rng.randrange(6, 40)
+            if all(0 <= gx + dx < w and 0 <= gy + dy < h and letters[gy + dy][gx + dx]
+                   for dx in range(-2, 3) for dy in range(-2, 3)):
+                for dx, dy, c in ((0, 0, (255, 252, 236)), (1, 0, (250, 240, 208)), (-1, 0, (250, 240, 208)),
+                                  (0, 1, (250, 240, 208)), (0, -1, (250, 240, 208))):
+                    pixels[gy + dy][gx + dx] = c
+                placed += 1
+
+
+# The artist's tag, drawn as pen strokes on a small grid: "mirt" with an underline.
+SIGNATURE_STROKES = [
+    [(0, 10), (1, 5), (2, 4), (3, 6), (3, 10), (4, 5), (5, 4), (6, 6), (6, 10), (7, 9)],
+    [(7, 9), (8, 5), (9, 10), (10, 9)],
+    [(10, 9), (11, 5), (12, 6), (13, 4), (15, 5)],
+    [(15, 5), (16, 1), (16, 9), (17, 10), (19, 9)],
+    [(13, 5), (20, 4)],
+    [(-1, 13), (8, 12), (22, 11)],
+]
+SIGNATURE_DOTS = [(9, 2), (23, 3)]
+
+
+def draw_signature(pixels, x0, y0):
+    h, w = len(pixels), len(pixels[0])
+    ink = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(ink)
+    for line in SIGNATURE_STROKES:
+        d.line([(x0 + x * 1.4, y0 + y * 1.3) for x, y in line], fill=255, width=1)
+    for x, y in SIGNATURE_DOTS:
+        d.point((x0 + x * 1.4, y0 + y * 1.3), fill=255)
+    mask = canvas.mask_from_image(ink)
+    ring = canvas.dilate(mask, 1)
     for y in range(h):
         for x in range(w):
-            if tag_mask[y][x]:
-                pixels[y][x] = (250, 240, 214)
-            elif tag_outline[y][x]:
+            if mask[y][x]:
+                pixels[y][x] = (252, 244, 220)
+            elif ring[y][x]:
                 pixels[y][x] = (0, 0, 0)
-    return pixels
 
 
 # ---- textures ------------------------------------------------------------
@@ -306,24 +424,29 @@ def texture_a():
     img = Image.new("RGB", (64, 64), field_colour)
     d = ImageDraw.Draw(img)
     cx, cy, r = 30, 29, 25
-    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(0, 0, 0))
     ri = r - 5
+    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(0, 0, 0))
     d.ellipse((cx - ri, cy - ri, cx + ri, cy + ri), fill=(255, 255, 255))
-    inner = Image.new("L", (64, 64), 0)
-    di = ImageDraw.Draw(inner)
-    # Three figures, heads and shoulders, the middle one a little taller.
-    for fx, fy, s in ((20, 31, 0.85), (40, 31, 0.85), (30, 27, 1.0)):
-        hr = 4.2 * s
-        di.ellipse((fx - hr, fy - hr - 4 * s, fx + hr, fy + hr - 4 * s), fill=255)
-        di.ellipse((fx - 9 * s, fy + 3 * s, fx + 9 * s, fy + 20 * s), fill=255)
-    disc_inside = Image.new("L", (64, 64), 0)
-    ImageDraw.Draw(disc_inside).ellipse((cx - ri, cy - ri, cx + ri, cy + ri), fill=255)
-    px, ip, dp = img.load(), inner.load(), disc_inside.load()
+
+    # Three figures, heads and shoulders: the outer two behind, the middle one
+    # in front and taller, each cut free of the others by a white line.
+    figures = Image.new("L", (64, 64), 0)
+    fd = ImageDraw.Draw(figures)
+    for fx, top, head, shoulder in ((19, 19, 4, 8), (41, 19, 4, 8), (30, 15, 5, 9)):
+        neck_y = top + 2 * head + 1
+        fd.ellipse((fx - head - 1, top - 1, fx + head + 1, top + 2 * head + 1), fill=128)
+        fd.ellipse((fx - shoulder - 1, neck_y + 1, fx + shoulder + 1, neck_y + 4 * shoulder), fill=128)
+        fd.ellipse((fx - head, top, fx + head, top + 2 * head), fill=255)
+        fd.ellipse((fx - shoulder, neck_y + 2, fx + shoulder, neck_y + 4 * shoulder), fill=255)
+        fd.rectangle((fx - 1, neck_y - 1, fx + 1, neck_y + 2), fill=255)
+    inside = Image.new("L", (64, 64), 0)
+    ImageDraw.Draw(inside).ellipse((cx - ri, cy - ri, cx + ri, cy + ri), fill=255)
+    px, fp, ip = img.load(), figures.load(), inside.load()
     for y in range(64):
         for x in range(64):
-            if ip[x, y] and dp[x, y]:
+            if ip[x, y] and fp[x, y] == 255:
                 px[x, y] = (0, 0, 0)
-    for x, y, s in ((55, 50, 2), (58, 55, 1), (52, 57, 1), (60, 51, 1), (56, 59, 1)):
+    for x, y, s in ((55, 50, 2), (58, 54, 1), (52, 56, 2), (60, 50, 1), (56, 59, 1), (49, 59, 1)):
         d.rectangle((x, y, x + s - 1, y + s - 1), fill=(0, 0, 0))
     for i in range(64):
         for edge in ((i, 0), (i, 63), (0, i), (63, i)):
@@ -346,29 +469,41 @@ def marble_ground():
     return rows
 
 
+def ellipse_point(box, degrees, out=0.0):
+    x0, y0, x1, y1 = box
+    cx, cy, rx, ry = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2 + out, (y1 - y0) / 2 + out
+    a = math.radians(degrees)
+    return cx + rx * math.cos(a), cy + ry * math.sin(a)
+
+
 def texture_b():
     ground = marble_ground()
     body = Image.new("L", (64, 64), 0)
     parts = ImageDraw.Draw(body)
     purple, purple_dark, pink, pale = 1, 2, 3, 4
-    spikes = [(12, 22), (18, 16), (25, 12), (32, 10)]
-    for sx, sy in spikes:
-        parts.polygon([(sx - 4, sy + 7), (sx, sy - 5), (sx + 4, sy + 7)], fill=pink)
-    parts.polygon([(4, 44), (10, 36), (14, 46)], fill=purple)          # tail
-    parts.ellipse((7, 17, 48, 56), fill=purple)                        # body
-    parts.ellipse((30, 6, 60, 38), fill=purple)                        # head
-    parts.ellipse((14, 50, 26, 60), fill=purple_dark)                  # feet
-    parts.ellipse((32, 50, 44, 60), fill=purple_dark)
-    parts.ellipse((18, 32, 42, 55), fill=pale)                         # belly
-    parts.ellipse((44, 34, 54, 42), fill=purple_dark)                  # arm
+    body_box, head_box = (8, 19, 46, 56), (28, 8, 60, 39)
+    # Spikes stand out of the back along the body's and the head's outline.
+    for box, angles in ((body_box, (196, 214, 232, 250, 268)), (head_box, (222, 242))):
+        for a in angles:
+            base0 = ellipse_point(box, a - 8, -1)
+            base1 = ellipse_point(box, a + 8, -1)
+            tip = ellipse_point(box, a - 4, 5)
+            parts.polygon([base0, tip, base1], fill=pink)
+    parts.polygon([(3, 46), (10, 38), (14, 48)], fill=purple)            # tail
+    parts.ellipse(body_box, fill=purple)
+    parts.ellipse(head_box, fill=purple)
+    parts.ellipse((12, 50, 25, 60), fill=purple_dark)                   # feet
+    parts.ellipse((30, 50, 43, 60), fill=purple_dark)
+    parts.ellipse((17, 32, 41, 56), fill=pale)                          # belly
+    parts.ellipse((41, 36, 51, 44), fill=purple_dark)                   # arm
     m = body.load()
     inked = [[m[x, y] != 0 for x in range(64)] for y in range(64)]
     outline = canvas.dilate(inked, 1)
     colours = {
-        purple: [(0.0, (186, 110, 214)), (0.5, (134, 62, 170)), (1.0, (76, 28, 104))],
-        purple_dark: [(0.0, (130, 58, 160)), (1.0, (70, 24, 96))],
-        pink: [(0.0, (255, 170, 210)), (1.0, (222, 78, 150))],
-        pale: [(0.0, (255, 236, 240)), (1.0, (236, 196, 214))],
+        purple: [(0.0, (196, 120, 222)), (0.45, (138, 64, 174)), (1.0, (72, 26, 100))],
+        purple_dark: [(0.0, (128, 56, 160)), (1.0, (66, 22, 92))],
+        pink: [(0.0, (255, 186, 220)), (1.0, (226, 80, 154))],
+        pale: [(0.0, (255, 240, 244)), (1.0, (234, 190, 210))],
     }
     img = Image.new("RGB", (64, 64))
     px = img.load()
@@ -376,20 +511,24 @@ def texture_b():
         for x in range(64):
             part = m[x, y]
             if part:
-                t = ((y - 6) / 54.0) * 0.8 + ((x - 4) / 56.0) * 0.2
+                # Lit from the upper left, like every other picture of the show.
+                t = ((y - 4) / 56.0) * 0.7 + ((x - 2) / 58.0) * 0.3
                 px[x, y] = canvas.to_bytes(canvas.ramp(colours[part], t))
             elif outline[y][x]:
                 px[x, y] = (36, 10, 46)
             else:
                 px[x, y] = ground[y][x]
     d = ImageDraw.Draw(img)
-    d.ellipse((39, 11, 55, 27), fill=(36, 10, 46))                     # eye rim
-    d.ellipse((40, 12, 54, 26), fill=(255, 255, 255))
-    d.ellipse((46, 15, 52, 22), fill=(20, 8, 30))                      # pupil
-    d.point((47, 16), fill=(255, 255, 255))
-    d.line((40, 33, 58, 31), fill=(36, 10, 46))                        # mouth
+    d.ellipse((37, 12, 55, 30), fill=(36, 10, 46))                      # the big eye
+    d.ellipse((38, 13, 54, 29), fill=(255, 255, 255))
+    d.ellipse((45, 17, 52, 25), fill=(20, 8, 30))
+    d.rectangle((46, 18, 47, 19), fill=(255, 255, 255))
+    d.arc((38, 13, 54, 29), 100, 200, fill=(206, 196, 224))
+    d.line((40, 34, 59, 31), fill=(36, 10, 46))                        # grin and teeth
     for tx in (44, 49, 54):
-        d.polygon([(tx, 33), (tx + 2, 33), (tx + 1, 35)], fill=(255, 255, 255))
+        d.polygon([(tx, 34), (tx + 2, 33), (tx + 1, 36)], fill=(255, 255, 255))
+    for x, y in ((14, 30), (11, 40), (20, 25)):                        # spots
+        d.rectangle((x, y, x + 1, y + 1), fill=(104, 40, 140))
     return img
 
 
