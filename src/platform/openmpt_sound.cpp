@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
@@ -183,10 +184,17 @@ bool OpenmptSound::init(int sample_rate, int) {
 }
 
 std::unique_ptr<Song> OpenmptSound::load_song(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
     std::vector<char> bytes;
-    if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) bytes.clear();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        try {
+            std::ifstream file(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            if (file.bad()) bytes.clear();
+        } catch (const std::exception&) {
+            bytes.clear();
+        }
+    }
     if (bytes.empty()) {
         std::fprintf(stderr, "sound: %s: missing, unreadable or empty\n", path.c_str());
         return nullptr;

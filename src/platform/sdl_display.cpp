@@ -81,9 +81,20 @@ void SdlDisplay::open(std::string_view title, int width, int height) {
     }
 
     const std::string caption(title);
-    const Uint32 flags = windowed_ ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * window_scale,
-                               height * window_scale, flags);
+    if (windowed_) {
+        window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * window_scale,
+                                   height * window_scale, SDL_WINDOW_RESIZABLE);
+    } else {
+        // Desktop-sized from the start, so the picture fills the screen even
+        // where no window manager carries out the full-screen request.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+            desktop.w = width * window_scale;
+            desktop.h = height * window_scale;
+        }
+        window_ = SDL_CreateWindow(caption.c_str(), 0, 0, desktop.w, desktop.h,
+                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    }
     if (window_ == nullptr) {
         const std::string error = SDL_GetError();
         close_window();
