@@ -134,10 +134,12 @@ int line(Sheet& sheet, int channel, int row, const Voice& voice, std::string_vie
             set_effect(sheet.at(at, channel), 0xE, 0xC0);
         } else if (s.head != "_") {
             Cell cell = note_cell(voice, midi_note(s.head) + transpose);
-            if (s.glide) set_effect(cell, 0x3, 0x30);
+            if (s.glide) set_effect(cell, 0x3, 0x0C);
             else if (volume >= 0) set_effect(cell, 0xC, static_cast<uint8_t>(volume));
             sheet.at(at, channel) = cell;
         }
+        if (s.glide)
+            for (int r = at + 1; r < at + std::min(s.rows, 3); ++r) set_effect(sheet.at(r, channel), 0x3, 0x00);
         if (s.vibrato)
             for (int r = at + 3; r < at + s.rows; ++r) set_effect(sheet.at(r, channel), 0x4, 0x24);
         at += s.rows;
@@ -296,7 +298,7 @@ void echo(Sheet& sheet, int from, int to, int row, int rows, int delay, int volu
 void fade(Sheet& sheet, int channel, int row, int rows, int from, int step, int rows_each) {
     for (int r = 0; r < rows; r += rows_each) {
         Cell& cell = sheet.at(row + r, channel);
-        if (cell.has_effect()) continue;
+        if (cell.has_effect() && cell.effect != 0x4) continue;  // the fade outranks vibrato
         set_effect(cell, 0xC, static_cast<uint8_t>(std::max(0, from - step * (r / rows_each))));
     }
 }
@@ -364,14 +366,14 @@ void write_balls(Sheet& s, int row) {
 void write_cube(Sheet& s, int row) {
     constexpr std::string_view progression = "Dm:16 Am:16 F:16 G:16 Dm:16 Am:16 E:16 E:16";
     expect_rows(beat(s, row,
-                     "X.h.S.h.K.hKS.ho | K.h.S.hKK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.hKK.h.S.hh |"
-                     "K.h.S.h.K.hKS.ho | K.h.S.hKK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.S.m.m.t.t."),
+                     "X.h.S.h.K.hKS.ho | K.h.S.hkK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.hkK.h.S.hh |"
+                     "K.h.S.h.K.hKS.ho | K.h.S.hkK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.S.m.m.t.t."),
                 128, "cube drums");
     bass(s, row, progression, "R..R..O.R..R..O.", 46);
     arps(s, chord_channel, row, progression, "x.......x.....x.");
     // A second, broader tune over the darker progression.
     expect_rows(line(s, lead_channel, row, lead,
-                     "F5:8~ E5:4 D5:4 | E5:8~ C5:4 A4:4 | C5:6 D5:2 E5:4 F5:4 | G5:12~ F5:2 E5:2 |"
+                     "F5:8~ E5:4 D5:4 | E5:8~ C5:4 A4:4 | C5:6 D5:2 E5:4 F5:4 | /G5:12~ F5:2 E5:2 |"
                      "F5:8~ A5:4 F5:4 | E5:8~ C5:4 E5:4 | D5:4 C5:4 B4:4 G#4:4 | B4:12~ r:4",
                      42),
                 128, "cube lead");
@@ -407,8 +409,8 @@ void write_greetings(Sheet& s, int row) {
 
 void write_tunnel(Sheet& s, int row) {
     expect_rows(beat(s, row,
-                     "X.hhS.hKK.hhS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hhS.hh | K.hhS.hKK.hKS.ho |"
-                     "K.hhS.hKK.hhS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hhS.hh | K.hhS.hKS.SSzzzz"),
+                     "X.hhS.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hkK.hKS.ho |"
+                     "K.hhS.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hKS.SSzzzz"),
                 128, "tunnel drums");
     bass(s, row, main_chords, "R.RO.RO.R.RO.RO.", 48);
     arps(s, chord_channel, row, main_chords, "x...x...x...x...");
@@ -416,7 +418,7 @@ void write_tunnel(Sheet& s, int row) {
                      std::string(theme_first_half) + " " +
                          "E5:3 D5:3 C5:2 D5:2 E5:2 A5:4 | G5:3 F5:3 E5:2 F5:2 E5:2 C5:4 |"
                          "E5:3 G5:3 C6:2 B5:2 G5:2 E5:4 | D5:4 E5:4 G5:4 B5:4",
-                     46),
+                     42),
                 128, "tunnel lead");
 }
 
@@ -424,16 +426,16 @@ void write_warped_tunnel(Sheet& s, int row) {
     // The climax, a tone higher: B minor.
     constexpr std::string_view progression = "Bm:16 G:16 D:16 A:16 Bm:16 G:16 D:16 A:16";
     expect_rows(beat(s, row,
-                     "X.hhS.hKK.hKS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hKS.hh | K.hhS.hKK.hhS.ho |"
-                     "X.hhS.hKK.hKS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hKS.hh | K.hhS.hKS.SSzzzz"),
+                     "X.hhS.hkK.hKS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hKS.hh | K.hhS.hkK.hhS.ho |"
+                     "X.hhS.hkK.hKS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hKS.hh | K.hhS.hKS.SSzzzz"),
                 128, "warped tunnel drums");
     bass(s, row, progression, "R.RO.RO.R.RO.RO.", 48);
     arps(s, chord_channel, row, progression, "x.x.x.x.x.x.x.x.");
-    expect_rows(line(s, lead_channel, row, lead, theme_first_half, 46, 2), 64, "warped tunnel theme");
+    expect_rows(line(s, lead_channel, row, lead, theme_first_half, 42, 2), 64, "warped tunnel theme");
     expect_rows(line(s, lead_channel, row + 4 * bar, lead,
                      "F#5:2 B5:2 D6:4 C#6:2 B5:2 F#5:4 | G5:2 B5:2 D6:4 E6:2 D6:2 B5:4 |"
-                     "A5:2 D6:2 F#6:6 E6:2 D6:4 | C#6:6 B5:2 A5:4 E5:4",
-                     46),
+                     "A5:2 D6:2 /F#6:6 E6:2 D6:4 | C#6:6 B5:2 A5:4 E5:4",
+                     42),
                 64, "warped tunnel climax");
 }
 
@@ -448,18 +450,19 @@ void write_wipes(Sheet& s, int row) {
 }
 
 void write_lenses(Sheet& s, int row) {
-    constexpr std::string_view progression = "Am:16 F:16 C:16 G:16 Am:16";
+    constexpr std::string_view progression = "Am:16 F:16 C:16 G:16 Am:16 G:8";
     expect_rows(beat(s, row,
-                     "X.hhS.hKK.hhS.hh | K.hhS.hKK.hhS.ho | K.hhS.hKK.hhS.hh | K.hhS.hKK.hKS.ho | X...........T.mt"),
-                80, "lenses drums");
+                     "X.hhS.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hkK.hKS.ho |"
+                     "X.hhS.hkK.hhS.hh | T.T.m.tt"),
+                88, "lenses drums");
     bass(s, row, progression, "R.RO.RO.R.RO.RO.", 48);
     arps(s, chord_channel, row, progression, "x.x.x.x.x.x.x.x.");
-    // The hook once more, an octave up where it can go.
+    // The hook once more, an octave up where it can go, and a last long note.
     expect_rows(line(s, lead_channel, row, lead,
                      "A5:3 G5:3 E5:2 G5:2 A5:2 C6:4 | C6:3 A5:3 F5:2 A5:2 C6:2 F6:4 |"
-                     "E6:3 D6:3 C6:2 D6:2 E6:2 G6:4 | F6:4 E6:4 D6:4 B5:4 | A5:16~",
-                     46),
-                80, "lenses lead");
+                     "E6:3 D6:3 C6:2 D6:2 E6:2 G6:4 | F6:4 E6:4 D6:4 B5:4 | /A5:16~ | B5:4 D6:4",
+                     42),
+                88, "lenses lead");
 }
 
 void write_break(Sheet& s, int row) {
@@ -481,6 +484,10 @@ void write_credits(Sheet& s, int row) {
     bass(s, row, verse, "R...............", 38);
     bass(s, second, verse, "R.....R.O.....R.", 40);
     bass(s, third, last_verse, "R...R...O...R.F.", 40);
+    // The starfield's bells return while the drums rest.
+    expect_rows(line(s, drums, row, bell,
+                     "C5:4 F5:4 A5:4 E5:4 | B4:4 E5:4 G5:4 D5:4 | A4:4 D5:4 F5:4 C5:4 | E5:4 A5:4 C5:4 E5:4", 22),
+                64, "credits bells");
     expect_rows(beat(s, row + 4 * bar, "h.......h....... | h.......h....... | h...h...h...h... | h...h...h...h.h."),
                 64, "credits hats");
     expect_rows(beat(s, second,
@@ -499,7 +506,7 @@ void write_credits(Sheet& s, int row) {
                      40),
                 128, "credits first verse");
     expect_rows(line(s, lead_channel, second, soft_lead,
-                     "C5:2 E5:2 A5:8~ G5:2 E5:2 | G5:6 E5:2 D5:4 B4:4 | A4:2 C5:2 F5:8~ E5:2 D5:2 | E5:4 A4:4 C5:4 E5:4 |"
+                     "C5:2 E5:2 /A5:8~ G5:2 E5:2 | G5:6 E5:2 D5:4 B4:4 | A4:2 C5:2 F5:8~ E5:2 D5:2 | E5:4 A4:4 C5:4 E5:4 |"
                      "F5:6 E5:2 C5:4 A4:4 | B4:4 D5:4 G5:4 F5:4 | E5:6 D5:2 B4:4 G4:4 | A4:8~ r:8",
                      40),
                 128, "credits second verse");
@@ -515,7 +522,10 @@ void write_end(Sheet& s, int row) {
     fade(s, chord_channel, row + 8, 72, 28, 3, 8);
     expect_rows(line(s, bass_channel, row, bass_voice, "A1:80", 36), 80, "end bass");
     fade(s, bass_channel, row + 8, 72, 34, 4, 8);
-    expect_rows(line(s, lead_channel, row, bell, "E5:8 C5:8 A4:16 | E5:8 A5:8 r:32", 26), 80, "end bells");
+    // The hook's first notes, slowed to a close.
+    expect_rows(line(s, lead_channel, row, soft_lead, "E5:8 D5:8 C5:8 B4:8 A4:48~", 34), 80, "end lead");
+    fade(s, lead_channel, row + 40, 40, 30, 4, 4);
+    expect_rows(line(s, drums, row, bell, "_:2 A5:6 E5:8 C5:16 | E5:8 A5:8 r:32", 22), 80, "end bells");
 }
 
 struct SectionScore {
@@ -535,7 +545,7 @@ constexpr SectionScore score[] = {
     {"tunnel", 10680, 128, write_tunnel},
     {"warped tunnel", 12713, 128, write_warped_tunnel},
     {"wipes", 14701, 24, write_wipes},
-    {"lenses", 15062, 80, write_lenses},
+    {"lenses", 15062, 88, write_lenses},
     {"break", 16394, 32, write_break},
     {"credits", 16954, 384, write_credits},
     {"end", 25100, 80, write_end},
@@ -585,7 +595,7 @@ std::array<Sample, sample_slots> instruments() {
     put(lead_slot, make_lead(32), 44);
     put(lead_high_slot, make_lead(16), 44);
     put(soft_lead_slot, make_soft_lead(), 40);
-    put(pulse_slot, make_pulse(), 22);
+    put(pulse_slot, make_pulse(), 20);
     put(bell_slot, make_bell(), 30);
     put(pad_major, make_pad(ChordQuality::major), 32);
     put(pad_minor, make_pad(ChordQuality::minor), 32);
