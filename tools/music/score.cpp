@@ -141,7 +141,7 @@ int line(Sheet& sheet, int channel, int row, const Voice& voice, std::string_vie
         if (s.glide)
             for (int r = at + 1; r < at + std::min(s.rows, 3); ++r) set_effect(sheet.at(r, channel), 0x3, 0x00);
         if (s.vibrato)
-            for (int r = at + 3; r < at + s.rows; ++r) set_effect(sheet.at(r, channel), 0x4, 0x24);
+            for (int r = at + 3; r < at + s.rows; ++r) set_effect(sheet.at(r, channel), 0x4, 0x62);
         at += s.rows;
     }
     return at - row;
