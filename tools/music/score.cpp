@@ -265,7 +265,7 @@ struct Hit {
 constexpr Hit hits[] = {
     {'K', kick, 214, 0xC, 64},       {'k', kick, 214, 0xC, 36},       {'X', kick_crash, 214, 0xC, 64},
     {'S', snare, 214, 0xC, 52},      {'s', snare, 214, 0xC, 20},      {'z', snare, 214, 0xE, 0x93},
-    {'h', closed_hat, 214, 0xC, 26}, {'H', closed_hat, 214, 0xC, 40}, {'o', open_hat, 214, 0xC, 30},
+    {'h', closed_hat, 113, 0xC, 30}, {'H', closed_hat, 113, 0xC, 42}, {'o', open_hat, 113, 0xC, 32},
     {'C', crash, 214, 0xC, 44},      {'t', tom, 254, 0xC, 52},        {'m', tom, 214, 0xC, 50},
     {'T', tom, 180, 0xC, 48},        {'R', noise_rise, 214, 0xC, 40}, {'F', noise_fall, 214, 0xC, 44},
 };
@@ -336,7 +336,7 @@ void write_starfield(Sheet& s, int row) {
 
 void write_names(Sheet& s, int row) {
     expect_rows(beat(s, row,
-                     "X.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | K.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh |"
+                     "X...K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | K.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh |"
                      "K.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | K.h.K.h.K.h.K.h. | K.h.K.h.S.S.SSSS"),
                 128, "names drums");
     bass(s, row, main_chords, "R.-.R.-.R.-.R.O.", 44);
@@ -353,7 +353,7 @@ void write_names(Sheet& s, int row) {
 
 void write_balls(Sheet& s, int row) {
     expect_rows(beat(s, row,
-                     "X.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.ho |"
+                     "X...S.h.K.h.S.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.ho |"
                      "K.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.h. | K.h.S.h.K.S.SzSz"),
                 128, "balls drums");
     bass(s, row, main_chords, "R.R.O.R.R.R.O.R.", 46);
@@ -366,7 +366,7 @@ void write_balls(Sheet& s, int row) {
 void write_cube(Sheet& s, int row) {
     constexpr std::string_view progression = "Dm:16 Am:16 F:16 G:16 Dm:16 Am:16 E:16 E:16";
     expect_rows(beat(s, row,
-                     "X.h.S.h.K.hKS.ho | K.h.S.hkK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.hkK.h.S.hh |"
+                     "X...S.h.K.hKS.ho | K.h.S.hkK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.hkK.h.S.hh |"
                      "K.h.S.h.K.hKS.ho | K.h.S.hkK.h.S.h. | K.h.S.h.K.hKS.ho | K.h.S.S.m.m.t.t."),
                 128, "cube drums");
     bass(s, row, progression, "R..R..O.R..R..O.", 46);
@@ -381,7 +381,7 @@ void write_cube(Sheet& s, int row) {
 
 void write_rotozoomer(Sheet& s, int row) {
     constexpr std::string_view progression = "Am:16 F:16 G:16 E:16";
-    expect_rows(beat(s, row, "X..hh.h.S..hh.h. | K..hh.h.S..hh.hK | K..hh.h.S..hh.h. | K..hh.h.S.S.SSSS"), 64,
+    expect_rows(beat(s, row, "X....h.hS..hh.h. | K..hh.h.S..hh.hK | K..hh.h.S..hh.h. | K..hh.h.S.S.SSSS"), 64,
                 "rotozoomer drums");
     bass(s, row, progression, "R.......O...R.O.", 46);
     expect_rows(line(s, lead_channel, row, lead,
@@ -395,7 +395,7 @@ void write_rotozoomer(Sheet& s, int row) {
 void write_greetings(Sheet& s, int row) {
     constexpr std::string_view progression = "F:16 G:16 Em:16 Am:16 E:8";
     expect_rows(beat(s, row,
-                     "X.h.S.h.K.hKS.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.hK | S.SSzzzz"),
+                     "X...S.h.K.hKS.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.hK | S.SSzzzz"),
                 72, "greetings drums");
     bass(s, row, progression, "R.R.O.R.R.R.O.R.", 46);
     pads(s, chord_channel, row, progression, 30);
@@ -409,7 +409,7 @@ void write_greetings(Sheet& s, int row) {
 
 void write_tunnel(Sheet& s, int row) {
     expect_rows(beat(s, row,
-                     "X.hhS.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hkK.hKS.ho |"
+                     "X...S.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hkK.hKS.ho |"
                      "K.hhS.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hKS.SSzzzz"),
                 128, "tunnel drums");
     bass(s, row, main_chords, "R.RO.RO.R.RO.RO.", 48);
@@ -426,8 +426,8 @@ void write_warped_tunnel(Sheet& s, int row) {
     // The climax, a tone higher: B minor.
     constexpr std::string_view progression = "Bm:16 G:16 D:16 A:16 Bm:16 G:16 D:16 A:16";
     expect_rows(beat(s, row,
-                     "X.hhS.hkK.hKS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hKS.hh | K.hhS.hkK.hhS.ho |"
-                     "X.hhS.hkK.hKS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hKS.hh | K.hhS.hKS.SSzzzz"),
+                     "X...S.hkK.hKS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hKS.hh | K.hhS.hkK.hhS.ho |"
+                     "X...S.hkK.hKS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hKS.hh | K.hhS.hKS.SSzzzz"),
                 128, "warped tunnel drums");
     bass(s, row, progression, "R.RO.RO.R.RO.RO.", 48);
     arps(s, chord_channel, row, progression, "x.x.x.x.x.x.x.x.");
@@ -452,8 +452,8 @@ void write_wipes(Sheet& s, int row) {
 void write_lenses(Sheet& s, int row) {
     constexpr std::string_view progression = "Am:16 F:16 C:16 G:16 Am:16 G:8";
     expect_rows(beat(s, row,
-                     "X.hhS.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hkK.hKS.ho |"
-                     "X.hhS.hkK.hhS.hh | T.T.m.tt"),
+                     "X...S.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hkK.hKS.ho |"
+                     "X...S.hkK.hhS.hh | T.T.m.tt"),
                 88, "lenses drums");
     bass(s, row, progression, "R.RO.RO.R.RO.RO.", 48);
     arps(s, chord_channel, row, progression, "x.x.x.x.x.x.x.x.");
@@ -571,8 +571,8 @@ std::array<Sample, sample_slots> instruments() {
     };
     put(kick, make_kick(), 64);
     put(snare, make_snare(), 52);
-    put(closed_hat, make_closed_hat(), 26);
-    put(open_hat, make_open_hat(), 30);
+    put(closed_hat, make_closed_hat(), 30);
+    put(open_hat, make_open_hat(), 32);
     put(crash, make_crash(), 44);
     put(tom, make_tom(), 50);
     put(noise_rise, make_sweep(true), 40);

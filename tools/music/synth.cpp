@@ -8,6 +8,7 @@ namespace tavir::music {
 namespace {
 
 constexpr double drum_rate = paula_clock / 214.0;  // C-3
+constexpr double hat_rate = paula_clock / 113.0;   // B-3, the highest note, for the brightest hats
 constexpr double two_pi = 6.283185307179586;
 
 // White noise from a 32-bit xorshift, in -1..1.
@@ -152,14 +153,14 @@ Sample make_snare() {
 namespace {
 
 std::vector<double> hat_signal(double seconds, double decay, uint32_t seed) {
-    std::vector<double> s(samples_for(seconds, drum_rate));
+    std::vector<double> s(samples_for(seconds, hat_rate));
     Noise noise(seed);
     double previous = 0.0;
     double previous_high = 0.0;
     // Detuned squares give the metallic edge noise alone lacks.
     const double metal[] = {1267.0, 1831.0, 2399.0, 3061.0, 3511.0, 4177.0};
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / drum_rate;
+        const double t = static_cast<double>(i) / hat_rate;
         const double white = noise.next();
         double ring = 0.0;
         for (double f : metal) ring += std::floor(t * f * 2.0) - 2.0 * std::floor(t * f) == 0.0 ? 0.5 : -0.5;

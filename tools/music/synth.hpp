@@ -3,7 +3,7 @@
 // Only +, -, *, / and floor enter the arithmetic, so the bytes are the same
 // with every C library. Pitched samples are built around a cycle length in
 // samples (32 means the note C-2 sounds about 259 Hz); drums and effects are
-// built for the rate of C-3.
+// built for the rate of C-3, the hats for the rate of B-3.
 #pragma once
 
 #include <cstdint>
