@@ -658,7 +658,7 @@ Composition compose() {
             put_command(sheet, starts[i], 0xF, static_cast<uint8_t>(c.sections[i].tempo));
     put_command(sheet, 0, 0xF, speed);
     // Drums and bass in the middle, the lead a little right, the chords left.
-    constexpr uint8_t pans[channel_count] = {0x78, 0x88, 0xB0, 0x48};
+    constexpr uint8_t pans[channel_count] = {0x70, 0x80, 0xA8, 0x48};
     for (int ch = 0; ch < channel_count; ++ch) {
         int r = 0;
         while (sheet.at(r, ch).has_effect()) ++r;

@@ -261,7 +261,8 @@ Sample make_bass() {
 }
 
 Sample make_lead(int cycle) {
-    const int cycles = 64;
+    // Enough cycles that the chorus beats slowly even on the top notes.
+    const int cycles = cycle == 32 ? 128 : 160;
     const size_t length = static_cast<size_t>(cycle * cycles);
     const int harmonics = cycle / 2 - 1;
     std::vector<double> s(length);
@@ -275,7 +276,7 @@ Sample make_lead(int cycle) {
     }
     for (size_t i = 0; i < length; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(length);
-        // 64 and 65 cycles over the loop: a chorus that beats about 4 times a second.
+        // One cycle more in the second oscillator: at A5 the pair beats about 7 times a second.
         s[i] = 0.6 * additive(x * cycles, saw) + 0.45 * additive(x * (cycles + 1), square);
     }
     normalise(s, 1.0);
@@ -289,13 +290,13 @@ Sample make_lead(int cycle) {
 
 Sample make_soft_lead() {
     constexpr int cycle = 32;
-    constexpr int cycles = 64;
+    constexpr int cycles = 128;
     constexpr size_t length = cycle * cycles;
     std::vector<double> s(length);
     const std::vector<double> voice = {1.0, 0.22, 0.12, 0.04, 0.03};
     for (size_t i = 0; i < length; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(length);
-        s[i] = additive(x * cycles, voice) + 0.5 * additive(x * (cycles + 1), voice);
+        s[i] = additive(x * cycles, voice) + 0.35 * additive(x * (cycles + 1), voice);
     }
     normalise(s, 1.0);
     Sample out;

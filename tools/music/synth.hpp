@@ -36,7 +36,7 @@ Sample make_sweep(bool rising);
 
 // A plucked bass: a bright attack settling into a looped 128-sample cycle.
 Sample make_bass();
-// Two slightly detuned oscillators looped over 64 cycles of cycle samples.
+// Two slightly detuned oscillators looped over many cycles of cycle samples.
 Sample make_lead(int cycle);
 // A rounder, flute-like lead for the quiet parts.
 Sample make_soft_lead();
