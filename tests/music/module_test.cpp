@@ -28,7 +28,7 @@ const Composition& composition() {
 
 double planned_seconds() {
     double total = 0.0;
-    for (const Section& s : composition().sections) total += s.rows * row_seconds(s.tempo);
+    for (const Section& s : composition().sections) total += s.rows * played_row_seconds(s.tempo);
     return total;
 }
 
@@ -78,77 +78,126 @@ TEST(Module, LibopenmptPlaysItAsComposed) {
     EXPECT_EQ(mod.get_num_orders(), static_cast<int>(composition().module.order.size()));
     // More than a few patterns: the song is not one loop.
     EXPECT_GE(composition().distinct_patterns, 20);
-    // libopenmpt counts whole samples a tracker tick, a little short of the exact figure.
+    // libopenmpt rounds each tracker tick to whole samples, a little short of the exact figure.
     EXPECT_NEAR(mod.get_duration_seconds(), planned_seconds(), 0.1);
     EXPECT_GT(mod.get_duration_seconds(), fade_end_seconds + 3.0);
     EXPECT_LT(mod.get_duration_seconds(), 190.0);
 }
 
-// Each section begins within a row of its scene change, both by the plan's
-// own arithmetic and where libopenmpt places the section's first row.
+// Each section begins within a row of its scene change: by the plan's own
+// arithmetic, nominal and as played, and where libopenmpt mixing at the show's
+// rate places the section's first row.
 TEST(Module, SectionsStartWithTheirScenes) {
     const std::vector<Section>& sections = composition().sections;
     openmpt::module mod(committed_module());
-    double start = 0.0;
+    std::vector<float> some(2 * 2048);
+    mod.read_interleaved_stereo(mixing_rate, 2048, some.data());  // sets the rate its timing uses
+    double nominal = 0.0;
+    double played = 0.0;
     for (size_t i = 0; i < sections.size(); ++i) {
         const Section& s = sections[i];
         const double scene = scene_seconds(s.scene_tick);
         double row = row_seconds(s.tempo);
         if (i > 0) row = std::min(row, row_seconds(sections[i - 1].tempo));
-        EXPECT_NEAR(start, scene, row) << s.name;
-        const double played = mod.set_position_order_row(composition().section_positions[i], 0);
+        EXPECT_NEAR(nominal, scene, row) << s.name;
         EXPECT_NEAR(played, scene, row) << s.name;
-        EXPECT_NEAR(played, start, 0.05) << s.name;
-        start += s.rows * row_seconds(s.tempo);
+        const double at = mod.set_position_order_row(composition().section_positions[i], 0);
+        EXPECT_NEAR(at, played, 1e-3) << s.name;
+        mod.read_interleaved_stereo(mixing_rate, 2048, some.data());  // plays the row's commands
+        EXPECT_EQ(mod.get_current_tempo(), s.tempo) << s.name;
+        EXPECT_EQ(mod.get_current_speed(), speed) << s.name;
+        nominal += s.rows * row_seconds(s.tempo);
+        played += s.rows * played_row_seconds(s.tempo);
     }
     EXPECT_EQ(sections.front().scene_tick, 0);
     EXPECT_EQ(sections.back().scene_tick, 25100);
 }
 
-// One pass through the song with libopenmpt's default settings.
+TEST(Module, RowLengths) {
+    EXPECT_DOUBLE_EQ(row_seconds(125), 0.12);
+    EXPECT_DOUBLE_EQ(row_seconds(150), 0.1);
+    // 110250 / 132 = 835.2 samples a tick, played as 835.
+    EXPECT_DOUBLE_EQ(played_row_seconds(132), 6 * 835 / 44100.0);
+    EXPECT_DOUBLE_EQ(played_row_seconds(125), 0.12);
+}
+
+// One pass through the song with libopenmpt's default settings, kept as the
+// energy of each tenth of a second.
 struct Rendering {
     double seconds = 0.0;
     float peak = 0.0f;
-    double rms_db = 0.0;
-    double quietest_second_db = 0.0;  // before the fade ends
+    std::vector<double> energy;  // sum of squares over both channels, per slice
+
+    // Level in dBFS of the slices from..to seconds.
+    double rms_db(double from, double to) const {
+        const size_t first = static_cast<size_t>(from * 10.0);
+        const size_t last = std::min(energy.size(), static_cast<size_t>(to * 10.0));
+        double sum = 0.0;
+        for (size_t i = first; i < last; ++i) sum += energy[i];
+        return 10.0 * std::log10(sum / (2.0 * 4410.0 * static_cast<double>(last - first)));
+    }
 };
 
-Rendering render() {
-    openmpt::module mod(committed_module());
-    constexpr int rate = 44100;
-    std::vector<float> block(2 * rate);
-    Rendering r;
-    double total = 0.0;
-    size_t frames = 0;
-    r.quietest_second_db = 0.0;
-    for (;;) {
-        const size_t got = mod.read_interleaved_stereo(rate, rate, block.data());
-        if (got == 0) break;
-        double sum = 0.0;
-        for (size_t i = 0; i < got * 2; ++i) {
-            r.peak = std::max(r.peak, std::fabs(block[i]));
-            sum += static_cast<double>(block[i]) * block[i];
+const Rendering& rendering() {
+    static const Rendering r = [] {
+        openmpt::module mod(committed_module());
+        constexpr size_t slice = 4410;
+        std::vector<float> block(2 * slice);
+        Rendering out;
+        size_t frames = 0;
+        for (;;) {
+            const size_t got = mod.read_interleaved_stereo(44100, slice, block.data());
+            if (got == 0) break;
+            double sum = 0.0;
+            for (size_t i = 0; i < got * 2; ++i) {
+                out.peak = std::max(out.peak, std::fabs(block[i]));
+                sum += static_cast<double>(block[i]) * block[i];
+            }
+            out.energy.push_back(sum);
+            frames += got;
         }
-        const double end = static_cast<double>(frames + got) / rate;
-        if (got == rate && end <= fade_end_seconds)
-            r.quietest_second_db = std::min(r.quietest_second_db, 10.0 * std::log10(sum / (2.0 * got)));
-        total += sum;
-        frames += got;
-    }
-    r.seconds = static_cast<double>(frames) / rate;
-    r.rms_db = 10.0 * std::log10(total / (2.0 * static_cast<double>(frames)));
+        out.seconds = static_cast<double>(frames) / 44100.0;
+        return out;
+    }();
     return r;
 }
 
 TEST(Module, PlaysPastTheFadeWithoutClippingOrSilence) {
-    const Rendering r = render();
+    const Rendering& r = rendering();
     EXPECT_GT(r.seconds, fade_end_seconds);
-    EXPECT_GT(r.seconds, picture_end_seconds);
     EXPECT_LT(r.peak, 1.0f);
-    EXPECT_GT(r.rms_db, -20.0);
-    EXPECT_LT(r.rms_db, -12.0);
+    const double level = r.rms_db(0.0, r.seconds);
+    EXPECT_GT(level, -20.0);
+    EXPECT_LT(level, -12.0);
     // No second before the fade ends is near silence.
-    EXPECT_GT(r.quietest_second_db, -45.0);
+    for (int second = 0; second + 1 <= static_cast<int>(fade_end_seconds); ++second)
+        EXPECT_GT(r.rms_db(second, second + 1), -45.0) << "second " << second;
+}
+
+double section_rms_db(const std::string& name) {
+    const std::vector<Section>& sections = composition().sections;
+    double start = 0.0;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const double end = start + sections[i].rows * played_row_seconds(sections[i].tempo);
+        if (name == sections[i].name) return rendering().rms_db(start, end);
+        start = end;
+    }
+    ADD_FAILURE() << "no section " << name;
+    return 0.0;
+}
+
+// The loudness follows the show: a starfield that builds, a peak in the
+// tunnels and under the lenses, a quieter break and credits.
+TEST(Module, LoudnessFollowsTheShow) {
+    const Rendering& r = rendering();
+    const double intro_start = r.rms_db(0.0, 7.0);
+    const double intro_end = r.rms_db(7.0, scene_seconds(2112));
+    EXPECT_GT(intro_end, intro_start + 3.0);
+    const double peak = std::min({section_rms_db("tunnel"), section_rms_db("warped tunnel"), section_rms_db("lenses")});
+    EXPECT_GT(peak, section_rms_db("starfield") + 3.0);
+    EXPECT_GT(peak, section_rms_db("break") + 3.0);
+    EXPECT_GT(peak, section_rms_db("credits") + 1.5);
+    EXPECT_GT(section_rms_db("credits"), section_rms_db("end"));
 }
 
 }  // namespace

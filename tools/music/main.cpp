@@ -85,17 +85,25 @@ int main(int argc, char** argv) {
     if (out_path.empty() && wav_path.empty() && !plan) return usage();
     try {
         const tavir::music::Composition composition = tavir::music::compose();
+        const std::vector<uint8_t> bytes = tavir::music::write_mod(composition.module);
         if (plan) {
+            // Where libopenmpt, mixing at 44100 Hz, places each section.
+            openmpt::module played(bytes);
+            std::vector<int16_t> warm_up(2 * 64);
+            played.read_interleaved_stereo(wav_rate, 64, warm_up.data());
             double start = 0.0;
-            for (const tavir::music::Section& s : composition.sections) {
-                std::printf("%-16s tick %5d  scene %7.3f s  music %7.3f s  %3d rows at %3d BPM\n", s.name,
-                            s.scene_tick, tavir::music::scene_seconds(s.scene_tick), start, s.rows, s.tempo);
-                start += s.rows * tavir::music::row_seconds(s.tempo);
+            for (size_t i = 0; i < composition.sections.size(); ++i) {
+                const tavir::music::Section& s = composition.sections[i];
+                const double at = played.set_position_order_row(composition.section_positions[i], 0);
+                std::printf("%-16s tick %5d  scene %7.3f s  planned %7.3f s  played %7.3f s  %3d rows at %3d BPM\n",
+                            s.name, s.scene_tick, tavir::music::scene_seconds(s.scene_tick), start, at, s.rows,
+                            s.tempo);
+                start += s.rows * tavir::music::played_row_seconds(s.tempo);
             }
-            std::printf("end %.3f s, %d distinct patterns in %zu positions\n", start, composition.distinct_patterns,
+            std::printf("end %.3f s (libopenmpt: %.3f s), %d distinct patterns in %zu positions\n", start,
+                        played.get_duration_seconds(), composition.distinct_patterns,
                         composition.module.order.size());
         }
-        const std::vector<uint8_t> bytes = tavir::music::write_mod(composition.module);
         if (!out_path.empty() && !write_file(out_path, bytes)) return 1;
         if (!wav_path.empty()) {
             std::vector<uint8_t> source = bytes;

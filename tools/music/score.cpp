@@ -1,6 +1,8 @@
 #include "score.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -610,6 +612,11 @@ double scene_seconds(int32_t tick) { return static_cast<double>(tick) * 8192.0 /
 
 double row_seconds(int tempo) { return speed * 2.5 / static_cast<double>(tempo); }
 
+double played_row_seconds(int tempo) {
+    const int samples_per_tick = mixing_rate * 5 / (2 * tempo);
+    return static_cast<double>(speed * samples_per_tick) / mixing_rate;
+}
+
 std::vector<Section> plan_sections() {
     std::vector<Section> out;
     double start = 0.0;
@@ -618,12 +625,21 @@ std::vector<Section> plan_sections() {
         const SectionScore& s = score[i];
         int tempo = closing_tempo;
         if (i + 1 < count) {
-            const double span = scene_seconds(score[i + 1].scene_tick) - start;
-            tempo = static_cast<int>(std::floor(s.rows * speed * 2.5 / span + 0.5));
+            // The nominal tempo for the span, then whichever neighbour lands nearer as played.
+            const double target = scene_seconds(score[i + 1].scene_tick);
+            const int guess = static_cast<int>(std::floor(s.rows * speed * 2.5 / (target - start)));
+            double best = 1e9;
+            for (int t = guess - 1; t <= guess + 2; ++t) {
+                const double miss = std::fabs(start + s.rows * played_row_seconds(t) - target);
+                if (miss < best) {
+                    best = miss;
+                    tempo = t;
+                }
+            }
         }
         if (tempo < 32 || tempo > 255) throw std::logic_error(std::string("no tempo fits section ") + s.name);
         out.push_back(Section{s.name, s.scene_tick, s.rows, tempo});
-        start += s.rows * row_seconds(tempo);
+        start += s.rows * played_row_seconds(tempo);
     }
     return out;
 }

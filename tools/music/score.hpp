@@ -9,7 +9,8 @@
 
 namespace tavir::music {
 
-inline constexpr int speed = 6;  // tracker ticks a row, the whole song long
+inline constexpr int speed = 6;            // tracker ticks a row, the whole song long
+inline constexpr int mixing_rate = 44100;  // the show always mixes at this rate
 
 // One stretch of music that starts where a scene of the show starts.
 struct Section {
@@ -21,10 +22,14 @@ struct Section {
 
 // Seconds from the start of the show to a show tick (8192 counts of 1193182 Hz).
 double scene_seconds(int32_t tick);
+// A row as ProTracker defines it: speed * 2.5 / tempo seconds.
 double row_seconds(int tempo);
+// A row as libopenmpt plays it at the mixing rate, each tracker tick cut to
+// whole samples: about 0.03% shorter, 60 ms over the show.
+double played_row_seconds(int tempo);
 
 // The sections in song order, each tempo chosen so that the next section
-// starts as close to its scene tick as whole rows allow.
+// starts, as played, as close to its scene tick as whole rows allow.
 std::vector<Section> plan_sections();
 
 struct Composition {
