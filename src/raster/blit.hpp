@@ -18,7 +18,7 @@ void draw_sprite(Frame& frame, const uint8_t* sprite, int32_t cx, int32_t cy);
 void draw_logo(Frame& frame);
 
 // The src_w x src_h word image scaled to a dst_w x dst_h box centred on
-// (cx, cy), skipping words equal to 0x0000FF00.
+// (cx, cy), skipping words equal to 0x0000FF00. Any size below 1 draws nothing.
 void draw_scaled_image(const uint32_t* image, Frame& frame, int32_t cx, int32_t cy,
                        int32_t src_w, int32_t src_h, int32_t dst_w, int32_t dst_h);
 

@@ -13,12 +13,15 @@ constexpr int glyph_count = 42;
 int glyph_index(char c);
 
 // Draws glyph glyph_index (0..41) of the 425x13 intensity strip with its cell's
-// top-left at (x, y), clipped to the frame. Ink v is written as 0x00VVVVVV with v = 16*value.
+// top-left at (x, y), clipped to the frame. Ink v is written as 0x00VVVVVV with
+// v = 16*value; value 0 leaves the pixel. Any other index draws nothing.
 void draw_glyph(const uint8_t* font, Frame& frame, int32_t x, int32_t y, int32_t glyph_index);
 
 // Draws a NUL-ended text from pen x on base row y, each glyph lifted by
 // trunc(amplitude * sin((pen_x + phase) * angle_unit)). At amplitude exactly 12
-// the 37 rows y-13..y+23 are first darkened to a quarter.
+// the 37 rows y-13..y+23 are first darkened to a quarter (clipped to the frame).
+// CR LF advances the pen 24 pixels; every other character 12, and one without
+// a glyph draws nothing.
 void draw_wave_text(Frame& frame, const char* text, int32_t x, int32_t y, float phase, float amplitude);
 
 }  // namespace tavir
