@@ -134,32 +134,40 @@ struct Rendering {
         const size_t last = std::min(energy.size(), static_cast<size_t>(to * 10.0));
         double sum = 0.0;
         for (size_t i = first; i < last; ++i) sum += energy[i];
-        return 10.0 * std::log10(sum / (2.0 * 4410.0 * static_cast<double>(last - first)));
+        return 10.0 * std::log10(sum / (2.0 * (mixing_rate / 10) * static_cast<double>(last - first)));
     }
 };
 
-const Rendering& rendering() {
-    static const Rendering r = [] {
-        openmpt::module mod(committed_module());
-        constexpr size_t slice = 4410;
-        std::vector<float> block(2 * slice);
-        Rendering out;
-        size_t frames = 0;
-        for (;;) {
-            const size_t got = mod.read_interleaved_stereo(44100, slice, block.data());
-            if (got == 0) break;
-            double sum = 0.0;
-            for (size_t i = 0; i < got * 2; ++i) {
-                out.peak = std::max(out.peak, std::fabs(block[i]));
-                sum += static_cast<double>(block[i]) * block[i];
-            }
-            out.energy.push_back(sum);
-            frames += got;
+Rendering render(int interpolation) {
+    openmpt::module mod(committed_module());
+    if (interpolation > 0) mod.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, interpolation);
+    constexpr size_t slice = mixing_rate / 10;
+    std::vector<float> block(2 * slice);
+    Rendering out;
+    size_t frames = 0;
+    for (;;) {
+        const size_t got = mod.read_interleaved_stereo(mixing_rate, slice, block.data());
+        if (got == 0) break;
+        double sum = 0.0;
+        for (size_t i = 0; i < got * 2; ++i) {
+            out.peak = std::max(out.peak, std::fabs(block[i]));
+            sum += static_cast<double>(block[i]) * block[i];
         }
-        out.seconds = static_cast<double>(frames) / 44100.0;
-        return out;
-    }();
+        out.energy.push_back(sum);
+        frames += got;
+    }
+    out.seconds = static_cast<double>(frames) / mixing_rate;
+    return out;
+}
+
+const Rendering& rendering() {
+    static const Rendering r = render(0);
     return r;
+}
+
+// The show's mixer choices select these filter lengths; none may clip.
+TEST(Module, NoMixerClips) {
+    for (int length : {1, 2, 4, 8}) EXPECT_LT(render(length).peak, 1.0f) << "filter length " << length;
 }
 
 TEST(Module, PlaysPastTheFadeWithoutClippingOrSilence) {

@@ -1,12 +1,15 @@
 // tavir-compose: writes the show's module, or renders a module to WAV for measuring.
 //
 //   tavir-compose --out FILE             the composed module, byte for byte the same each run
-//   tavir-compose --wav FILE [--module M] M (default: the composed module) through
-//                                        libopenmpt at 44100 Hz, 16-bit stereo, default settings
+//   tavir-compose --wav FILE [--module M] [--interpolation N]
+//                                        M (default: the composed module) through libopenmpt at
+//                                        44100 Hz, 16-bit stereo, default settings or the given
+//                                        interpolation filter length (1, 2, 4, 8: the show's mixers)
 //   tavir-compose --plan                 the sections with their tempos and start times
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -35,8 +38,9 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-std::vector<uint8_t> render_wav(const std::vector<uint8_t>& module_bytes) {
+std::vector<uint8_t> render_wav(const std::vector<uint8_t>& module_bytes, int interpolation) {
     openmpt::module module(module_bytes);
+    if (interpolation > 0) module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, interpolation);
     std::vector<int16_t> pcm;
     std::vector<int16_t> block(2 * 4096);
     for (;;) {
@@ -63,7 +67,7 @@ std::vector<uint8_t> render_wav(const std::vector<uint8_t>& module_bytes) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: tavir-compose --out FILE | --wav FILE [--module MODULE] | --plan\n");
+    std::fprintf(stderr, "usage: tavir-compose --out FILE | --wav FILE [--module MODULE] [--interpolation N] | --plan\n");
     return 2;
 }
 
@@ -74,12 +78,14 @@ int main(int argc, char** argv) {
     std::string wav_path;
     std::string module_path;
     bool plan = false;
+    int interpolation = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plan") plan = true;
         else if (i + 1 < argc && arg == "--out") out_path = argv[++i];
         else if (i + 1 < argc && arg == "--wav") wav_path = argv[++i];
         else if (i + 1 < argc && arg == "--module") module_path = argv[++i];
+        else if (i + 1 < argc && arg == "--interpolation") interpolation = std::atoi(argv[++i]);
         else return usage();
     }
     if (out_path.empty() && wav_path.empty() && !plan) return usage();
@@ -116,7 +122,7 @@ int main(int argc, char** argv) {
                 }
                 source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
             }
-            if (!write_file(wav_path, render_wav(source))) return 1;
+            if (!write_file(wav_path, render_wav(source, interpolation))) return 1;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavir-compose: %s\n", e.what());
