@@ -53,19 +53,43 @@ void project_points(int32_t angle, const Point3& offset) {
     }
 }
 
-// Stable bubble sort, farthest first; the draw order of the balls depends on
-// its exact treatment of equal depths.
+// Bubble sort, farthest first, passes until one swaps nothing; equal depths
+// keep their order. A pass stops once it is past the previous pass's last swap
+// and has just not swapped: from there on it would only repeat comparisons
+// that swapped nothing, so the swaps and the result are the full passes'.
+// The passes move depths and indices with selects rather than branches, which
+// the swaps of an unsorted lattice would mispredict half the time.
 void sort_far_to_near() {
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        for (int n = 0; n + 1 < lattice_points; ++n) {
-            if (work[n].z < work[n + 1].z) {
-                std::swap(work[n], work[n + 1]);
-                swapped = true;
-            }
-        }
+    std::array<float, lattice_points> depth;
+    std::array<uint8_t, lattice_points> order;
+    for (int n = 0; n < lattice_points; ++n) {
+        depth[n] = work[n].z;
+        order[n] = static_cast<uint8_t>(n);
     }
+    int last_swap = lattice_points - 2;
+    while (last_swap >= 0) {
+        int swapped_at = -1;
+        bool swapped = false;
+        // The entry being compared rides along in registers until it stops.
+        float carried_depth = depth[0];
+        uint8_t carried_index = order[0];
+        int n = 0;
+        for (; n + 1 < lattice_points && (n <= last_swap || swapped); ++n) {
+            const float next_depth = depth[n + 1];
+            const uint8_t next_index = order[n + 1];
+            swapped = carried_depth < next_depth;
+            depth[n] = swapped ? next_depth : carried_depth;
+            order[n] = swapped ? next_index : carried_index;
+            carried_depth = swapped ? carried_depth : next_depth;
+            carried_index = swapped ? carried_index : next_index;
+            swapped_at = swapped ? n : swapped_at;
+        }
+        depth[n] = carried_depth;
+        order[n] = carried_index;
+        last_swap = swapped_at;
+    }
+    const PointSet unsorted = work;
+    for (int n = 0; n < lattice_points; ++n) work[n] = unsorted[order[n]];
 }
 
 }  // namespace
