@@ -115,6 +115,7 @@ void SdlDisplay::open(std::string_view title, int width, int height) {
         fail("Cannot create the display's picture: " + error);
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    set_show_window(window_);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     if (!windowed_) SDL_ShowCursor(SDL_DISABLE);
     width_ = width;
@@ -203,6 +204,7 @@ void SdlDisplay::report(const DisplayError& error) {
 }
 
 void SdlDisplay::close_window() {
+    if (window_ != nullptr && show_window() == window_) set_show_window(nullptr);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);

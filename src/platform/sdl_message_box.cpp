@@ -31,7 +31,7 @@ void SdlMessageBox::show(std::string_view text, std::string_view caption, unsign
     std::fflush(stderr);
     // Without a display SDL could wait on nothing; stderr has the text already.
     if (!display_reachable()) return;
-    SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(), show_window());
 }
 
 }  // namespace tavir

@@ -10,6 +10,8 @@
 namespace tavir {
 namespace {
 
+SDL_Window* current_show_window = nullptr;
+
 bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -46,5 +48,9 @@ bool display_reachable() {
     if (video_driver_requested("offscreen") || video_driver_requested("dummy")) return false;
     return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY");
 }
+
+void set_show_window(SDL_Window* window) { current_show_window = window; }
+
+SDL_Window* show_window() { return current_show_window; }
 
 }  // namespace tavir

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+struct SDL_Window;
+
 namespace tavir {
 
 // SDL's drivers that draw into memory only: "offscreen" and "dummy".
@@ -15,5 +17,9 @@ bool video_driver_requested(std::string_view driver);
 // none runs yet and DISPLAY or WAYLAND_DISPLAY is set and no invisible driver
 // is asked for.
 bool display_reachable();
+
+// The show's open window, if any: message boxes stay above it, even full screen.
+void set_show_window(SDL_Window* window);
+SDL_Window* show_window();
 
 }  // namespace tavir

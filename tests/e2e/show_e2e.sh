@@ -31,6 +31,9 @@ fail() {
 }
 
 export SDL_AUDIODRIVER=dummy TAVIR_SKIP_SETUP=1
+# In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
+# the process ends. Leaks of our own are the unit tests' to find.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset TAVIR_WINDOWED
 
 start() {
