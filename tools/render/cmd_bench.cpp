@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/clock.hpp"
 #include "app/show_buffers.hpp"
 #include "commands.hpp"
+#include "frame_io.hpp"
 #include "show_scenes.hpp"
 
 namespace tavir::render {
@@ -39,11 +39,8 @@ double measure_floor(ShowBuffers& buffers, Frame& surface) {
 
 int bench_command(int argc, char**) {
     if (argc != 0) return usage();
-    auto buffers = std::make_unique<ShowBuffers>();
+    const auto buffers = prepare_show();
     auto surface = std::make_unique<Frame>();
-    unpack_show_images(buffers->images);
-    random15_reset();
-    build_show_tables();
 
     const double floor_before = measure_floor(*buffers, *surface);
     struct Figures {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.hpp"
 #include "app/show.hpp"
 #include "app/show_buffers.hpp"
 #include "commands.hpp"
+#include "frame_io.hpp"
 #include "show_audio.hpp"
 #include "video_timing.hpp"
 
@@ -203,10 +203,7 @@ int video_command(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    auto buffers = std::make_unique<ShowBuffers>();
-    unpack_show_images(buffers->images);
-    random15_reset();
-    build_show_tables();
+    const auto buffers = prepare_show();
 
     const int64_t frames = video_frame_count(options.fps, options.to_tick);
     const auto started = std::chrono::steady_clock::now();
