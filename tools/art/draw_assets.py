@@ -191,37 +191,62 @@ def draw_tiny(pixels, text, x0, y0, scale, top, bottom):
 
 # ---- group logo ----------------------------------------------------------
 
-# "friends" as a pen tag: one stroke list per letter on a grid with the
-# baseline at y = 12, leaning forward when drawn.
-FRIENDS_STROKES = [
-    [(0, 17), (2, 10), (4, 3), (6, 0), (9, 0)],
-    [(1, 7), (7, 7)],
-    [(7, 12), (9, 6), (10, 8), (12, 6), (14, 7)],
-    [(15, 6), (15, 12), (17, 12)],
-    [(17, 12), (20, 10), (22, 7), (21, 5), (19, 5), (18, 8), (18, 11), (20, 12.5), (23, 11)],
-    [(23, 11), (24, 6), (24, 12)],
-    [(24, 8), (26, 6), (28, 6), (28, 12), (30, 11)],
-    [(34, 7), (32, 6), (30, 9), (31, 12), (33, 12), (35, 8)],
-    [(37, 0), (35, 12), (37, 12)],
-    [(37, 12), (39, 7), (42, 6)],
-    [(42, 6), (39, 8), (42, 10), (40, 13), (36, 13)],
-    [(-2, 15.5), (20, 16), (44, 14.5), (48, 11)],
-]
-FRIENDS_DOTS = [(15.5, 2)]
+# "friends" as a marker tag, designed upright on a pixel grid (x-height in
+# rows 5 to 11) and leaned forward when drawn.
+TAG_LETTERS = {
+    "f": ["..###", ".##..", ".##..", ".##..", ".##..", "#####", ".##..", ".##..", ".##..", ".##..",
+          ".##..", ".##..", ".##..", "##...", "#...."],
+    "r": ["##.##", "####.", "##...", "##...", "##...", "##...", "##..."],
+    "i": ["##", "..", "##", "##", "##", "##", "##", "##", "##"],
+    "e": [".####.", "##..##", "##..##", "#####.", "##....", "##...#", ".####."],
+    "n": ["##.##.", "###.##", "##..##", "##..##", "##..##", "##..##", "##..##"],
+    "d": ["....##", "....##", "....##", "....##", "....##", ".#####", "##..##", "##..##", "##..##",
+          "##..##", "##..##", ".#####"],
+    "s": [".####.", "##...#", "##....", ".####.", "....##", "#...##", ".####."],
+}
+# First row of each letter on the tag's grid.
+TAG_TOPS = {"f": 0, "r": 5, "i": 3, "e": 5, "n": 5, "d": 0, "s": 5}
 
 
-def draw_pen_tag(pixels, strokes, dots, x0, y0, sx, sy, lean, colour, edge):
-    """Strokes two pixels wide with a one-pixel dark edge, like a marker tag."""
+# The artist's signature on the title: "mirt" in one-pixel pen strokes.
+SIGNATURE_LETTERS = {
+    "m": ["###.##.", "#..#..#", "#..#..#", "#..#..#", "#..#..#"],
+    "i": ["#", ".", "#", "#", "#", "#", "#"],
+    "r": ["#.##", "##..", "#...", "#...", "#..."],
+    "t": [".#..", ".#..", "####", ".#..", ".#..", ".#..", "..##"],
+}
+SIGNATURE_TOPS = {"m": 2, "i": 0, "r": 2, "t": 0}
+
+
+def tag_bitmap(word, letters, tops, baseline, thick):
+    """The word on a grid, with an underline swoosh below `baseline` that flicks up past the end."""
+    rows = baseline + 6
+    grid = [[False] * 64 for _ in range(rows)]
+    x = 0
+    for ch in word:
+        glyph = letters[ch]
+        for gy, line in enumerate(glyph):
+            for gx, v in enumerate(line):
+                if v == "#":
+                    grid[tops[ch] + gy][x + gx] = True
+        x += len(glyph[0]) + 1
+    for ux in range(2, x + 3):
+        grid[baseline + 3 if ux < x - 4 else baseline + 2][ux] = True
+        if thick and 8 <= ux < x - 6:
+            grid[baseline + 4][ux] = True
+    grid[baseline + 1][x + 3] = grid[baseline][x + 4] = True
+    return grid, x + 5
+
+
+def draw_marker_tag(pixels, grid, width, x0, y0, colour, edge):
     h, w = len(pixels), len(pixels[0])
-    ink = Image.new("L", (w, h), 0)
-    d = ImageDraw.Draw(ink)
-    place = lambda x, y: (x0 + x * sx + (12 - y) * lean, y0 + y * sy)  # noqa: E731
-    for line in strokes:
-        d.line([place(x, y) for x, y in line], fill=255, width=2, joint="curve")
-    for x, y in dots:
-        px, py = place(x, y)
-        d.rectangle((px, py, px + 1, py + 1), fill=255)
-    mask = canvas.mask_from_image(ink)
+    mask = [[False] * w for _ in range(h)]
+    for gy, row in enumerate(grid):
+        lean = (len(grid) - 1 - gy) // 3
+        for gx in range(width):
+            x, y = x0 + gx + lean, y0 + gy
+            if row[gx] and 0 <= x < w and 0 <= y < h:
+                mask[y][x] = True
     ring = canvas.dilate(mask, 1)
     for y in range(h):
         for x in range(w):
@@ -264,7 +289,8 @@ def group_logo():
     grey_top, grey_bottom = (240, 240, 240), (176, 176, 182)
     draw_tiny(pixels, "presentation", left_x + 1, bottom_y + 4, 1, grey_top, grey_bottom)
     draw_tiny(pixels, "and", right_x + 4, bottom_y - 12, 1, grey_top, grey_bottom)
-    draw_pen_tag(pixels, FRIENDS_STROKES, FRIENDS_DOTS, 133, 32, 1.15, 0.95, 0.3, (255, 255, 255), (40, 40, 44))
+    grid, width = tag_bitmap("friends", TAG_LETTERS, TAG_TOPS, 11, True)
+    draw_marker_tag(pixels, grid, width, 138, 32, (255, 255, 255), (40, 40, 44))
     return pixels
 
 
@@ -335,7 +361,7 @@ def title_picture():
     # spread round the letters with a ragged, noisy edge.
     noise = [canvas.TileNoise(4 << i, 31 + i) for i in range(3)]
     block = canvas.union(*[canvas.shift(outline, k, k) for k in range(1, 7)])
-    shadow = canvas.dilate(canvas.union(block, outline), 2)
+    shadow = canvas.dilate(canvas.union(block, outline), 1)
     grown = canvas.dilate(shadow, 4)
     for y in range(h):
         for x in range(w):
@@ -365,7 +391,8 @@ def title_picture():
             elif shadow[y][x]:
                 pixels[y][x] = (0, 0, 0)
     add_title_shines(pixels, letters)
-    draw_signature(pixels, 210, 136)
+    grid, width = tag_bitmap("mirt", SIGNATURE_LETTERS, SIGNATURE_TOPS, 6, False)
+    draw_marker_tag(pixels, grid, width, 212, 140, (252, 244, 220), (0, 0, 0))
     return pixels
 
 
@@ -385,36 +412,6 @@ def add_title_shines(pixels, letters):
                                   (0, 1, (250, 240, 208)), (0, -1, (250, 240, 208))):
                     pixels[gy + dy][gx + dx] = c
                 placed += 1
-
-
-# The artist's tag, drawn as pen strokes on a small grid: "mirt" with an underline.
-SIGNATURE_STROKES = [
-    [(0, 10), (1, 5), (2, 4), (3, 6), (3, 10), (4, 5), (5, 4), (6, 6), (6, 10), (7, 9)],
-    [(7, 9), (8, 5), (9, 10), (10, 9)],
-    [(10, 9), (11, 5), (12, 6), (13, 4), (15, 5)],
-    [(15, 5), (16, 1), (16, 9), (17, 10), (19, 9)],
-    [(13, 5), (20, 4)],
-    [(-1, 13), (8, 12), (22, 11)],
-]
-SIGNATURE_DOTS = [(9, 2), (23, 3)]
-
-
-def draw_signature(pixels, x0, y0):
-    h, w = len(pixels), len(pixels[0])
-    ink = Image.new("L", (w, h), 0)
-    d = ImageDraw.Draw(ink)
-    for line in SIGNATURE_STROKES:
-        d.line([(x0 + x * 1.4, y0 + y * 1.3) for x, y in line], fill=255, width=1)
-    for x, y in SIGNATURE_DOTS:
-        d.point((x0 + x * 1.4, y0 + y * 1.3), fill=255)
-    mask = canvas.mask_from_image(ink)
-    ring = canvas.dilate(mask, 1)
-    for y in range(h):
-        for x in range(w):
-            if mask[y][x]:
-                pixels[y][x] = (252, 244, 220)
-            elif ring[y][x]:
-                pixels[y][x] = (0, 0, 0)
 
 
 # ---- textures ------------------------------------------------------------
