@@ -22,7 +22,7 @@ namespace tavir {
 namespace {
 
 // One call a row made: the operation, its numbers (ints and floats widen to
-// double exactly) and the buffers it named.
+// double exactly), the buffers it named and the text it drew.
 struct Call {
     Call(std::string operation_, std::vector<double> numbers_ = {}, std::vector<const void*> objects_ = {},
          std::string text_ = {})
@@ -52,7 +52,7 @@ public:
     void starfield(int32_t ticks) override { calls.push_back({"starfield", {double(ticks)}}); }
     void logo() override { calls.push_back({"logo"}); }
     void wave_text(const char* text, int32_t x, int32_t y, float phase, float amplitude) override {
-        calls.push_back({"wave_text", {double(x), double(y), phase, amplitude}, {text}, text});
+        calls.push_back({"wave_text", {double(x), double(y), phase, amplitude}, {}, text});
     }
     void ball_lattice(int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
                       const PointSet& to_points) override {
@@ -119,7 +119,7 @@ Call tunnel(const Texture64& texture, int32_t u, int32_t v) {
 Call wipe(float progress, uint32_t colour) { return {"dot_grid", {progress, double(colour)}}; }
 Call lens(int32_t cx, int32_t cy) { return {"lens", {double(cx), double(cy)}}; }
 Call greetings(int32_t x, int32_t t) {
-    return {"wave_text", {double(x), 173, double(float(t)), 12}, {greetings_text.data()}, greetings_text.data()};
+    return {"wave_text", {double(x), 173, double(float(t)), 12}, {}, greetings_text.data()};
 }
 Call credits(int32_t y) { return {"credits", {double(y)}, {&images().title_picture}}; }
 
@@ -127,14 +127,6 @@ struct Expected {
     int32_t tick;
     std::vector<Call> calls;
 };
-
-// The name rows record the text pointer too; compare names by text alone.
-std::vector<Call> without_name_pointers(std::vector<Call> calls) {
-    for (Call& call : calls) {
-        if (call.operation == "wave_text" && call.numbers.size() == 4 && call.numbers[1] == 93) call.objects.clear();
-    }
-    return calls;
-}
 
 TEST(OpeningScript, RowsAtTheirWindowEdges) {
     const std::vector<Expected> table = {
@@ -153,7 +145,7 @@ TEST(OpeningScript, RowsAtTheirWindowEdges) {
         {4240, {}},
     };
     for (const Expected& row : table) {
-        EXPECT_EQ(without_name_pointers(record(opening_script(), row.tick)), row.calls) << "tick " << row.tick;
+        EXPECT_EQ(record(opening_script(), row.tick), row.calls) << "tick " << row.tick;
     }
 }
 
