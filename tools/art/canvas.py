@@ -37,12 +37,6 @@ def dilate(mask, radius):
     return out
 
 
-def erode(mask, radius):
-    inverse = [[not v for v in row] for row in mask]
-    grown = dilate(inverse, radius)
-    return [[not v for v in row] for row in grown]
-
-
 def shift(mask, dx, dy):
     h, w = len(mask), len(mask[0])
     out = [[False] * w for _ in range(h)]
@@ -86,21 +80,6 @@ def distance_inside(mask, limit):
                 best = min(best, n + c)
             d[y][x] = best
     return d
-
-
-def box_blur(f, radius, wrap=False):
-    h, w = len(f), len(f[0])
-
-    def sample(row, i, n):
-        if wrap:
-            return row[i % n]
-        return row[min(max(i, 0), n - 1)]
-
-    tmp = [[sum(sample(f[y], x + k, w) for k in range(-radius, radius + 1)) / (2 * radius + 1)
-            for x in range(w)] for y in range(h)]
-    cols = [[tmp[y][x] for y in range(h)] for x in range(w)]
-    return [[sum(sample(cols[x], y + k, h) for k in range(-radius, radius + 1)) / (2 * radius + 1)
-             for x in range(w)] for y in range(h)]
 
 
 class TileNoise:

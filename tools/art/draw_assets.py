@@ -20,8 +20,6 @@ import font  # noqa: E402
 import texts  # noqa: E402
 
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-DEJAVU_BOLD_OBLIQUE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"
-CHANCERY = "/usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf"
 
 TITLE_KEY = (0, 255, 0)
 
@@ -38,7 +36,6 @@ def rgb_image(w, h, pixels):
     return img
 
 
-# ---- sprites -------------------------------------------------------------
 
 # Widths of the 19 rows of the sprite disc: 295 pixels, one row wider below the
 # middle than above it, rows 0 and 18 the 7 middle pixels.
@@ -103,7 +100,6 @@ def floor_gradient():
     return rows
 
 
-# ---- dot mask ------------------------------------------------------------
 
 DOT_MASK_INSIDE = [
     (6, 13), (4, 14), (3, 16), (2, 17), (1, 17), (1, 18), (0, 18),
@@ -116,9 +112,8 @@ def dot_mask():
     return [[0 if lo <= x <= hi else 1 for x in range(20)] for lo, hi in DOT_MASK_INSIDE]
 
 
-# ---- lettering helpers ---------------------------------------------------
 
-def text_mask(w, h, text, font_path, size, origin, stretch=(1.0, 1.0), angle=0.0):
+def text_mask(w, h, text, font_path, size, origin, stretch=(1.0, 1.0)):
     """Mask of text drawn with a font, scaled by `stretch`, placed with its top-left at origin."""
     f = ImageFont.truetype(font_path, size)
     left, top, right, bottom = f.getbbox(text)
@@ -127,8 +122,6 @@ def text_mask(w, h, text, font_path, size, origin, stretch=(1.0, 1.0), angle=0.0
     ImageDraw.Draw(layer).text((4 - left, 4 - top), text, fill=255, font=f)
     layer = layer.resize((max(1, int((tw + 8) * stretch[0])), max(1, int((th + 8) * stretch[1]))),
                          Image.LANCZOS)
-    if angle:
-        layer = layer.rotate(angle, resample=Image.BICUBIC, expand=True)
     full = Image.new("L", (w, h), 0)
     full.paste(layer, origin)
     return full
@@ -189,7 +182,6 @@ def draw_tiny(pixels, text, x0, y0, scale, top, bottom):
         x += (len(glyph[0]) + 1) * scale
 
 
-# ---- group logo ----------------------------------------------------------
 
 # "friends" as a marker tag, designed upright on a pixel grid (x-height in
 # rows 5 to 11) and leaned forward when drawn.
@@ -294,7 +286,6 @@ def group_logo():
     return pixels
 
 
-# ---- title picture -------------------------------------------------------
 
 # Per letter of the title: x, y of its top-left, width and height scale,
 # turn in degrees and slant. The letters bounce and lean into each other.
@@ -414,7 +405,6 @@ def add_title_shines(pixels, letters):
                 placed += 1
 
 
-# ---- textures ------------------------------------------------------------
 
 def texture_a():
     field_colour = (79, 65, 101)
@@ -529,7 +519,6 @@ def texture_b():
     return img
 
 
-# ---- writing ---------------------------------------------------------------
 
 def write_text(path, data):
     with open(path, "wb") as f:

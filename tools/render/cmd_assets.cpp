@@ -1,4 +1,5 @@
 // tavir-render assets --out-dir DIR: every built-in asset in its stored form.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
