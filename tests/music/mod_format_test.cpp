@@ -135,6 +135,7 @@ TEST(Synth, PlainArithmeticMatchesTheLibrary) {
 TEST(Synth, QuantiseRoundsClampsAndPads) {
     const std::vector<int8_t> q = quantise({1.0, -1.0, 2.0, -2.0, 0.6 / 127.0});
     EXPECT_EQ(q, (std::vector<int8_t>{127, -127, 127, -128, 1, 0}));
+    EXPECT_THROW(quantise({0.0, std::nan("")}), std::domain_error);
 }
 
 }  // namespace

@@ -71,6 +71,22 @@ TEST(Module, NotesStayInTheProTrackerRange) {
         }
 }
 
+// Every instrument is normalised, so a sample whose synthesis went wrong
+// (an unstable filter once left the noise sweeps silent) shows as a weak one.
+TEST(Module, EverySampleInUseIsAtFullScale) {
+    const Module& m = composition().module;
+    std::set<int> used;
+    for (const Pattern& p : m.patterns)
+        for (const Cell& c : p.cells)
+            if (c.sample != 0) used.insert(c.sample);
+    for (int slot : used) {
+        const Sample& s = m.samples[static_cast<size_t>(slot - 1)];
+        int peak = 0;
+        for (int8_t v : s.data) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GE(peak, 110) << s.name;
+    }
+}
+
 TEST(Module, LibopenmptPlaysItAsComposed) {
     openmpt::module mod(committed_module());
     EXPECT_EQ(mod.get_num_channels(), channel_count);

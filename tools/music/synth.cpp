@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace tavir::music {
@@ -106,6 +107,7 @@ std::vector<int8_t> quantise(const std::vector<double>& signal) {
     std::vector<int8_t> out;
     out.reserve(signal.size() + 1);
     for (double v : signal) {
+        if (!std::isfinite(v)) throw std::domain_error("synthesised signal is not finite");
         const double scaled = std::floor(v * 127.0 + 0.5);
         out.push_back(static_cast<int8_t>(std::clamp(scaled, -128.0, 127.0)));
     }
@@ -213,17 +215,25 @@ Sample make_tom() {
 Sample make_sweep(bool rising) {
     std::vector<double> s(samples_for(rising ? 2.6 : 3.2, drum_rate));
     Noise noise(rising ? 0x215E5u : 0xFA115u);
-    double low = 0.0;
-    double band = 0.0;
+    // A zero-delay state-variable band-pass, stable at every cutoff.
+    constexpr double damping = 0.7;
+    double ic1 = 0.0;
+    double ic2 = 0.0;
     const double n = static_cast<double>(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         const double x = static_cast<double>(i) / n;  // 0..1 through the sweep
         const double along = rising ? x : 1.0 - x;
         const double cutoff = 250.0 * exp_plain(along * 3.2);  // 250 Hz .. 6 kHz
-        const double f = 2.0 * sine_turns(cutoff / (2.0 * drum_rate));
-        const double high = noise.next() - low - 0.35 * band;
-        band += f * high;
-        low += f * band;
+        const double half_turns = cutoff / (2.0 * drum_rate);
+        const double g = sine_turns(half_turns) / sine_turns(half_turns + 0.25);  // tan(pi fc / rate)
+        const double a1 = 1.0 / (1.0 + g * (g + damping));
+        const double a2 = g * a1;
+        const double a3 = g * a2;
+        const double v3 = noise.next() - ic2;
+        const double band = a1 * ic1 + a2 * v3;
+        const double low = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2.0 * band - ic1;
+        ic2 = 2.0 * low - ic2;
         const double level = rising ? 0.15 + 0.85 * x * x : (1.0 - x) * (1.0 - x) * std::min(1.0, x * 40.0);
         s[i] = band * level;
     }

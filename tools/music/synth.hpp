@@ -22,7 +22,8 @@ double playback_rate(int period);
 double sine_turns(double turns);
 double exp_plain(double x);
 
-// Signal in -1..1 to signed bytes, padded to an even length.
+// Signal in -1..1 to signed bytes, padded to an even length; throws
+// std::domain_error on a value that is not finite.
 std::vector<int8_t> quantise(const std::vector<double>& signal);
 
 Sample make_kick();
