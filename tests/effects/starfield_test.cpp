@@ -166,7 +166,13 @@ struct OneStar {
     uint32_t pixel;
 };
 
-class OneStarTest : public ::testing::TestWithParam<OneStar> {};
+class OneStarTest : public ::testing::TestWithParam<OneStar> {
+protected:
+    static void SetUpTestSuite() {
+        random15_reset();
+        starfield_init();
+    }
+};
 
 TEST_P(OneStarTest, PlotsOrSkips) {
     const OneStar& c = GetParam();
