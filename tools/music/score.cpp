@@ -606,6 +606,51 @@ std::array<Sample, sample_slots> instruments() {
     return s;
 }
 
+// A struck sample starts at its own volume: volume commands that repeat it
+// are dropped, which frees effect columns for the tempo and the breaks.
+void drop_repeated_volumes(Sheet& sheet, const std::array<Sample, sample_slots>& samples) {
+    for (int r = 0; r < sheet.rows(); ++r) {
+        for (int ch = 0; ch < channel_count; ++ch) {
+            Cell& cell = sheet.at(r, ch);
+            if (cell.sample != 0 && cell.effect == 0xC && cell.param == samples[cell.sample - 1].volume)
+                set_effect(cell, 0, 0);
+        }
+    }
+}
+
+// Drums and bass in the middle, the lead a little right, the chords left,
+// each set on the channel's first free effect column.
+void set_panning(Sheet& sheet) {
+    constexpr uint8_t pans[channel_count] = {0x70, 0x80, 0xA8, 0x48};
+    for (int ch = 0; ch < channel_count; ++ch) {
+        int r = 0;
+        while (sheet.at(r, ch).has_effect()) ++r;
+        set_effect(sheet.at(r, ch), 0x8, pans[ch]);
+    }
+}
+
+// Cuts a section into patterns of up to 64 rows, a shorter last one ending on
+// a pattern break, and adds them to the order list, sharing identical ones.
+void append_patterns(Sheet& sheet, int start, const Section& section, Module& module) {
+    for (int at = start; at < start + section.rows; at += rows_per_pattern) {
+        const int length = std::min(rows_per_pattern, start + section.rows - at);
+        Pattern p;
+        for (int r = 0; r < length; ++r)
+            for (int ch = 0; ch < channel_count; ++ch) p.at(r, ch) = sheet.at(at + r, ch);
+        if (length < rows_per_pattern) {
+            int ch = 0;
+            while (ch < channel_count && p.at(length - 1, ch).has_effect()) ++ch;
+            if (ch == channel_count)
+                throw std::logic_error(std::string("no free effect column for the break in ") + section.name);
+            set_effect(p.at(length - 1, ch), 0xD, 0);
+        }
+        size_t index = 0;
+        while (index < module.patterns.size() && !(module.patterns[index] == p)) ++index;
+        if (index == module.patterns.size()) module.patterns.push_back(p);
+        module.order.push_back(static_cast<uint8_t>(index));
+    }
+}
+
 }  // namespace
 
 double scene_seconds(int32_t tick) { return static_cast<double>(tick) * 8192.0 / 1193182.0; }
@@ -647,10 +692,12 @@ std::vector<Section> plan_sections() {
 Composition compose() {
     Composition c;
     c.sections = plan_sections();
+    c.module.title = "tavir";
+    c.module.samples = instruments();
+
     int total = 0;
     for (const Section& s : c.sections) total += s.rows;
     Sheet sheet(total);
-
     std::vector<int> starts;
     int row = 0;
     for (size_t i = 0; i < c.sections.size(); ++i) {
@@ -658,54 +705,16 @@ Composition compose() {
         score[i].write(sheet, row);
         row += c.sections[i].rows;
     }
-    c.module.title = "tavir";
-    c.module.samples = instruments();
-    // A struck sample starts at its own volume: drop volume commands that repeat
-    // it, which frees effect columns for the tempo and the breaks.
-    for (int r = 0; r < sheet.rows(); ++r) {
-        for (int ch = 0; ch < channel_count; ++ch) {
-            Cell& cell = sheet.at(r, ch);
-            if (cell.sample != 0 && cell.effect == 0xC && cell.param == c.module.samples[cell.sample - 1].volume)
-                set_effect(cell, 0, 0);
-        }
-    }
+    drop_repeated_volumes(sheet, c.module.samples);
     for (size_t i = 0; i < c.sections.size(); ++i)
         if (i == 0 || c.sections[i].tempo != c.sections[i - 1].tempo)
             put_command(sheet, starts[i], 0xF, static_cast<uint8_t>(c.sections[i].tempo));
     put_command(sheet, 0, 0xF, speed);
-    // Drums and bass in the middle, the lead a little right, the chords left.
-    constexpr uint8_t pans[channel_count] = {0x70, 0x80, 0xA8, 0x48};
-    for (int ch = 0; ch < channel_count; ++ch) {
-        int r = 0;
-        while (sheet.at(r, ch).has_effect()) ++r;
-        set_effect(sheet.at(r, ch), 0x8, pans[ch]);
-    }
+    set_panning(sheet);
 
-    // Each section starts a pattern; a short pattern ends on a break.
     for (size_t i = 0; i < c.sections.size(); ++i) {
         c.section_positions.push_back(static_cast<int>(c.module.order.size()));
-        for (int at = starts[i]; at < starts[i] + c.sections[i].rows; at += rows_per_pattern) {
-            const int length = std::min(rows_per_pattern, starts[i] + c.sections[i].rows - at);
-            Pattern p;
-            for (int r = 0; r < length; ++r)
-                for (int ch = 0; ch < channel_count; ++ch) p.at(r, ch) = sheet.at(at + r, ch);
-            if (length < rows_per_pattern) {
-                bool placed = false;
-                for (int ch = 0; ch < channel_count && !placed; ++ch) {
-                    Cell& cell = p.at(length - 1, ch);
-                    if (!cell.has_effect()) {
-                        set_effect(cell, 0xD, 0);
-                        placed = true;
-                    }
-                }
-                if (!placed) throw std::logic_error("no free effect column for the break in " +
-                                                    std::string(c.sections[i].name));
-            }
-            size_t index = 0;
-            while (index < c.module.patterns.size() && !(c.module.patterns[index] == p)) ++index;
-            if (index == c.module.patterns.size()) c.module.patterns.push_back(p);
-            c.module.order.push_back(static_cast<uint8_t>(index));
-        }
+        append_patterns(sheet, starts[i], c.sections[i], c.module);
     }
     c.distinct_patterns = static_cast<int>(c.module.patterns.size());
     return c;
