@@ -105,12 +105,17 @@ struct Span {
     int rows;
     bool vibrato;
     bool glide;
+    int trill;  // semitones to the upper note, 0 for none
 };
 
 Span span(std::string_view token) {
-    Span s{token, 0, false, false};
+    Span s{token, 0, false, false, 0};
     if (!s.head.empty() && s.head.front() == '/') { s.glide = true; s.head.remove_prefix(1); }
     if (!s.head.empty() && s.head.back() == '~') { s.vibrato = true; s.head.remove_suffix(1); }
+    if (const size_t star = s.head.find('*'); star != std::string_view::npos) {
+        s.trill = std::stoi(std::string(s.head.substr(star + 1)));
+        s.head = s.head.substr(0, star);
+    }
     const size_t colon = s.head.find(':');
     if (colon == std::string_view::npos) throw std::invalid_argument("token without length: " + std::string(token));
     s.rows = std::stoi(std::string(s.head.substr(colon + 1)));
@@ -125,8 +130,8 @@ void expect_rows(int written, int expected, std::string_view what) {
 }
 
 // A melody: "E5:3 D5:3 C5:2" notes with lengths in rows, "r:4" a rest, "_:4" a
-// tie, "~" after a long note adds vibrato, "/" before a note glides into it.
-// Returns the rows written.
+// tie, "~" after a long note adds vibrato, "*2" a trill two semitones up from
+// its third row, "/" before a note glides into it. Returns the rows written.
 int line(Sheet& sheet, int channel, int row, const Voice& voice, std::string_view text, int volume = -1,
          int transpose = 0) {
     int at = row;
@@ -144,6 +149,9 @@ int line(Sheet& sheet, int channel, int row, const Voice& voice, std::string_vie
             for (int r = at + 1; r < at + std::min(s.rows, 3); ++r) set_effect(sheet.at(r, channel), 0x3, 0x00);
         if (s.vibrato)
             for (int r = at + 3; r < at + s.rows; ++r) set_effect(sheet.at(r, channel), 0x4, 0x62);
+        if (s.trill > 0)
+            for (int r = at + 2; r < at + s.rows; ++r)
+                set_effect(sheet.at(r, channel), 0x0, static_cast<uint8_t>(s.trill << 4));
         at += s.rows;
     }
     return at - row;
@@ -338,9 +346,9 @@ void write_starfield(Sheet& s, int row) {
 
 void write_names(Sheet& s, int row) {
     expect_rows(beat(s, row,
-                     "X...K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | K.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh |"
-                     "K.h.K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | K.h.K.h.K.h.K.h. | K.h.K.h.S.S.SSSS"),
-                128, "names drums");
+                     "X...K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | X...K.h.K.h.K.h. | K.h.K.h.K.h.K.hh |"
+                     "X...K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | X...K.h.K.h.K.h. | K.h.K.h.S.S.SSSS"),
+                128, "names drums");  // a crash for each name
     bass(s, row, main_chords, "R.-.R.-.R.-.R.O.", 44);
     pads(s, chord_channel, row, main_chords, 32);
     // One two-bar call for each of the four names, each reaching higher.
@@ -416,10 +424,12 @@ void write_tunnel(Sheet& s, int row) {
                 128, "tunnel drums");
     bass(s, row, main_chords, "R.RO.RO.R.RO.RO.", 48);
     arps(s, chord_channel, row, main_chords, "x...x...x...x...");
+    // The theme again, with chip trills where it used to hold still.
     expect_rows(line(s, lead_channel, row, lead,
-                     std::string(theme_first_half) + " " +
-                         "E5:3 D5:3 C5:2 D5:2 E5:2 A5:4 | G5:3 F5:3 E5:2 F5:2 E5:2 C5:4 |"
-                         "E5:3 G5:3 C6:2 B5:2 G5:2 E5:4 | D5:4 E5:4 G5:4 B5:4",
+                     "E5:3 D5:3 C5:2 D5:2 E5:2 A4:4 | F5:3 E5:3 C5:2 A4:4 r:2 C5:2 |"
+                     "E5:3 D5:3 C5:2 G5:4 E5:2 C5:2 | D5:8*2 B4:2 C5:2 D5:4 |"
+                     "E5:3 D5:3 C5:2 D5:2 E5:2 A5:4 | G5:3 F5:3 E5:2 F5:2 E5:2 C5:4 |"
+                     "E5:3 G5:3 C6:2 B5:2 G5:2 E5:4*1 | D5:4 E5:4 G5:4 B5:4",
                      42),
                 128, "tunnel lead");
 }
@@ -436,7 +446,7 @@ void write_warped_tunnel(Sheet& s, int row) {
     expect_rows(line(s, lead_channel, row, lead, theme_first_half, 42, 2), 64, "warped tunnel theme");
     expect_rows(line(s, lead_channel, row + 4 * bar, lead,
                      "F#5:2 B5:2 D6:4 C#6:2 B5:2 F#5:4 | G5:2 B5:2 D6:4 E6:2 D6:2 B5:4 |"
-                     "A5:2 D6:2 /F#6:6 E6:2 D6:4 | C#6:6 B5:2 A5:4 E5:4",
+                     "A5:2 D6:2 /F#6:6 E6:2 D6:4 | C#6:6*1 B5:2 A5:4 E5:4",
                      42),
                 64, "warped tunnel climax");
 }
