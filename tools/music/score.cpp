@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -183,6 +184,15 @@ std::vector<Chord> chords(std::string_view text) {
 // The MIDI note of a pitch class in the octave that starts at low.
 int in_octave_from(int pc, int low) { return low + (pc - low % 12 + 12) % 12; }
 
+// The note of a pitch class between low and high nearest to the previous
+// root, so that chords move by small steps instead of leaping.
+int led_root(int pc, int previous, int low, int high) {
+    int best = in_octave_from(pc, low);
+    for (int note = best; note <= high; note += 12)
+        if (std::abs(note - previous) < std::abs(best - previous)) best = note;
+    return best;
+}
+
 uint8_t pad_slot(ChordQuality q) {
     switch (q) {
     case ChordQuality::major: return pad_major;
@@ -193,12 +203,14 @@ uint8_t pad_slot(ChordQuality q) {
     return pad_major;
 }
 
-// Sustained chords on the pad samples, roots between G3 and F#4.
+// Sustained chords on the pad samples, roots between E3 and G4 led from A3.
 int pads(Sheet& sheet, int channel, int row, std::string_view text, int volume) {
     int at = row;
+    int root = 57;
     for (const Chord& c : chords(text)) {
         const Voice voice{pad_slot(c.quality), 60};
-        Cell cell = note_cell(voice, in_octave_from(c.root, 55));
+        root = led_root(c.root, root, 52, 67);
+        Cell cell = note_cell(voice, root);
         set_effect(cell, 0xC, static_cast<uint8_t>(volume));
         sheet.at(at, channel) = cell;
         at += c.rows;
@@ -210,6 +222,7 @@ int pads(Sheet& sheet, int channel, int row, std::string_view text, int volume) 
 // rhythm, read from each chord's first row: 'x' strikes, '.' keeps sounding, '-' stops.
 int arps(Sheet& sheet, int channel, int row, std::string_view text, std::string_view rhythm) {
     int at = row;
+    int root = 62;
     for (const Chord& c : chords(text)) {
         uint8_t param = 0x37;
         switch (c.quality) {
@@ -218,7 +231,7 @@ int arps(Sheet& sheet, int channel, int row, std::string_view text, std::string_
         case ChordQuality::major_seventh: param = 0x4B; break;
         case ChordQuality::minor_seventh: param = 0x3A; break;
         }
-        const int root = in_octave_from(c.root, 57);
+        root = led_root(c.root, root, 55, 69);
         bool sounding = false;
         for (int r = 0; r < c.rows; ++r) {
             const char step = rhythm[static_cast<size_t>(r) % rhythm.size()];
