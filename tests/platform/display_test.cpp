@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/sdl_display.hpp"
+#include "platform/sdl_message_box.hpp"
 #include "platform/sdl_video.hpp"
 
 // In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
@@ -145,6 +146,17 @@ TEST(SdlDisplay, NoDisplayFailsWithAMessageThatPointsToTheVideoExport) {
         EXPECT_NE(message.find("tavir-render video"), std::string::npos) << message;
     }
     unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(SdlMessageBox, WithoutADisplayWritesToStderrAndReturns) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    SdlMessageBox box;
+    ::testing::internal::CaptureStderr();
+    box.show("FSOUND_Init - Can't initialize player", "Error", box_error_flags);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "Error: FSOUND_Init - Can't initialize player\n");
 }
 
 }  // namespace
