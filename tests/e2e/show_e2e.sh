@@ -17,8 +17,9 @@ fi
 
 work=$(mktemp -d)
 pid=
+# SIGKILL: SDL turns SIGTERM into a quit event, which a hung show never reads.
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
