@@ -21,7 +21,8 @@ sanitize: deps
 	@cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
 	@cmake --build build-san -j $(JOBS)
-	scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
 
 bench: build
 	$(BUILD)/tavir-bench
