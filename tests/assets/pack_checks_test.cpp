@@ -10,9 +10,9 @@
 namespace tavir::pack {
 namespace {
 
-const AssetSpec& spec_of(const std::string& name) {
-    for (const AssetSpec& spec : asset_catalogue()) {
-        if (spec.name == name) return spec;
+const AssetEntry& spec_of(const std::string& name) {
+    for (const AssetEntry& entry : asset_catalogue()) {
+        if (entry.name == name) return entry;
     }
     throw std::runtime_error("no asset " + name);
 }

@@ -70,9 +70,9 @@ def sphere_sprite(dark, mid, light, highlight):
             # Reflect the light about the normal for a small hot spot.
             dot = nx * lx + ny * ly + nz * lz
             rz = 2 * dot * nz - lz
-            spec = max(0.0, rz) ** 18
+            specular = max(0.0, rz) ** 18
             c = canvas.ramp([(0.0, dark), (0.55, mid), (1.0, light)], diffuse)
-            c = canvas.mix(c, highlight, spec)
+            c = canvas.mix(c, highlight, specular)
             row.append(visible(c))
         rows.append(row)
     return rows

@@ -9,7 +9,7 @@
 namespace tavir::pack {
 namespace {
 
-constexpr AssetSpec catalogue[] = {
+constexpr AssetEntry catalogue[] = {
     {"ball_sprite", "ball_sprite.png", AssetKind::sprite, 19, 19},
     {"reflection_sprite", "reflection_sprite.png", AssetKind::sprite, 19, 19},
     {"floor_gradient", "floor_gradient.png", AssetKind::gradient, 1, 200},
@@ -275,19 +275,19 @@ bool has_png_signature(const std::string& path) {
 
 }  // namespace
 
-std::span<const AssetSpec> asset_catalogue() { return catalogue; }
+std::span<const AssetEntry> asset_catalogue() { return catalogue; }
 
-std::string check_image(const AssetSpec& spec, const png::Image& image) {
-    const int channels = is_rgb(spec.kind) ? 3 : 1;
+std::string check_image(const AssetEntry& entry, const png::Image& image) {
+    const int channels = is_rgb(entry.kind) ? 3 : 1;
     if (image.channels != channels) {
         return std::string("pixel (0, 0): stored with ") + std::to_string(image.channels) + " channels, must be " +
                (channels == 3 ? "8-bit RGB without alpha" : "8-bit greyscale");
     }
-    if (image.width != spec.width || image.height != spec.height) {
+    if (image.width != entry.width || image.height != entry.height) {
         return "pixel (0, 0): size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-               ", must be " + std::to_string(spec.width) + "x" + std::to_string(spec.height);
+               ", must be " + std::to_string(entry.width) + "x" + std::to_string(entry.height);
     }
-    switch (spec.kind) {
+    switch (entry.kind) {
     case AssetKind::sprite:
         if (std::string fault = check_triplet_key(image); !fault.empty()) return fault;
         return check_sprite_disc(image);
@@ -304,26 +304,26 @@ std::string check_image(const AssetSpec& spec, const png::Image& image) {
     return "pixel (0, 0): a text asset cannot be an image";
 }
 
-std::string check_text(const AssetSpec& spec, const std::string& bytes) {
+std::string check_text(const AssetEntry& entry, const std::string& bytes) {
     if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
         return "byte " + std::to_string(nul) + ": a NUL inside the text (the packer adds the one at the end)";
     }
-    if (spec.kind == AssetKind::greetings) return check_greetings(bytes);
-    if (spec.kind == AssetKind::credits) return check_credits(bytes);
+    if (entry.kind == AssetKind::greetings) return check_greetings(bytes);
+    if (entry.kind == AssetKind::credits) return check_credits(bytes);
     return "line 1: an image asset cannot be a text";
 }
 
-bool load_asset(const std::string& assets_dir, const AssetSpec& spec, std::vector<uint8_t>& stored,
+bool load_asset(const std::string& assets_dir, const AssetEntry& entry, std::vector<uint8_t>& stored,
                 std::string& error) {
-    const std::string path = assets_dir + "/" + spec.file;
-    if (spec.kind == AssetKind::greetings || spec.kind == AssetKind::credits) {
+    const std::string path = assets_dir + "/" + entry.file;
+    if (entry.kind == AssetKind::greetings || entry.kind == AssetKind::credits) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             error = path + ": cannot be read";
             return false;
         }
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (std::string fault = check_text(spec, bytes); !fault.empty()) {
+        if (std::string fault = check_text(entry, bytes); !fault.empty()) {
             error = path + ": " + fault;
             return false;
         }
@@ -340,7 +340,7 @@ bool load_asset(const std::string& assets_dir, const AssetSpec& spec, std::vecto
     }
     png::Image image;
     if (!png::read(path, image, error)) return false;
-    if (std::string fault = check_image(spec, image); !fault.empty()) {
+    if (std::string fault = check_image(entry, image); !fault.empty()) {
         error = path + ": " + fault;
         return false;
     }

@@ -24,7 +24,7 @@ enum class AssetKind {
     credits,       // CR LF text
 };
 
-struct AssetSpec {
+struct AssetEntry {
     const char* name;  // the C++ name of the packed array
     const char* file;  // the source file inside assets/
     AssetKind kind;
@@ -33,17 +33,17 @@ struct AssetSpec {
 };
 
 // The catalogue, in the order the packer writes it.
-std::span<const AssetSpec> asset_catalogue();
+std::span<const AssetEntry> asset_catalogue();
 
 // Each check returns the first fault as one line without the file name
 // ("pixel (3, 4): ..." or "line 2: ..."), or an empty string when the source is sound.
-std::string check_image(const AssetSpec& spec, const png::Image& image);
-std::string check_text(const AssetSpec& spec, const std::string& bytes);
+std::string check_image(const AssetEntry& entry, const png::Image& image);
+std::string check_text(const AssetEntry& entry, const std::string& bytes);
 
 // Reads and checks one source and returns its stored form (triplets, intensities,
 // mask values or the text bytes without a NUL). On a fault returns false and sets
 // error to one line "FILE: WHERE: RULE".
-bool load_asset(const std::string& assets_dir, const AssetSpec& spec, std::vector<uint8_t>& stored,
+bool load_asset(const std::string& assets_dir, const AssetEntry& entry, std::vector<uint8_t>& stored,
                 std::string& error);
 
 }  // namespace tavir::pack

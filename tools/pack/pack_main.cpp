@@ -15,10 +15,10 @@ bool is_text(tavir::pack::AssetKind kind) {
     return kind == tavir::pack::AssetKind::greetings || kind == tavir::pack::AssetKind::credits;
 }
 
-void write_array(std::ostream& out, const tavir::pack::AssetSpec& spec, const std::vector<uint8_t>& stored) {
-    const bool text = is_text(spec.kind);
+void write_array(std::ostream& out, const tavir::pack::AssetEntry& entry, const std::vector<uint8_t>& stored) {
+    const bool text = is_text(entry.kind);
     out << "const std::array<" << (text ? "char" : "uint8_t") << ", " << stored.size() + (text ? 1 : 0) << "> "
-        << spec.name << "{";
+        << entry.name << "{";
     for (size_t i = 0; i < stored.size(); ++i) {
         out << (i % 24 == 0 ? "\n    " : " ") << static_cast<int>(stored[i]) << ",";
     }
@@ -37,14 +37,14 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     out << "// Packed by tavir-pack from assets/: edit the sources there, not this file.\n"
         << "#include \"assets/assets.hpp\"\n\nnamespace tavir {\n\n";
-    for (const tavir::pack::AssetSpec& spec : tavir::pack::asset_catalogue()) {
+    for (const tavir::pack::AssetEntry& entry : tavir::pack::asset_catalogue()) {
         std::vector<uint8_t> stored;
         std::string error;
-        if (!tavir::pack::load_asset(assets_dir, spec, stored, error)) {
+        if (!tavir::pack::load_asset(assets_dir, entry, stored, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        write_array(out, spec, stored);
+        write_array(out, entry, stored);
     }
     out << "}  // namespace tavir\n";
     std::ofstream file(argv[2], std::ios::binary);
