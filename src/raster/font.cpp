@@ -80,8 +80,10 @@ void draw_wave_text(Frame& frame, const char* text, int32_t x, int32_t y, float 
         const int glyph = glyph_index(*c);
         // Off-frame pens draw nothing whatever their wave offset; skip the sine.
         if (glyph >= 0 && pen_x > -cell_width && pen_x < frame_width) {
-            const double lift = static_cast<double>(amplitude) *
-                                std::sin((static_cast<double>(pen_x) + static_cast<double>(phase)) * angle_unit);
+            // Flat text (the credits) lifts by exactly 0 whatever the sine: skip it.
+            const double lift = amplitude == 0.0f ? 0.0
+                                : static_cast<double>(amplitude) *
+                                  std::sin((static_cast<double>(pen_x) + static_cast<double>(phase)) * angle_unit);
             const int64_t glyph_y = int64_t{y} + trunc_i32(lift);
             if (glyph_y > -cell_height && glyph_y < frame_height) {
                 draw_glyph(font_strip.data(), frame, static_cast<int32_t>(pen_x), static_cast<int32_t>(glyph_y),
