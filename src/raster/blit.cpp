@@ -39,9 +39,8 @@ void convert_sprite(const uint8_t* sprite, SpriteWords& words) {
     }
 }
 
-// The two built-in sprites are constant, so they are converted once; any
-// other sprite is converted on each call.
-const SpriteWords& sprite_words(const uint8_t* sprite) {
+// The two built-in sprites are constant, so they are converted once.
+const SpriteWords* built_in_sprite_words(const uint8_t* sprite) {
     static const SpriteWords ball = [] {
         SpriteWords w;
         convert_sprite(ball_sprite.data(), w);
@@ -52,25 +51,12 @@ const SpriteWords& sprite_words(const uint8_t* sprite) {
         convert_sprite(reflection_sprite.data(), w);
         return w;
     }();
-    if (sprite == ball_sprite.data()) return ball;
-    if (sprite == reflection_sprite.data()) return reflection;
-    static SpriteWords other;
-    convert_sprite(sprite, other);
-    return other;
+    if (sprite == ball_sprite.data()) return &ball;
+    if (sprite == reflection_sprite.data()) return &reflection;
+    return nullptr;
 }
 
-}  // namespace
-
-void draw_gradient(Frame& frame) {
-    for (int y = 0; y < frame_height; ++y) {
-        const uint32_t colour = rgb_word(&floor_gradient[3 * y]);
-        uint32_t* row = &frame.at(0, y);
-        for (int x = 0; x < frame_width; ++x) row[x] = (row[x] & fourth_byte) | colour;
-    }
-}
-
-void draw_sprite(Frame& frame, const uint8_t* sprite, int32_t cx, int32_t cy) {
-    const SpriteWords& words = sprite_words(sprite);
+void draw_sprite_words(Frame& frame, const SpriteWords& words, int32_t cx, int32_t cy) {
     // Sprites never touch the frame's outermost rows and columns.
     const int64_t left = int64_t{cx} - 9;
     const int64_t top = int64_t{cy} - 9;
@@ -84,6 +70,26 @@ void draw_sprite(Frame& frame, const uint8_t* sprite, int32_t cx, int32_t cy) {
         const int64_t base = i * ball_size + first_col;
         for (int64_t n = 0; n < end_col - first_col; ++n) row[n] = (row[n] & words.keep[base + n]) | words.rgb[base + n];
     }
+}
+
+}  // namespace
+
+void draw_gradient(Frame& frame) {
+    for (int y = 0; y < frame_height; ++y) {
+        const uint32_t colour = rgb_word(&floor_gradient[3 * y]);
+        uint32_t* row = &frame.at(0, y);
+        for (int x = 0; x < frame_width; ++x) row[x] = (row[x] & fourth_byte) | colour;
+    }
+}
+
+void draw_sprite(Frame& frame, const uint8_t* sprite, int32_t cx, int32_t cy) {
+    if (const SpriteWords* words = built_in_sprite_words(sprite)) {
+        draw_sprite_words(frame, *words, cx, cy);
+        return;
+    }
+    SpriteWords words;
+    convert_sprite(sprite, words);
+    draw_sprite_words(frame, words, cx, cy);
 }
 
 void draw_logo(Frame& frame) {
