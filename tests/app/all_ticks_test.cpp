@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/clock.hpp"
 #include "app/show_buffers.hpp"
+#include "frame_io.hpp"
 
 namespace tavir {
 namespace {
@@ -32,12 +32,7 @@ bool scene_idle(int32_t t) { return t > 16393; }
 
 class AllTicks : public ::testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite() {
-        random15_reset();
-        build_show_tables();
-        buffers = std::make_unique<ShowBuffers>();
-        unpack_show_images(buffers->images);
-    }
+    static void SetUpTestSuite() { buffers = render::prepare_show(); }
     static inline std::unique_ptr<ShowBuffers> buffers;
 };
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/clock.hpp"
 #include "app/show_buffers.hpp"
+#include "frame_io.hpp"
 
 namespace tavir {
 namespace {
@@ -107,12 +107,7 @@ TEST(FrameHash, IsFnv1aOverTheBytesInMemoryOrder) {
 
 class GoldenFrames : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        random15_reset();
-        build_show_tables();
-        buffers = std::make_unique<ShowBuffers>();
-        unpack_show_images(buffers->images);
-    }
+    static void SetUpTestSuite() { buffers = render::prepare_show(); }
     static inline std::unique_ptr<ShowBuffers> buffers;
 };
 

@@ -4,19 +4,13 @@
 
 #include <memory>
 
+#include "support/fixture_texture.hpp"
+
 namespace tavir {
 namespace {
 
-// Row and column in different bytes, a constant low byte and a top byte unlike
-// the frame's, so a swapped axis, a wrong byte order or a written top byte shows.
-uint32_t fixture_texel(int row, int col) { return 0xC3000000u | (row << 16) | (col << 8) | 0x5Au; }
-
-std::unique_ptr<Texture64> fixture_texture() {
-    auto texture = std::make_unique<Texture64>();
-    for (int row = 0; row < 64; ++row)
-        for (int col = 0; col < 64; ++col) texture->texels[row * 64 + col] = fixture_texel(row, col);
-    return texture;
-}
+using testing::fixture_texel;
+using testing::fixture_texture;
 
 // Distinct top bytes per pixel, low bytes that no texel has.
 std::unique_ptr<Frame> marked_frame() {

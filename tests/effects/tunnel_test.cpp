@@ -7,17 +7,13 @@
 
 #include "effects/rotozoom.hpp"
 
+#include "support/fixture_texture.hpp"
+
 namespace tavir {
 namespace {
 
-uint32_t fixture_texel(int row, int col) { return 0xC3000000u | (row << 16) | (col << 8) | 0x5Au; }
-
-std::unique_ptr<Texture64> fixture_texture() {
-    auto texture = std::make_unique<Texture64>();
-    for (int row = 0; row < 64; ++row)
-        for (int col = 0; col < 64; ++col) texture->texels[row * 64 + col] = fixture_texel(row, col);
-    return texture;
-}
+using testing::fixture_texel;
+using testing::fixture_texture;
 
 int table_index(int x, int y) { return (y + 100) * 320 + (x + 160); }
 
