@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds Debian's libopenmpt source as a static WebAssembly library with Debian's emscripten, once:
+# the result (DIR/install: include/ and lib/libopenmpt.a) is reused while this script and the
+# fetch script are unchanged. No optional codec: the show plays a plain module.
+# Usage: scripts/build-openmpt-wasm.sh [DIR]    (DIR defaults to build-web/openmpt)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$root/build-web/openmpt}
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+prefix=$dir/install
+stamp=$prefix/.built-by
+key=$(cat "$0" "$root/scripts/fetch-openmpt-source.sh" | sha256sum | cut -d' ' -f1)
+
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+  exit 0
+fi
+command -v emconfigure >/dev/null || {
+  echo "build-openmpt-wasm: emscripten is missing (scripts/install-web-deps.sh installs it)" >&2
+  exit 1
+}
+# Debian's emscripten finds its node modules (acorn) only there; the loaders' fetch fails under
+# node 18 and later, which configure's test programs run in.
+export NODE_PATH=/usr/share/nodejs
+export NODE_OPTIONS=--no-experimental-fetch
+
+started=$(date +%s)
+rm -rf "$prefix" "$dir/tree"
+src=$("$root/scripts/fetch-openmpt-source.sh" "$dir/src")
+cp -a "$src" "$dir/tree"
+
+echo "build-openmpt-wasm: configuring and building"
+cd "$dir/tree"
+# No --host: emconfigure points the tools at emcc itself, and configure takes that as native.
+emconfigure ./configure -q --prefix="$prefix" \
+  CFLAGS="-O2" CXXFLAGS="-O2 -fexceptions" LDFLAGS="-fexceptions" \
+  --disable-shared --enable-static \
+  --disable-openmpt123 --disable-examples --disable-tests \
+  --disable-doxygen-doc --disable-doxygen-html \
+  --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
+  --without-pulseaudio --without-portaudio --without-portaudiocpp \
+  --without-sndfile --without-flac >"$dir/configure.log" 2>&1 ||
+  { tail -n 30 "$dir/configure.log" >&2; exit 1; }
+emmake make -s -j "$(nproc)" >"$dir/make.log" 2>&1 || { tail -n 30 "$dir/make.log" >&2; exit 1; }
+emmake make -s install >>"$dir/make.log" 2>&1 || { tail -n 30 "$dir/make.log" >&2; exit 1; }
+cd "$dir"
+rm -rf "$dir/tree"
+echo "$key" >"$stamp"
+echo "build-openmpt-wasm: done in $(( $(date +%s) - started )) s, $(du -h "$prefix/lib/libopenmpt.a" | cut -f1) in $prefix"
