@@ -3,29 +3,19 @@
 
 #include <memory>
 
-#include "app/clock.hpp"
 #include "effects/ball_lattice.hpp"
 #include "effects/starfield.hpp"
 #include "raster/frame.hpp"
+#include "show_state_once.hpp"
 
 namespace {
 
 using namespace tavir;
 
-void build_tables_once() {
-    static const bool built = [] {
-        random15_reset();
-        starfield_init();
-        build_lattice_grid();
-        build_lattice_targets();
-        return true;
-    }();
-    (void)built;
-}
 
 // One opening frame's share: place every star for the tick, then plot them.
 void BM_Starfield(benchmark::State& state) {
-    build_tables_once();
+    show_state_once();
     auto frame = std::make_unique<Frame>();
     const auto tick = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
@@ -41,7 +31,7 @@ enum class Stretch { origin_to_sphere, sphere_to_cube, cube_turning };
 
 // The three stretches of the main sequence halfway through their ramps.
 void BM_BallLattice(benchmark::State& state, Stretch stretch) {
-    build_tables_once();
+    show_state_once();
     auto frame = std::make_unique<Frame>();
     const Point3 offset{0.0f, 0.0f, 300.0f};
     for (auto _ : state) {

@@ -8,20 +8,12 @@
 #include "effects/scrollers.hpp"
 #include "effects/tunnel.hpp"
 #include "raster/frame.hpp"
+#include "show_state_once.hpp"
 
 namespace {
 
 using namespace tavir;
 
-void build_tables_once() {
-    static const bool built = [] {
-        build_sine_tables();
-        build_tunnel_tables();
-        build_lens_tables();
-        return true;
-    }();
-    (void)built;
-}
 
 std::unique_ptr<Texture64> pattern_texture() {
     auto texture = std::make_unique<Texture64>();
@@ -36,7 +28,7 @@ std::unique_ptr<Frame> pattern_frame() {
 }
 
 void BM_Rotozoom(benchmark::State& state, float zoom) {
-    build_tables_once();
+    show_state_once();
     auto texture = pattern_texture();
     auto frame = pattern_frame();
     for (auto _ : state) {
@@ -50,7 +42,7 @@ BENCHMARK_CAPTURE(BM_Rotozoom, zoom_1, 1.0f);
 BENCHMARK_CAPTURE(BM_Rotozoom, zoom_3, 3.0f);
 
 void BM_Tunnel(benchmark::State& state) {
-    build_tables_once();
+    show_state_once();
     auto texture = pattern_texture();
     auto frame = pattern_frame();
     for (auto _ : state) {
@@ -62,24 +54,25 @@ void BM_Tunnel(benchmark::State& state) {
 BENCHMARK(BM_Tunnel);
 
 void BM_WarpTexture(benchmark::State& state) {
-    build_tables_once();
+    show_state_once();
     auto texture = pattern_texture();
+    auto warped = std::make_unique<Texture64>();
     for (auto _ : state) {
-        warp_texture(*texture, warped_texture(), 40.0f, 30.0f, 12345 >> 2, 12345 >> 3);
-        benchmark::DoNotOptimize(warped_texture().texels.data());
+        warp_texture(*warped, *texture, 40.0f, 30.0f, 12345 >> 2, 12345 >> 3);
+        benchmark::DoNotOptimize(warped->texels.data());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_WarpTexture);
 
 void BM_Lens(benchmark::State& state) {
-    build_tables_once();
+    show_state_once();
     auto source = pattern_frame();
     auto target = pattern_frame();
     const auto cx = static_cast<int32_t>(state.range(0));
     const auto cy = static_cast<int32_t>(state.range(1));
     for (auto _ : state) {
-        draw_lens(*source, *target, cx, cy);
+        draw_lens(*target, *source, cx, cy);
         benchmark::DoNotOptimize(target->pixels.data());
         benchmark::ClobberMemory();
     }
@@ -89,13 +82,13 @@ BENCHMARK(BM_Lens)->Args({160, 100})->Args({10, 100})->Args({-100, 100});
 
 // Three lenses a frame, as the overlay draws them; one of them clipped at the edge.
 void BM_ThreeLenses(benchmark::State& state) {
-    build_tables_once();
+    show_state_once();
     auto source = pattern_frame();
     auto target = pattern_frame();
     for (auto _ : state) {
-        draw_lens(*source, *target, 100, 80);
-        draw_lens(*source, *target, 220, 130);
-        draw_lens(*source, *target, 300, 20);
+        draw_lens(*target, *source, 100, 80);
+        draw_lens(*target, *source, 220, 130);
+        draw_lens(*target, *source, 300, 20);
         benchmark::DoNotOptimize(target->pixels.data());
         benchmark::ClobberMemory();
     }
@@ -103,7 +96,7 @@ void BM_ThreeLenses(benchmark::State& state) {
 BENCHMARK(BM_ThreeLenses);
 
 void BM_CreditsScroller(benchmark::State& state) {
-    build_tables_once();
+    show_state_once();
     auto title = std::make_unique<TitlePicture>();
     for (int k = 0; k < title_width * title_height; ++k) (*title)[k] = k % 5 == 0 ? 0x0000FF00u : static_cast<uint32_t>(k) * 40503u;
     auto frame = pattern_frame();

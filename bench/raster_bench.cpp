@@ -3,31 +3,24 @@
 
 #include <memory>
 
-#include "app/show_buffers.hpp"
 #include "assets/assets.hpp"
 #include "raster/blit.hpp"
 #include "raster/dot_grid.hpp"
 #include "raster/font.hpp"
+#include "show_state_once.hpp"
 
 namespace {
 
 using namespace tavir;
 
-const ShowImages& images() {
-    static const auto unpacked = [] {
-        auto i = std::make_unique<ShowImages>();
-        unpack_show_images(*i);
-        return i;
-    }();
-    return *unpacked;
-}
+const ShowImages& images() { return show_state_once().images; }
 
 void BM_TitlePicture(benchmark::State& state) {
     auto frame = std::make_unique<Frame>();
     const int32_t w = static_cast<int32_t>(state.range(0));
     const int32_t h = static_cast<int32_t>(state.range(1));
     for (auto _ : state) {
-        draw_scaled_image(images().title_picture.data(), *frame, 160, 100, title_width, title_height, w, h);
+        draw_scaled_image(*frame, images().title_picture.data(), 160, 100, title_width, title_height, w, h);
         benchmark::ClobberMemory();
     }
 }

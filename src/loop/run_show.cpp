@@ -1,11 +1,14 @@
-#include "app/show.hpp"
+#include "run_show.hpp"
 
 #include <cstring>
 #include <memory>
 
-#include "app/clock.hpp"
-#include "app/show_buffers.hpp"
-#include "raster/numbers.hpp"
+#include <optional>
+
+#include "show/frame_pass.hpp"
+#include "show/show_state.hpp"
+#include "show/timing.hpp"
+#include "tick_clock.hpp"
 
 namespace tavir {
 namespace {
@@ -34,16 +37,17 @@ struct ConsoleObjects {
     }
 };
 
-// Lowers the music from its volume V at tick 25100 to 1 at tick 26000. After
-// an early exit the first tick lies outside that window and it runs once.
-void fade_music(Song& song) {
+// Lowers the music from its volume V at tick 25100 to 1 at tick 26000,
+// waiting a millisecond between passes. After an early exit the first tick
+// lies outside that window and it runs once.
+void fade_music(Song& song, TickClock& clock, Counter& counter) {
     const int start_volume = song.master_volume();
-    const double delta = static_cast<double>(1 - start_volume);
-    Ticks t = 0;
-    do {
-        t = clock_ticks();
-        song.set_master_volume(trunc_i32(ramp(delta, 900, start_volume, show_end_tick, t)));
-    } while (t >= static_cast<Ticks>(show_end_tick) && t < static_cast<Ticks>(fade_end_tick));
+    for (;;) {
+        const Ticks t = clock.now();
+        song.set_master_volume(fade_volume(start_volume, t));
+        if (t < static_cast<Ticks>(show_end_tick) || t >= static_cast<Ticks>(fade_end_tick)) return;
+        counter.wait(counter_rate / 1000);
+    }
 }
 
 void show_error(MessageBox& box, const char* text) { box.show(text, "Error", box_error_flags); }
@@ -59,6 +63,7 @@ int run_show(Platform& platform) {
     Display& display = platform.display;
     ConsoleObjects objects{display};
     std::unique_ptr<Song> song;
+    std::optional<TickClock> clock;
     try {
         display.create_console();
         objects.console = true;
@@ -70,9 +75,6 @@ int run_show(Platform& platform) {
         const int height = display.height();
         display.create_surface(width, height);
         objects.surface = true;
-
-        auto buffers = std::make_unique<ShowBuffers>();
-        unpack_show_images(buffers->images);
 
         Sound& sound = platform.sound;
         sound.set_update_rate(40);
@@ -89,16 +91,16 @@ int run_show(Platform& platform) {
             return 1;
         }
 
-        build_show_tables();
+        auto state = std::make_unique<ShowState>();
         song->play();
-        clock_start(platform.counter);
+        clock.emplace(platform.counter);
 
         for (;;) {
             if (display.key()) break;
             uint32_t* surface = display.lock();
-            const Ticks t = clock_ticks();
-            render_pass(*buffers, static_cast<int32_t>(t));
-            std::memcpy(surface, buffers->output_frame.pixels.data(), sizeof buffers->output_frame.pixels);
+            const Ticks t = clock->now();
+            render_pass(*state, static_cast<int32_t>(t));
+            std::memcpy(surface, state->output_frame.pixels.data(), sizeof state->output_frame.pixels);
             display.unlock();
             display.copy_to_console();
             display.update();
@@ -114,8 +116,8 @@ int run_show(Platform& platform) {
         display.report(error);
     }
 
-    if (song) {
-        fade_music(*song);
+    if (song && clock) {
+        fade_music(*song, *clock, platform.counter);
         song.reset();
     }
     return 0;

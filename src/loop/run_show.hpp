@@ -1,11 +1,11 @@
 // The show from the setup dialog to the end of the music fade, over the platform layers.
 #pragma once
 
-#include "platform/counter.hpp"
-#include "platform/display.hpp"
-#include "platform/message_box.hpp"
-#include "platform/sound.hpp"
-#include "setup/setup_dialog.hpp"
+#include "counter.hpp"
+#include "display.hpp"
+#include "message_box.hpp"
+#include "sound.hpp"
+#include "setup_dialog.hpp"
 
 namespace tavir {
 
@@ -18,8 +18,6 @@ struct Platform {
 };
 
 constexpr const char* window_title = "TAVIR - a quorlen and friends presentation";
-constexpr int show_end_tick = 25100;
-constexpr int fade_end_tick = 26000;
 
 // The whole program; returns the process exit code.
 int run_show(Platform& platform);

@@ -1,4 +1,4 @@
-#include "setup/setup_logic.hpp"
+#include "setup_logic.hpp"
 
 #include <array>
 #include <string_view>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.hpp"
-#include "platform/sound.hpp"
+#include "message_box.hpp"
+#include "sound.hpp"
 
 namespace tavir {
 

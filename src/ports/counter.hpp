@@ -1,22 +1,18 @@
-// A monotonic counter at 1,193,182 counts a second.
+// The counter the tick clock reads.
 #pragma once
 
 #include <cstdint>
 
 namespace tavir {
 
-constexpr uint64_t counter_rate = 1193182;
-
+// Monotonic, counter_rate (show/timing.hpp) counts a second.
 class Counter {
 public:
     virtual ~Counter() = default;
     virtual uint64_t read() = 0;
-};
-
-// CLOCK_MONOTONIC scaled to counter_rate.
-class MonotonicCounter final : public Counter {
-public:
-    uint64_t read() override;
+    // Returns after about counts counts, giving the time to the rest of the
+    // system (in a browser, to the page) instead of spinning.
+    virtual void wait(uint64_t counts) = 0;
 };
 
 }  // namespace tavir

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <memory>
 
-#include "app/show.hpp"
-#include "platform/openmpt_sound.hpp"
-#include "platform/sdl_display.hpp"
-#include "platform/sdl_message_box.hpp"
-#include "setup/gtk_setup_dialog.hpp"
+#include "monotonic_counter.hpp"
+#include "openmpt_sound.hpp"
+#include "sdl_display.hpp"
+#include "sdl_message_box.hpp"
+#include "gtk_setup_dialog.hpp"
+#include "run_show.hpp"
 
 namespace {
 
@@ -35,9 +36,10 @@ private:
 }  // namespace
 
 int main() {
-    tavir::SdlMessageBox message_box;
+    tavir::ShowWindow show_window;
+    tavir::SdlMessageBox message_box(&show_window);
     tavir::OpenmptSound sound;
-    tavir::SdlDisplay display;
+    tavir::SdlDisplay display(&show_window);
     tavir::MonotonicCounter counter;
     std::unique_ptr<tavir::SetupDialog> dialog;
     if (environment_says("TAVIR_SKIP_SETUP")) {

@@ -34,14 +34,5 @@ TEST(VideoTiming, LastFrameIsTheLastTickBeforeTheEndOfTheFade) {
     EXPECT_EQ(video_frame_count(60, 26000), 10711);
 }
 
-TEST(FadeVolume, FallsFromTheStartVolumeTo1AtTheEndOfTheShow) {
-    EXPECT_EQ(fade_volume(256, 0), 256);
-    EXPECT_EQ(fade_volume(256, 25099), 256);
-    EXPECT_EQ(fade_volume(256, 25100), 256);
-    EXPECT_EQ(fade_volume(256, 25550), 128);
-    EXPECT_EQ(fade_volume(256, 25999), 1);
-    EXPECT_EQ(fade_volume(256, 26000), 1);
-}
-
 }  // namespace
 }  // namespace tavir::render

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.hpp"
-#include "platform/message_box.hpp"
-#include "platform/sound.hpp"
-#include "setup/setup_dialog.hpp"
+#include "display.hpp"
+#include "message_box.hpp"
+#include "sound.hpp"
+#include "setup_dialog.hpp"
 
 namespace tavir::testing {
 

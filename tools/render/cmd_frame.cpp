@@ -1,12 +1,15 @@
 // tavir-render frame and frames: single frames of the show, as the frame pass draws them.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "commands.hpp"
+#include "show/frame_pass.hpp"
+#include "show/show_state.hpp"
 #include "frame_io.hpp"
 #include "tick_list.hpp"
 
@@ -54,8 +57,8 @@ bool parse_options(int argc, char** argv, bool many, FrameOptions& options) {
     return options.ticks && !options.out.empty();
 }
 
-const Frame& staged_frame(const ShowBuffers& buffers, Stage stage) {
-    return stage == Stage::scene ? buffers.scene_frame : buffers.output_frame;
+const Frame& staged_frame(const ShowState& state, Stage stage) {
+    return stage == Stage::scene ? state.scene_frame : state.output_frame;
 }
 
 int fail(const std::string& message) {
@@ -68,10 +71,10 @@ int fail(const std::string& message) {
 int frame_command(int argc, char** argv) {
     FrameOptions options;
     if (!parse_options(argc, argv, false, options)) return usage();
-    auto buffers = prepare_show();
-    render_pass(*buffers, options.ticks->front().first);
+    auto state = std::make_unique<ShowState>();
+    render_pass(*state, options.ticks->front().first);
     std::string error;
-    if (!write_frame(staged_frame(*buffers, options.stage), options.format, options.out, error)) return fail(error);
+    if (!write_frame(staged_frame(*state, options.stage), options.format, options.out, error)) return fail(error);
     return 0;
 }
 
@@ -83,13 +86,13 @@ int frames_command(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     if (ec) return fail("cannot create " + options.out + ": " + ec.message());
 
-    auto buffers = prepare_show();
+    auto state = std::make_unique<ShowState>();
     const char* extension = options.format == FrameFormat::raw ? ".raw" : ".png";
     std::string error;
     const bool written = for_each_tick(*options.ticks, [&](int32_t t) {
-        render_pass(*buffers, t);
+        render_pass(*state, t);
         const std::string path = (dir / (std::to_string(t) + extension)).string();
-        return write_frame(staged_frame(*buffers, options.stage), options.format, path, error);
+        return write_frame(staged_frame(*state, options.stage), options.format, path, error);
     });
     return written ? 0 : fail(error);
 }

@@ -7,23 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.hpp"
-#include "app/show_buffers.hpp"
 #include "commands.hpp"
 #include "png_io.hpp"
 #include "raster/font.hpp"
+#include "show/frame_pass.hpp"
+#include "show/script.hpp"
+#include "show/show_state.hpp"
+#include "show/timing.hpp"
 
 namespace tavir::render {
 namespace {
 
 constexpr int32_t sheet_step = 400;
-constexpr int32_t last_show_tick = 25099;
-
-// Where the script changes: the first tick of each row and a few last ones.
-constexpr int32_t edge_ticks[] = {
-    1,     2112,  2650,  3183,  3711,  4240,  4299,  4300,  6290,  6349,  6350,  6359,  7418,  7419,  8476,  9538,
-    10595, 10679, 10680, 12713, 14701, 14831, 14832, 15061, 15062, 15955, 16201, 16393, 16954, 25099,
-};
 
 constexpr int columns = 8;
 constexpr int thumb_width = frame_width / 2;
@@ -34,9 +29,17 @@ constexpr int cell_width = thumb_width + gutter;
 constexpr int cell_height = thumb_height + label_height + gutter;
 constexpr uint8_t background = 0x30;  // dark grey, so black stills still show their edges
 
+// Every sheet_step ticks, and where the script changes: the first and last
+// tick of every row of the three layers.
 std::vector<int32_t> sheet_ticks() {
-    std::vector<int32_t> ticks(std::begin(edge_ticks), std::end(edge_ticks));
-    for (int32_t t = 0; t <= last_show_tick; t += sheet_step) ticks.push_back(t);
+    std::vector<int32_t> ticks;
+    for (int32_t t = 0; t < show_end_tick; t += sheet_step) ticks.push_back(t);
+    for (const auto script : {opening_script(), main_script(), overlay_script()}) {
+        for (const ScriptRow& row : script) {
+            ticks.push_back(row.first);
+            ticks.push_back(row.last);
+        }
+    }
     std::sort(ticks.begin(), ticks.end());
     ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
     return ticks;
@@ -100,17 +103,14 @@ int sheet_command(int argc, char** argv) {
     sheet.channels = 3;
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 3, background);
 
-    random15_reset();
-    build_show_tables();
-    auto buffers = std::make_unique<ShowBuffers>();
-    unpack_show_images(buffers->images);
+    auto state = std::make_unique<ShowState>();
     auto scratch = std::make_unique<Frame>();
 
     for (size_t n = 0; n < ticks.size(); ++n) {
         const int left = gutter + static_cast<int>(n % columns) * cell_width;
         const int top = gutter + static_cast<int>(n / columns) * cell_height;
-        render_pass(*buffers, ticks[n]);
-        put_thumbnail(buffers->output_frame, sheet, left, top);
+        render_pass(*state, ticks[n]);
+        put_thumbnail(state->output_frame, sheet, left, top);
         put_label(ticks[n], *scratch, sheet, left, top + thumb_height + 1);
     }
 

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/show.hpp"
-#include "app/show_buffers.hpp"
+#include "show/frame_pass.hpp"
+#include "show/show_state.hpp"
+#include "show/timing.hpp"
 #include "commands.hpp"
 #include "frame_io.hpp"
 #include "show_audio.hpp"
@@ -203,7 +204,7 @@ int video_command(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const auto buffers = prepare_show();
+    const auto state = std::make_unique<ShowState>();
 
     const int64_t frames = video_frame_count(options.fps, options.to_tick);
     const auto started = std::chrono::steady_clock::now();
@@ -211,8 +212,8 @@ int video_command(int argc, char** argv) {
     bool pipe_ok = true;
     int64_t n = 0;
     for (; n < frames && pipe_ok && !interrupted; ++n) {
-        render_pass(*buffers, static_cast<int32_t>(video_frame_tick(n, options.fps)));
-        pipe_ok = write_all(pipe_fds[1], buffers->output_frame.pixels.data(), sizeof buffers->output_frame.pixels);
+        render_pass(*state, static_cast<int32_t>(video_frame_tick(n, options.fps)));
+        pipe_ok = write_all(pipe_fds[1], state->output_frame.pixels.data(), sizeof state->output_frame.pixels);
         const auto now = std::chrono::steady_clock::now();
         if (now - last_report > std::chrono::milliseconds(500) || n + 1 == frames) {
             last_report = now;

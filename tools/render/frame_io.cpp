@@ -4,19 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/clock.hpp"
 #include "png_io.hpp"
 
 namespace tavir::render {
-
-std::unique_ptr<ShowBuffers> prepare_show() {
-    auto buffers = std::make_unique<ShowBuffers>();
-    unpack_show_images(buffers->images);
-    // The starfield draws its start table from the random source's first values.
-    random15_reset();
-    build_show_tables();
-    return buffers;
-}
 
 std::vector<uint8_t> frame_raw_bytes(const Frame& frame) {
     std::vector<uint8_t> bytes;

@@ -2,19 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/show_buffers.hpp"
+#include "raster/frame.hpp"
 
 namespace tavir::render {
 
 enum class FrameFormat { png, raw };
-
-// The two frames and pictures with every table built, as at the show's start:
-// images unpacked, the random source reset, the six builders run.
-std::unique_ptr<ShowBuffers> prepare_show();
 
 // The frame's memory exactly: 256000 bytes, blue, green, red, fourth byte per
 // pixel, rows top down.

@@ -10,18 +10,18 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/counter.hpp"
-#include "video_timing.hpp"
+#include "show/timing.hpp"
 
 namespace tavir::render {
 namespace {
 
-// The fade changes the volume once a tick at most, so one block of samples
-// per tick-sized slice applies it as the live loop does.
+// The fade's volume is taken afresh for each block of 64 frames (1.45 ms at
+// 44100 Hz, a fifth of a tick), so it follows the ramp to within one tick.
 constexpr int block_frames = 64;
 
 int64_t tick_at_sample(int64_t sample) {
-    return sample * static_cast<int64_t>(counter_rate) / (static_cast<int64_t>(audio_rate) * 8192);
+    return sample * static_cast<int64_t>(counter_rate) /
+           (static_cast<int64_t>(audio_rate) * static_cast<int64_t>(counts_per_tick));
 }
 
 void put_u32(std::FILE* f, uint32_t v) {
@@ -45,19 +45,19 @@ bool render_show_audio(const std::string& module_path, int64_t end_tick, std::ve
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     try {
         openmpt::module module(bytes);
-        const int64_t total_frames = (end_tick * 8192 * audio_rate + counter_rate - 1) / counter_rate;
+        const int64_t total_frames =
+            (end_tick * static_cast<int64_t>(counts_per_tick) * audio_rate + counter_rate - 1) / counter_rate;
         samples.assign(static_cast<size_t>(total_frames) * 2, 0);
         std::vector<float> block(block_frames * 2);
-        const int start_volume = 256;
+        const int start_volume = master_volume_max;
         bool ended = false;
         for (int64_t frame = 0; frame < total_frames && !ended; frame += block_frames) {
             const int64_t count = std::min<int64_t>(block_frames, total_frames - frame);
             const size_t got = module.read_interleaved_stereo(audio_rate, static_cast<size_t>(count), block.data());
             if (got == 0) ended = true;
-            const float gain = static_cast<float>(fade_volume(start_volume, tick_at_sample(frame))) / 256.0f;
+            apply_master_gain(block.data(), got * 2, fade_volume(start_volume, tick_at_sample(frame)));
             for (size_t i = 0; i < got * 2; ++i) {
-                const float v = std::clamp(block[i] * gain, -1.0f, 1.0f);
-                samples[static_cast<size_t>(frame) * 2 + i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+                samples[static_cast<size_t>(frame) * 2 + i] = static_cast<int16_t>(std::lrint(block[i] * 32767.0f));
             }
         }
     } catch (const std::exception& e) {

@@ -1,4 +1,4 @@
-// Which tick each video frame shows, and the music fade the live show applies.
+// Which tick each video frame shows.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,5 @@ int64_t video_frame_tick(int64_t frame, int fps);
 
 // The number of frames whose tick lies below end_tick.
 int64_t video_frame_count(int fps, int64_t end_tick);
-
-// The master volume the show's fade sets at a tick, starting from start_volume:
-// start_volume before tick 25100, then the ramp down to 1 at tick 26000.
-int fade_volume(int start_volume, int64_t tick);
 
 }  // namespace tavir::render

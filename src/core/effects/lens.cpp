@@ -84,7 +84,7 @@ void draw_lens_inside(const Frame& source, Frame& target, int32_t cx, int32_t cy
 }
 }  // namespace
 
-void draw_lens(const Frame& source, Frame& target, int32_t cx, int32_t cy) {
+void draw_lens(Frame& target, const Frame& source, int32_t cx, int32_t cy) {
     if (int64_t{cx} - reach_left > 0 && int64_t{cx} + reach_right < frame_width &&
         int64_t{cy} - reach_up > 0 && int64_t{cy} + reach_down < frame_height) {
         draw_lens_inside(source, target, cx, cy);

@@ -16,6 +16,6 @@ const std::array<int32_t, lens_cells>& lens_offset_y();
 const std::array<int16_t, lens_cells>& lens_brightness();
 
 // Reads source, writes target (a different frame), 64x64 footprint centred on (cx, cy).
-void draw_lens(const Frame& source, Frame& target, int32_t cx, int32_t cy);
+void draw_lens(Frame& target, const Frame& source, int32_t cx, int32_t cy);
 
 }  // namespace tavir

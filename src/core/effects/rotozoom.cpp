@@ -1,27 +1,13 @@
 #include "effects/rotozoom.hpp"
 
-#include <cmath>
-
+#include "effects/sine_tables.hpp"
 #include "raster/numbers.hpp"
 
 namespace tavir {
-namespace {
-SineTable sines{};
-SineTable cosines{};
-}  // namespace
-
-void build_sine_tables() {
-    for (int i = 0; i < 256; ++i) {
-        const double angle = i * angle_unit;
-        sines[i] = trunc_i32(std::sin(angle) * 65536.0);
-        cosines[i] = trunc_i32(std::cos(angle) * 65536.0);
-    }
-}
-
-const SineTable& sine_table() { return sines; }
-const SineTable& cosine_table() { return cosines; }
 
 void draw_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, float zoom) {
+    const SineTable& sines = sine_table();
+    const SineTable& cosines = cosine_table();
     const int32_t a = angle_index & 255;
     const int32_t step_sin = trunc_i32(sines[a] * static_cast<double>(zoom));
     const int32_t step_cos = trunc_i32(cosines[a] * static_cast<double>(zoom));

@@ -16,7 +16,7 @@ constexpr int64_t cell_height = 13;
 }  // namespace
 
 void draw_credits_scroller(Frame& frame, const TitlePicture& title_picture, int32_t y) {
-    draw_scaled_image(title_picture.data(), frame, 160, y, title_width, title_height, title_width, title_height);
+    draw_scaled_image(frame, title_picture.data(), 160, y, title_width, title_height, title_width, title_height);
 
     const char* text = credits_text.data();
     char line_buffer[line_buffer_size];

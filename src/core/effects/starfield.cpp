@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/clock.hpp"
+#include "effects/random15.hpp"
 #include "raster/numbers.hpp"
 
 namespace tavir {
@@ -31,13 +31,13 @@ void build_level_table() {
 
 }  // namespace
 
-void starfield_init() {
+void build_star_tables(Random15& random) {
     build_level_table();
     for (Star& star : start_table) {
-        const int r1 = random15();
-        const int r2 = random15();
-        const int r3 = random15();
-        const int r4 = random15();
+        const int r1 = random.next();
+        const int r2 = random.next();
+        const int r3 = random.next();
+        const int r4 = random.next();
         star.x = static_cast<float>(r1 % 1000 - 500);
         star.y = static_cast<float>(r2 % 1000 - 500);
         star.depth = static_cast<float>(r3 % 6000 + 500);

@@ -18,15 +18,17 @@ struct Star {
 constexpr int star_count = 3000;
 using StarTable = std::array<Star, star_count>;
 
-// Fills the start table from random15 (it must be its first and only caller)
-// and the grey levels the drawing looks up.
-void starfield_init();
+class Random15;
+
+// Fills the start table with four draws from random a star, and the grey
+// levels the drawing looks up.
+void build_star_tables(Random15& random);
 // Places every star for tick t into the work table.
 void starfield_place(int32_t ticks);
 // Plots the work table's stars into frame.
 void starfield_draw(Frame& frame);
 // Plots any star table the way starfield_draw plots the work table; needs
-// starfield_init first.
+// build_star_tables first.
 void draw_stars(Frame& frame, const StarTable& stars);
 
 const StarTable& star_start_table();

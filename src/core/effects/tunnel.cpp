@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "effects/rotozoom.hpp"
+#include "effects/sine_tables.hpp"
 #include "raster/numbers.hpp"
 
 namespace tavir {
@@ -48,7 +48,7 @@ void draw_tunnel(Frame& frame, const Texture64& texture, int32_t u_offset, int32
     }
 }
 
-void warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y, int32_t phase_a, int32_t phase_b) {
+void warp_texture(Texture64& dst, const Texture64& src, float amp_x, float amp_y, int32_t phase_a, int32_t phase_b) {
     // A 16.16 shift added to a whole texel coordinate moves it by the shift's
     // floor, so only the shifted-down integer parts are kept.
     int32_t column_shift[texture_size];
@@ -71,6 +71,10 @@ void warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y
     }
 }
 
-Texture64& warped_texture() { return warped; }
+void draw_warped_tunnel(Frame& frame, const Texture64& texture, float amp_x, float amp_y, int32_t phase_a,
+                        int32_t phase_b, int32_t u_offset, int32_t v_offset) {
+    warp_texture(warped, texture, amp_x, amp_y, phase_a, phase_b);
+    draw_tunnel(frame, warped, u_offset, v_offset);
+}
 
 }  // namespace tavir

@@ -39,20 +39,15 @@ void convert_sprite(const uint8_t* sprite, SpriteWords& words) {
     }
 }
 
-// The two built-in sprites are constant, so they are converted once.
+// The two built-in sprites are constant, so the start-up converts them once.
+SpriteWords ball_words{};
+SpriteWords reflection_words{};
+bool sprite_masks_built = false;
+
 const SpriteWords* built_in_sprite_words(const uint8_t* sprite) {
-    static const SpriteWords ball = [] {
-        SpriteWords w;
-        convert_sprite(ball_sprite.data(), w);
-        return w;
-    }();
-    static const SpriteWords reflection = [] {
-        SpriteWords w;
-        convert_sprite(reflection_sprite.data(), w);
-        return w;
-    }();
-    if (sprite == ball_sprite.data()) return &ball;
-    if (sprite == reflection_sprite.data()) return &reflection;
+    if (!sprite_masks_built) return nullptr;
+    if (sprite == ball_sprite.data()) return &ball_words;
+    if (sprite == reflection_sprite.data()) return &reflection_words;
     return nullptr;
 }
 
@@ -82,6 +77,12 @@ void draw_gradient(Frame& frame) {
     }
 }
 
+void build_sprite_masks() {
+    convert_sprite(ball_sprite.data(), ball_words);
+    convert_sprite(reflection_sprite.data(), reflection_words);
+    sprite_masks_built = true;
+}
+
 void draw_sprite(Frame& frame, const uint8_t* sprite, int32_t cx, int32_t cy) {
     if (const SpriteWords* words = built_in_sprite_words(sprite)) {
         draw_sprite_words(frame, *words, cx, cy);
@@ -105,7 +106,7 @@ void draw_logo(Frame& frame) {
     }
 }
 
-void draw_scaled_image(const uint32_t* image, Frame& frame, int32_t cx, int32_t cy,
+void draw_scaled_image(Frame& frame, const uint32_t* image, int32_t cx, int32_t cy,
                        int32_t src_w, int32_t src_h, int32_t dst_w, int32_t dst_h) {
     const ScaledBox box = clip_scaled_box(cx, cy, src_w, src_h, dst_w, dst_h);
     if (box.empty()) return;

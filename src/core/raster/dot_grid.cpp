@@ -14,7 +14,7 @@ constexpr uint8_t mask_outside = 1;
 
 }  // namespace
 
-void fill_dot(const uint8_t* mask, Frame& frame, int32_t cx, int32_t cy, int32_t w, int32_t h, uint32_t colour) {
+void fill_dot(Frame& frame, const uint8_t* mask, int32_t cx, int32_t cy, int32_t w, int32_t h, uint32_t colour) {
     const ScaledBox box = clip_scaled_box(cx, cy, dot_mask_size, dot_mask_size, w, h);
     if (box.empty()) return;
     const int64_t u_start = box.first_col * box.u_step;
@@ -56,7 +56,7 @@ void draw_dot_grid(Frame& frame, float progress, uint32_t colour) {
     const std::array<uint8_t, 16> sizes = dot_grid_sizes(progress);
     for (int r = 0; r < grid_rows; ++r) {
         for (int c = 0; c < grid_columns; ++c) {
-            fill_dot(dot_mask.data(), frame, 10 + grid_spacing * c, 10 + grid_spacing * r, sizes[c], sizes[c], colour);
+            fill_dot(frame, dot_mask.data(), 10 + grid_spacing * c, 10 + grid_spacing * r, sizes[c], sizes[c], colour);
         }
     }
 }

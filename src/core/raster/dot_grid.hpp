@@ -13,7 +13,7 @@ constexpr uint32_t wipe_white = 0xFFFFFFFF;
 
 // The 20x20 mask scaled to a w x h disc centred on (cx, cy); cells of value 1
 // stay, every other cell takes colour (the whole word). Sizes below 1 draw nothing.
-void fill_dot(const uint8_t* mask, Frame& frame, int32_t cx, int32_t cy, int32_t w, int32_t h, uint32_t colour);
+void fill_dot(Frame& frame, const uint8_t* mask, int32_t cx, int32_t cy, int32_t w, int32_t h, uint32_t colour);
 
 // The 16 disc sizes, one a grid column, for a progress value: 0 at progress 0,
 // all 36 above 0.6. Negative progress gives 0, not a wrapped byte.

@@ -49,7 +49,7 @@ int glyph_index(char c) {
     }
 }
 
-void draw_glyph(const uint8_t* font, Frame& frame, int32_t x, int32_t y, int32_t glyph_index) {
+void draw_glyph(Frame& frame, const uint8_t* font, int32_t x, int32_t y, int32_t glyph_index) {
     if (glyph_index < 0 || glyph_index >= glyph_count) return;
     const int64_t first_col = std::max<int64_t>(0, -int64_t{x});
     const int64_t end_col = std::min<int64_t>(cell_width, frame_width - int64_t{x});
@@ -86,7 +86,7 @@ void draw_wave_text(Frame& frame, const char* text, int32_t x, int32_t y, float 
                                   std::sin((static_cast<double>(pen_x) + static_cast<double>(phase)) * angle_unit);
             const int64_t glyph_y = int64_t{y} + trunc_i32(lift);
             if (glyph_y > -cell_height && glyph_y < frame_height) {
-                draw_glyph(font_strip.data(), frame, static_cast<int32_t>(pen_x), static_cast<int32_t>(glyph_y),
+                draw_glyph(frame, font_strip.data(), static_cast<int32_t>(pen_x), static_cast<int32_t>(glyph_y),
                            glyph);
             }
         }

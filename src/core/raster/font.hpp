@@ -15,7 +15,7 @@ int glyph_index(char c);
 // Draws glyph glyph_index (0..41) of the 425x13 intensity strip with its cell's
 // top-left at (x, y), clipped to the frame. Ink v is written as 0x00VVVVVV with
 // v = 16*value; value 0 leaves the pixel. Any other index draws nothing.
-void draw_glyph(const uint8_t* font, Frame& frame, int32_t x, int32_t y, int32_t glyph_index);
+void draw_glyph(Frame& frame, const uint8_t* font, int32_t x, int32_t y, int32_t glyph_index);
 
 // Draws a NUL-ended text from pen x on base row y, each glyph lifted by
 // trunc(amplitude * sin((pen_x + phase) * angle_unit)). At amplitude exactly 12

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/show_buffers.hpp"
+#include "show/show_state.hpp"
 
 namespace tavir {
 
@@ -12,6 +12,6 @@ void draw_opening_layer(Frame& frame, int32_t ticks);
 // Lattice and title, rotozoomers, tunnels and wipes: ticks 4240..16393.
 void draw_main_layer(Frame& frame, const ShowImages& images, int32_t ticks);
 // Lenses (reading source), greetings and credits, drawn into target.
-void draw_overlay_layer(const Frame& source, Frame& target, const ShowImages& images, int32_t ticks);
+void draw_overlay_layer(Frame& target, const Frame& source, const ShowImages& images, int32_t ticks);
 
 }  // namespace tavir

@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <array>
 
-#include "app/clock.hpp"
-#include "app/layers.hpp"
-#include "app/script.hpp"
+#include "show/layers.hpp"
+#include "show/script.hpp"
+#include "show/timing.hpp"
 #include "effects/ball_lattice.hpp"
-#include "effects/tunnel.hpp"
 #include "raster/dot_grid.hpp"
 #include "raster/numbers.hpp"
 
@@ -62,11 +61,11 @@ constexpr std::array<ScriptRow, 14> rows{{
          c.paint.tunnel(c.images->texture_b, trunc_i32(to_float(ramp(1024, 2033, 0, 10680, t))),
                         trunc_i32(ramp(1024, 2033, 0, 10680, t)));
      }},
-    // 10: rewrite the warped texture for this tick, then the tunnel of it; both offsets pass through a float.
+    // 10: the tunnel of texture B warped for this tick; both offsets pass through a float.
     {12713, 14831, [](ScriptContext& c, int32_t t) {
-         c.paint.warp_texture(c.images->texture_b, warped_texture(), 40.0f, 30.0f, t >> 2, t >> 3);
-         c.paint.tunnel(warped_texture(), trunc_i32(to_float(ramp(1024, 2119, 0, 12713, t))),
-                        trunc_i32(to_float(ramp(1024, 2119, 0, 12713, t))));
+         c.paint.warped_tunnel(c.images->texture_b, 40.0f, 30.0f, t >> 2, t >> 3,
+                               trunc_i32(to_float(ramp(1024, 2119, 0, 12713, t))),
+                               trunc_i32(to_float(ramp(1024, 2119, 0, 12713, t))));
      }},
     // 11: black wipe over the warped tunnel.
     {14701, 14831, [](ScriptContext& c, int32_t t) {

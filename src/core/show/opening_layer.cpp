@@ -1,7 +1,7 @@
 #include <array>
 
-#include "app/layers.hpp"
-#include "app/script.hpp"
+#include "show/layers.hpp"
+#include "show/script.hpp"
 #include "raster/numbers.hpp"
 
 namespace tavir {

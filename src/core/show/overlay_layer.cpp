@@ -1,9 +1,9 @@
 #include <array>
 #include <cmath>
 
-#include "app/clock.hpp"
-#include "app/layers.hpp"
-#include "app/script.hpp"
+#include "show/layers.hpp"
+#include "show/script.hpp"
+#include "show/timing.hpp"
 #include "assets/assets.hpp"
 #include "raster/numbers.hpp"
 
@@ -53,7 +53,7 @@ int32_t credits_y(int32_t t) { return trunc_i32(ramp(-1800, 8146, 280, 16954, t)
 
 std::span<const ScriptRow> overlay_script() { return rows; }
 
-void draw_overlay_layer(const Frame& source, Frame& target, const ShowImages& images, int32_t ticks) {
+void draw_overlay_layer(Frame& target, const Frame& source, const ShowImages& images, int32_t ticks) {
     FramePainter painter(target, &source);
     ScriptContext context{painter, &images};
     run_script(rows, context, ticks);

@@ -1,4 +1,4 @@
-#include "app/script.hpp"
+#include "show/script.hpp"
 
 #include "effects/lens.hpp"
 #include "effects/rotozoom.hpp"
@@ -35,27 +35,27 @@ void FramePainter::ball_lattice(int32_t angle, Point3 offset, int32_t blend, con
 
 void FramePainter::scaled_image(const uint32_t* image, int32_t cx, int32_t cy, int32_t src_w, int32_t src_h,
                                 int32_t dst_w, int32_t dst_h) {
-    draw_scaled_image(image, target_, cx, cy, src_w, src_h, dst_w, dst_h);
+    draw_scaled_image(target_, image, cx, cy, src_w, src_h, dst_w, dst_h);
 }
 
 void FramePainter::rotozoom(const Texture64& texture, int32_t angle_index, float zoom) {
     draw_rotozoom(target_, texture, angle_index, zoom);
 }
 
-void FramePainter::warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y, int32_t phase_a,
-                                int32_t phase_b) {
-    tavir::warp_texture(src, dst, amp_x, amp_y, phase_a, phase_b);
-}
-
 void FramePainter::tunnel(const Texture64& texture, int32_t u_offset, int32_t v_offset) {
     draw_tunnel(target_, texture, u_offset, v_offset);
+}
+
+void FramePainter::warped_tunnel(const Texture64& texture, float amp_x, float amp_y, int32_t phase_a, int32_t phase_b,
+                                 int32_t u_offset, int32_t v_offset) {
+    draw_warped_tunnel(target_, texture, amp_x, amp_y, phase_a, phase_b, u_offset, v_offset);
 }
 
 void FramePainter::dot_grid(float progress, uint32_t colour) { draw_dot_grid(target_, progress, colour); }
 
 void FramePainter::lens(int32_t cx, int32_t cy) {
     // Only the overlay draws lenses, and it always names its source.
-    if (source_ != nullptr) draw_lens(*source_, target_, cx, cy);
+    if (source_ != nullptr) draw_lens(target_, *source_, cx, cy);
 }
 
 void FramePainter::credits(const TitlePicture& title_picture, int32_t y) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/show_buffers.hpp"
+#include "show/show_state.hpp"
 #include "effects/ball_lattice.hpp"
 #include "effects/transform.hpp"
 #include "raster/frame.hpp"
@@ -31,9 +31,9 @@ public:
     virtual void scaled_image(const uint32_t* image, int32_t cx, int32_t cy, int32_t src_w, int32_t src_h,
                               int32_t dst_w, int32_t dst_h) = 0;
     virtual void rotozoom(const Texture64& texture, int32_t angle_index, float zoom) = 0;
-    virtual void warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y, int32_t phase_a,
-                              int32_t phase_b) = 0;
     virtual void tunnel(const Texture64& texture, int32_t u_offset, int32_t v_offset) = 0;
+    virtual void warped_tunnel(const Texture64& texture, float amp_x, float amp_y, int32_t phase_a, int32_t phase_b,
+                               int32_t u_offset, int32_t v_offset) = 0;
     virtual void dot_grid(float progress, uint32_t colour) = 0;
     // Reads the painter's source frame, writes its target.
     virtual void lens(int32_t cx, int32_t cy) = 0;
@@ -54,9 +54,9 @@ public:
     void scaled_image(const uint32_t* image, int32_t cx, int32_t cy, int32_t src_w, int32_t src_h, int32_t dst_w,
                       int32_t dst_h) override;
     void rotozoom(const Texture64& texture, int32_t angle_index, float zoom) override;
-    void warp_texture(const Texture64& src, Texture64& dst, float amp_x, float amp_y, int32_t phase_a,
-                      int32_t phase_b) override;
     void tunnel(const Texture64& texture, int32_t u_offset, int32_t v_offset) override;
+    void warped_tunnel(const Texture64& texture, float amp_x, float amp_y, int32_t phase_a, int32_t phase_b,
+                       int32_t u_offset, int32_t v_offset) override;
     void dot_grid(float progress, uint32_t colour) override;
     void lens(int32_t cx, int32_t cy) override;
     void credits(const TitlePicture& title_picture, int32_t y) override;

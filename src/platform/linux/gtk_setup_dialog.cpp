@@ -1,4 +1,4 @@
-#include "setup/gtk_setup_dialog.hpp"
+#include "gtk_setup_dialog.hpp"
 
 #include <gtk/gtk.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/setup_logic.hpp"
+#include "setup_logic.hpp"
 
 namespace tavir {
 

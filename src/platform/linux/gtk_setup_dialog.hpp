@@ -1,9 +1,9 @@
 // The setup dialog as a GTK 3 window over the toolkit-free dialog logic.
 #pragma once
 
-#include "platform/message_box.hpp"
-#include "platform/sound.hpp"
-#include "setup/setup_dialog.hpp"
+#include "message_box.hpp"
+#include "sound.hpp"
+#include "setup_dialog.hpp"
 
 namespace tavir {
 

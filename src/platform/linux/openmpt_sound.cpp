@@ -1,4 +1,4 @@
-#include "platform/openmpt_sound.hpp"
+#include "openmpt_sound.hpp"
 
 #include <SDL.h>
 
@@ -10,7 +10,8 @@
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 
-#include "platform/sound_mix.hpp"
+#include "show/timing.hpp"
+#include "sound_mix.hpp"
 
 namespace tavir {
 

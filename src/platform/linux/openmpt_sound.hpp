@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sound.hpp"
+#include "sound.hpp"
 
 namespace tavir {
 

@@ -1,12 +1,11 @@
-#include "platform/sdl_display.hpp"
+#include "sdl_display.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/sdl_message_box.hpp"
-#include "platform/sdl_video.hpp"
+#include "sdl_message_box.hpp"
 
 namespace tavir {
 namespace {
@@ -49,7 +48,7 @@ Placement place_picture(int width, int height, int output_w, int output_h, bool 
     return p;
 }
 
-SdlDisplay::SdlDisplay() = default;
+SdlDisplay::SdlDisplay(ShowWindow* shown_window) : shown_window_(shown_window) {}
 
 SdlDisplay::~SdlDisplay() { close_window(); }
 
@@ -115,7 +114,7 @@ void SdlDisplay::open(std::string_view title, int width, int height) {
         fail("Cannot create the display's picture: " + error);
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    set_show_window(window_);
+    if (shown_window_ != nullptr) shown_window_->window = window_;
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     if (!windowed_) SDL_ShowCursor(SDL_DISABLE);
     width_ = width;
@@ -199,12 +198,12 @@ void SdlDisplay::destroy_console() {
 }
 
 void SdlDisplay::report(const DisplayError& error) {
-    SdlMessageBox box;
+    SdlMessageBox box(shown_window_);
     box.show(error.what(), "TAVIR - display error", box_error_flags);
 }
 
 void SdlDisplay::close_window() {
-    if (window_ != nullptr && show_window() == window_) set_show_window(nullptr);
+    if (shown_window_ != nullptr && shown_window_->window == window_) shown_window_->window = nullptr;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "platform/display.hpp"
+#include "display.hpp"
+#include "sdl_video.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,7 +18,8 @@ namespace tavir {
 // window counts as the key, and stays counted.
 class SdlDisplay final : public Display {
 public:
-    SdlDisplay();
+    // Publishes its window in shown_window, when given, while the window is open.
+    explicit SdlDisplay(ShowWindow* shown_window = nullptr);
     ~SdlDisplay() override;
 
     void create_console() override;
@@ -47,6 +49,7 @@ private:
     bool key_seen_ = false;
     int width_ = 0;
     int height_ = 0;
+    ShowWindow* shown_window_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -1,11 +1,11 @@
-#include "platform/sdl_message_box.hpp"
+#include "sdl_message_box.hpp"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <string>
 
-#include "platform/sdl_video.hpp"
+#include "sdl_video.hpp"
 
 namespace tavir {
 namespace {
@@ -31,7 +31,7 @@ void SdlMessageBox::show(std::string_view text, std::string_view caption, unsign
     std::fflush(stderr);
     // Without a display SDL could wait on nothing; stderr has the text already.
     if (!display_reachable()) return;
-    SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(), show_window());
+    SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(), window_ != nullptr ? window_->window : nullptr);
 }
 
 }  // namespace tavir

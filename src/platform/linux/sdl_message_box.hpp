@@ -1,13 +1,20 @@
 // Message boxes through SDL, with the same text on stderr.
 #pragma once
 
-#include "platform/message_box.hpp"
+#include "message_box.hpp"
+#include "sdl_video.hpp"
 
 namespace tavir {
 
 class SdlMessageBox final : public MessageBox {
 public:
+    // Boxes stay above window's window while it has one.
+    explicit SdlMessageBox(const ShowWindow* window = nullptr) : window_(window) {}
+
     void show(std::string_view text, std::string_view caption, unsigned flags) override;
+
+private:
+    const ShowWindow* window_;
 };
 
 }  // namespace tavir

@@ -1,4 +1,4 @@
-#include "platform/sdl_video.hpp"
+#include "sdl_video.hpp"
 
 #include <SDL.h>
 
@@ -10,7 +10,6 @@
 namespace tavir {
 namespace {
 
-SDL_Window* current_show_window = nullptr;
 
 bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -49,8 +48,6 @@ bool display_reachable() {
     return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY");
 }
 
-void set_show_window(SDL_Window* window) { current_show_window = window; }
 
-SDL_Window* show_window() { return current_show_window; }
 
 }  // namespace tavir

@@ -18,8 +18,10 @@ bool video_driver_requested(std::string_view driver);
 // is asked for.
 bool display_reachable();
 
-// The show's open window, if any: message boxes stay above it, even full screen.
-void set_show_window(SDL_Window* window);
-SDL_Window* show_window();
+// The show's open window, if any, handed from the display that opens it to
+// the message boxes, which stay above it, even full screen.
+struct ShowWindow {
+    SDL_Window* window = nullptr;
+};
 
 }  // namespace tavir

@@ -1,7 +1,9 @@
-#include "platform/sound_mix.hpp"
+#include "sound_mix.hpp"
 
 #include <algorithm>
 #include <cmath>
+
+#include "show/timing.hpp"
 
 namespace tavir {
 namespace {
@@ -51,14 +53,11 @@ int interpolation_filter_length(int mixer_code) {
 }
 
 void finish_mix(float* samples, size_t count, int volume, bool mulaw) {
-    const float gain = static_cast<float>(clamp_master_volume(volume)) / static_cast<float>(master_volume_max);
+    apply_master_gain(samples, count, volume);
+    if (!mulaw) return;
     for (size_t i = 0; i < count; ++i) {
-        float s = std::clamp(samples[i] * gain, -1.0f, 1.0f);
-        if (mulaw) {
-            const auto linear = static_cast<int16_t>(std::lrint(s * 32767.0f));
-            s = static_cast<float>(mulaw_decode(mulaw_encode(linear))) / 32768.0f;
-        }
-        samples[i] = s;
+        const auto linear = static_cast<int16_t>(std::lrint(samples[i] * 32767.0f));
+        samples[i] = static_cast<float>(mulaw_decode(mulaw_encode(linear))) / 32768.0f;
     }
 }
 

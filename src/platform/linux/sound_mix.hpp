@@ -6,8 +6,6 @@
 
 namespace tavir {
 
-constexpr int master_volume_max = 256;
-
 // 0..256, whatever is asked: an early fade can ask for thousands.
 int clamp_master_volume(int volume);
 
@@ -20,8 +18,8 @@ int16_t mulaw_decode(uint8_t code);
 // any other code leaves libopenmpt's default.
 int interpolation_filter_length(int mixer_code);
 
-// Applies volume / 256 to count float samples in -1..1, clips them, and with
-// mulaw on passes each through 8-bit mu-law and back.
+// The master gain step (apply_master_gain), then with mulaw on each sample
+// through 8-bit mu-law and back.
 void finish_mix(float* samples, size_t count, int volume, bool mulaw);
 
 }  // namespace tavir

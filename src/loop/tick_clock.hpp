@@ -1,0 +1,23 @@
+// The show's tick clock: ticks since it was started, read from a counter.
+#pragma once
+
+#include <cstdint>
+
+#include "counter.hpp"
+#include "show/timing.hpp"
+
+namespace tavir {
+
+class TickClock {
+public:
+    // The moment of construction is tick 0.
+    explicit TickClock(Counter& counter) : counter_(counter), start_(counter.read()) {}
+
+    Ticks now() { return ticks_between(start_, counter_.read()); }
+
+private:
+    Counter& counter_;
+    uint64_t start_;
+};
+
+}  // namespace tavir

@@ -1,0 +1,345 @@
+// The whole program driven through fakes: start-up order, the frame loop's
+// exits, the music fade, and every failure path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "run_show.hpp"
+#include "support/fake_counter.hpp"
+#include "support/fake_platform.hpp"
+
+namespace tavir {
+namespace {
+
+using testing::CallLog;
+using testing::FakeCounter;
+using testing::FakeDisplay;
+using testing::FakeMessageBox;
+using testing::FakeSetupDialog;
+using testing::FakeSound;
+
+// A multiple of 1024 past 2^32, so the clock starts on a whole count.
+constexpr uint64_t counter_base = uint64_t{1} << 33;
+
+struct Rig {
+    CallLog log;
+    FakeDisplay display{log};
+    FakeSound sound{log};
+    FakeCounter counter;
+    FakeMessageBox box{log};
+    FakeSetupDialog dialog{log};
+    Platform platform{display, sound, counter, box, dialog};
+
+    Rig() { counter.value = counter_base; }
+
+    void set_tick(uint64_t t) { counter.value = counter_base + t * 8192; }
+
+    // Each pass of the frame loop reads the clock at the next of these ticks.
+    void script_passes(std::vector<uint64_t> ticks) {
+        display.on_lock = [this, ticks, pass = size_t{0}]() mutable {
+            set_tick(ticks[std::min(pass, ticks.size() - 1)]);
+            ++pass;
+        };
+    }
+
+    // After each volume setting, the fade's next clock read gives the next tick.
+    void script_fade(std::vector<uint64_t> ticks) {
+        sound.song.on_set_volume = [this, ticks, step = size_t{0}]() mutable {
+            if (step < ticks.size()) set_tick(ticks[step++]);
+        };
+    }
+
+    int run() { return run_show(platform); }
+
+    size_t count(const std::string& entry) const { return static_cast<size_t>(std::count(log.begin(), log.end(), entry)); }
+
+    // The log from the first entry equal to from, to the end.
+    CallLog after(const std::string& from) const {
+        const auto it = std::find(log.begin(), log.end(), from);
+        return it == log.end() ? CallLog{} : CallLog(it + 1, log.end());
+    }
+
+    // The log after the last entry equal to from.
+    CallLog after_last(const std::string& from) const {
+        const auto it = std::find(log.rbegin(), log.rend(), from);
+        return it == log.rend() ? CallLog{} : CallLog(it.base(), log.end());
+    }
+};
+
+const std::string open_call = "display.open TAVIR - a quorlen and friends presentation 320x200";
+
+TEST(ShowStartUp, KeyBeforeTheFirstPassDrawsNothingAndFadesOnce) {
+    Rig rig;
+    rig.display.key_after_updates = 0;
+    EXPECT_EQ(rig.run(), 0);
+    // At tick 0 the fade's ramp stands 25100 ticks before its start: 256 + 255 * 25100 / 900.
+    const CallLog expected{
+        "dialog.run",
+        "display.create_console",
+        "display.create_format",
+        open_call,
+        "display.width",
+        "display.height",
+        "display.create_surface 320x200",
+        "sound.set_update_rate 40",
+        "sound.set_mix_ahead 100",
+        "sound.init 44100 64",
+        "sound.load_song ibo.mod",
+        "song.play",
+        "display.key",
+        "display.destroy_surface",
+        "display.destroy_format",
+        "display.destroy_console",
+        "song.master_volume",
+        "song.set_master_volume 7367",
+        "song.free",
+    };
+    EXPECT_EQ(rig.log, expected);
+    EXPECT_EQ(rig.display.updates, 0);
+}
+
+TEST(ShowStartUp, SurfaceTakesTheSizeTheConsoleReports) {
+    Rig rig;
+    rig.display.console_width = 640;
+    rig.display.console_height = 400;
+    rig.display.key_after_updates = 0;
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(rig.count("display.create_surface 640x400"), 1u);
+}
+
+struct DialogCase {
+    const char* name;
+    int result;
+    std::optional<uint8_t> window_mode;
+    std::optional<int32_t> sample_rate;
+    bool starts;
+    bool windowed;
+    int init_rate;
+};
+
+class ShowDialog : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(ShowDialog, ResultAndChoicesDecideHowTheShowStarts) {
+    const DialogCase& c = GetParam();
+    Rig rig;
+    rig.dialog.result = c.result;
+    rig.dialog.window_mode = c.window_mode;
+    rig.dialog.sample_rate = c.sample_rate;
+    rig.display.key_after_updates = 0;
+
+    const int exit_code = rig.run();
+
+    EXPECT_EQ(rig.dialog.sample_rate_seen, 44100);
+    EXPECT_EQ(rig.dialog.window_mode_seen, 0);
+    if (!c.starts) {
+        EXPECT_EQ(exit_code, 1);
+        EXPECT_EQ(rig.log, CallLog{"dialog.run"});
+        return;
+    }
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(rig.count("display.set_option windowed output"), c.windowed ? 1u : 0u);
+    if (c.windowed) {
+        // The option is set between creating the format and opening.
+        EXPECT_EQ(rig.after("display.create_format").front(), "display.set_option windowed output");
+    }
+    EXPECT_EQ(rig.count("sound.init " + std::to_string(c.init_rate) + " 64"), 1u);
+    EXPECT_EQ(rig.count(open_call), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, ShowDialog,
+    ::testing::Values(DialogCase{"ok_windowed", 1, 1, 44100, true, true, 44100},
+                      DialogCase{"ok_full_screen", 1, 0, 44100, true, false, 44100},
+                      DialogCase{"ok_any_nonzero_mode_is_windowed", 1, 2, 44100, true, true, 44100},
+                      DialogCase{"ok_rate_as_left_by_the_dialog", 1, 1, 22050, true, true, 22050},
+                      DialogCase{"cannot_be_shown_means_full_screen_44100", -1, std::nullopt, std::nullopt, true,
+                                 false, 44100},
+                      DialogCase{"cancelled", 0, std::nullopt, std::nullopt, false, false, 0},
+                      DialogCase{"only_the_low_byte_counts_256_is_cancel", 256, 1, 44100, false, false, 0},
+                      DialogCase{"only_the_low_byte_counts_257_is_ok", 257, 1, 44100, true, true, 44100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShowLoop, KeyAtTick1000EndsTheLoopAndTheFadeRunsOncePastItsWindow) {
+    Rig rig;
+    rig.script_passes({0, 1000});
+    rig.display.key_after_updates = 2;
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(rig.display.updates, 2);
+    // 256 + (1 - 256) / 900 * (1000 - 25100) = 7084.33: the sound layer clamps it.
+    EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{7084});
+    EXPECT_EQ(rig.log.back(), "song.free");
+    EXPECT_EQ(rig.count("display.key"), 3u);
+}
+
+TEST(ShowLoop, EachPassLocksDrawsUnlocksCopiesAndUpdatesInThatOrder) {
+    Rig rig;
+    rig.script_passes({0});
+    rig.display.key_after_updates = 1;
+    EXPECT_EQ(rig.run(), 0);
+    const CallLog loop = rig.after("song.play");
+    ASSERT_GE(loop.size(), 6u);
+    EXPECT_EQ(CallLog(loop.begin(), loop.begin() + 6), (CallLog{"display.key", "display.lock", "display.unlock", "display.copy_to_console",
+                             "display.update", "display.key"}));
+}
+
+struct FadeCase {
+    int start_volume;
+    std::vector<int> volumes;  // set at ticks 25100, 25550, 25999, 26000
+};
+
+class ShowFade : public ::testing::TestWithParam<FadeCase> {};
+
+TEST_P(ShowFade, NormalEndPresentsTick25100ThenFadesToOneByTick26000) {
+    const FadeCase& c = GetParam();
+    Rig rig;
+    rig.sound.song.start_volume = c.start_volume;
+    rig.script_passes({0, 12000, 25099, 25100});
+    rig.script_fade({25550, 25999, 26000});
+    EXPECT_EQ(rig.run(), 0);
+
+    EXPECT_EQ(rig.display.updates, 4);
+    // Every layer is empty at tick 25100, and the copy covers the whole surface.
+    ASSERT_EQ(rig.display.presented.size(), 64000u);
+    EXPECT_TRUE(std::all_of(rig.display.presented.begin(), rig.display.presented.end(),
+                            [](uint32_t p) { return p == 0; }));
+    EXPECT_EQ(rig.sound.song.volumes_set, c.volumes);
+    // The display is gone before the music fades.
+    const CallLog tail = rig.after_last("display.update");
+    ASSERT_GE(tail.size(), 4u);
+    EXPECT_EQ(CallLog(tail.begin(), tail.begin() + 4),
+              (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console",
+                       "song.master_volume"}));
+    EXPECT_EQ(rig.log.back(), "song.free");
+    EXPECT_EQ(rig.count("display.report"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartVolumes, ShowFade,
+                         ::testing::Values(FadeCase{256, {256, 128, 1, 1}}, FadeCase{100, {100, 50, 1, 1}},
+                                           FadeCase{1, {1, 1, 1, 1}}));
+
+TEST(ShowFade, PassPastTheEndIsPresentedAndTheFadeStartsWhereTheClockIs) {
+    Rig rig;
+    rig.script_passes({0, 25107});
+    rig.script_fade({25800, 26003});
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(rig.display.updates, 2);
+    // 256 - 255 * 7 / 900 = 254.0, 256 - 255 * 700 / 900 = 57.7; at 26003 the loop stops.
+    EXPECT_EQ(rig.sound.song.volumes_set, (std::vector<int>{254, 57, 0}));
+}
+
+TEST(ShowFade, LastPassBeyondTheFadeWindowSetsOneValueBelowOne) {
+    Rig rig;
+    rig.script_passes({26500});
+    EXPECT_EQ(rig.run(), 0);
+    // 256 - 255 * 1400 / 900 = -140.67, passed on as trunc gives it.
+    EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{-140});
+}
+
+struct SoundFailureCase {
+    const char* name;
+    bool init_succeeds;
+    bool load_succeeds;
+    const char* text;
+};
+
+class ShowSoundFailure : public ::testing::TestWithParam<SoundFailureCase> {};
+
+TEST_P(ShowSoundFailure, ShowsTheBoxOverTheOpenDisplayThenReleasesItAndExits1) {
+    const SoundFailureCase& c = GetParam();
+    Rig rig;
+    rig.sound.init_succeeds = c.init_succeeds;
+    rig.sound.load_succeeds = c.load_succeeds;
+    EXPECT_EQ(rig.run(), 1);
+
+    ASSERT_EQ(rig.box.shown.size(), 1u);
+    EXPECT_EQ(rig.box.shown[0].text, c.text);
+    EXPECT_EQ(rig.box.shown[0].caption, "Error");
+    EXPECT_EQ(rig.box.shown[0].flags, 0x1010u);
+    EXPECT_EQ(rig.after(std::string("box Error: ") + c.text),
+              (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console"}));
+    EXPECT_EQ(rig.count("sound.load_song ibo.mod"), c.init_succeeds ? 1u : 0u);
+    EXPECT_FALSE(rig.sound.song.played);
+    EXPECT_TRUE(rig.sound.song.volumes_set.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ShowSoundFailure,
+    ::testing::Values(SoundFailureCase{"init", false, true, "FSOUND_Init - Can't initialize player"},
+                      SoundFailureCase{"load", true, false, "FMUSIC_LoadSong - Can't load the module ibo.mod"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DisplayErrorCase {
+    const char* stage;
+    CallLog destroyed;  // in the order they must go
+    bool song_loaded;
+};
+
+class ShowDisplayError : public ::testing::TestWithParam<DisplayErrorCase> {};
+
+TEST_P(ShowDisplayError, DestroysWhatExistsReportsFadesAndExits0) {
+    const DisplayErrorCase& c = GetParam();
+    Rig rig;
+    rig.dialog.window_mode = 1;
+    rig.display.fail_at = c.stage;
+    rig.display.key_after_updates = 2;
+    rig.script_passes({0});
+    EXPECT_EQ(rig.run(), 0);
+
+    const std::string failed_call = [&] {
+        const std::string prefix = std::string("display.") + c.stage;
+        for (const std::string& entry : rig.log) {
+            if (entry.rfind(prefix, 0) == 0) return entry;
+        }
+        return std::string();
+    }();
+    ASSERT_FALSE(failed_call.empty());
+    CallLog expected = c.destroyed;
+    expected.push_back(std::string("display.report ") + c.stage + " failed");
+    if (c.song_loaded) {
+        expected.push_back("song.master_volume");
+        expected.push_back("song.set_master_volume 7367");
+        expected.push_back("song.free");
+    }
+    EXPECT_EQ(rig.after(failed_call), expected);
+    EXPECT_TRUE(rig.box.shown.empty());
+}
+
+const CallLog no_objects{};
+const CallLog console_only{"display.destroy_console"};
+const CallLog format_and_console{"display.destroy_format", "display.destroy_console"};
+const CallLog all_three{"display.destroy_surface", "display.destroy_format", "display.destroy_console"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, ShowDisplayError,
+    ::testing::Values(DisplayErrorCase{"create_console", no_objects, false},
+                      DisplayErrorCase{"create_format", console_only, false},
+                      DisplayErrorCase{"set_option", format_and_console, false},
+                      DisplayErrorCase{"open", format_and_console, false},
+                      DisplayErrorCase{"width", format_and_console, false},
+                      DisplayErrorCase{"height", format_and_console, false},
+                      DisplayErrorCase{"create_surface", format_and_console, false},
+                      DisplayErrorCase{"key", all_three, true}, DisplayErrorCase{"lock", all_three, true},
+                      DisplayErrorCase{"unlock", all_three, true},
+                      DisplayErrorCase{"copy_to_console", all_three, true},
+                      DisplayErrorCase{"update", all_three, true},
+                      // A surface that fails to go away still lets the format and console go.
+                      DisplayErrorCase{"destroy_surface", format_and_console, true}),
+    [](const auto& info) { return std::string(info.param.stage); });
+
+TEST(ShowDisplayError, ErrorOnALaterPassFadesFromThatPassTick) {
+    Rig rig;
+    int updates_before_failure = 0;
+    rig.display.on_lock = [&rig, &updates_before_failure] {
+        rig.set_tick(updates_before_failure == 0 ? 0 : 1000);
+        if (++updates_before_failure == 2) rig.display.fail_at = "update";
+    };
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(rig.display.updates, 1);
+    EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{7084});
+    EXPECT_EQ(rig.count("display.report update failed"), 1u);
+}
+
+}  // namespace
+}  // namespace tavir

@@ -1,0 +1,346 @@
+#include "gtk_setup_dialog.hpp"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "support/recording_sound.hpp"
+
+namespace tavir {
+namespace {
+
+using testing::CallLog;
+using testing::RecordingMessageBox;
+using testing::RecordingSound;
+
+constexpr const char* title = "T A V I R - a quorlen & friends presentation";
+
+GtkWidget* find_dialog() {
+    GtkWidget* found = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        const char* window_title = gtk_window_get_title(window);
+        if (window_title && std::string(window_title) == title) found = GTK_WIDGET(window);
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
+GtkWidget* find_named(GtkWidget* widget, const std::string& name) {
+    if (name == gtk_widget_get_name(widget)) return widget;
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child && !found; child = child->next) found = find_named(GTK_WIDGET(child->data), name);
+    g_list_free(children);
+    return found;
+}
+
+std::vector<std::string> entries_of(GtkWidget* combo) {
+    std::vector<std::string> entries;
+    GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(combo));
+    GtkTreeIter iter;
+    for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more; more = gtk_tree_model_iter_next(model, &iter)) {
+        gchar* text = nullptr;
+        gtk_tree_model_get(model, &iter, 0, &text, -1);
+        entries.emplace_back(text ? text : "");
+        g_free(text);
+    }
+    return entries;
+}
+
+void send_key(GtkWidget* window, guint keyval) {
+    GdkDisplay* display = gtk_widget_get_display(window);
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint key_count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &key_count)) {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        event->key.group = static_cast<guint8>(keys[0].group);
+        g_free(keys);
+    }
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void send_close(GtkWidget* window) {
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+// Runs `step` once the loop is idle again, after whatever is already waiting.
+void later(std::function<void()> step) {
+    auto* owned = new std::function<void()>(std::move(step));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        owned, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+// Runs the dialog and, once its loop is idle, hands the window to `step`,
+// which inspects it and ends it the way a user would.
+class GtkSetupDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (scripts/with-xvfb.sh)";
+        setenv("NO_AT_BRIDGE", "1", 1);
+        sound.devices_by_output[output_sound_server] = {"Built-in Audio", "USB Headset"};
+        sound.devices_by_output[output_alsa] = {"HDA Intel PCH", "HDMI 0", "Loopback"};
+        sound.mulaw = true;
+    }
+
+    int run_dialog(std::function<void(GtkWidget*)> step) {
+        step_ = std::move(step);
+        g_idle_add(&GtkSetupDialogTest::on_idle, this);
+        const int result = dialog.run(&sample_rate, &window_mode);
+        if (watchdog_) g_source_remove(watchdog_);
+        watchdog_ = 0;
+        return result;
+    }
+
+    static gboolean on_idle(gpointer data) {
+        auto* test = static_cast<GtkSetupDialogTest*>(data);
+        GtkWidget* window = find_dialog();
+        if (!window) return G_SOURCE_CONTINUE;
+        // A step that fails to end the dialog must not hang the test run.
+        test->watchdog_ = g_timeout_add_seconds(20, &GtkSetupDialogTest::on_stuck, test);
+        test->step_(window);
+        return G_SOURCE_REMOVE;
+    }
+
+    static gboolean on_stuck(gpointer data) {
+        static_cast<GtkSetupDialogTest*>(data)->watchdog_ = 0;
+        ADD_FAILURE() << "the dialog did not end";
+        if (GtkWidget* window = find_dialog()) send_close(window);
+        return G_SOURCE_REMOVE;
+    }
+
+    CallLog log;
+    RecordingSound sound{log};
+    RecordingMessageBox message_box{log};
+    GtkSetupDialog dialog{sound, message_box};
+    int32_t sample_rate = 22050;
+    uint8_t window_mode = 0;
+
+private:
+    std::function<void(GtkWidget*)> step_;
+    guint watchdog_ = 0;
+};
+
+TEST_F(GtkSetupDialogTest, ShowsTheFourListsWithTheirEntriesAndSelections) {
+    std::vector<std::string> outputs, devices, mixers, modes;
+    int output = -2, device = -2, mixer = -2, mode = -2;
+    std::string mode_text;
+    bool output_has_focus = false;
+    bool ok_is_default = false;
+    run_dialog([&](GtkWidget* window) {
+        GtkWidget* output_list = find_named(window, "output_list");
+        GtkWidget* device_list = find_named(window, "device_list");
+        GtkWidget* mixer_list = find_named(window, "mixer_list");
+        GtkWidget* mode_list = find_named(window, "mode_list");
+        ASSERT_TRUE(output_list && device_list && mixer_list && mode_list);
+        outputs = entries_of(output_list);
+        devices = entries_of(device_list);
+        mixers = entries_of(mixer_list);
+        modes = entries_of(mode_list);
+        output = gtk_combo_box_get_active(GTK_COMBO_BOX(output_list));
+        device = gtk_combo_box_get_active(GTK_COMBO_BOX(device_list));
+        mixer = gtk_combo_box_get_active(GTK_COMBO_BOX(mixer_list));
+        mode = gtk_combo_box_get_active(GTK_COMBO_BOX(mode_list));
+        mode_text = gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(mode_list))));
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+        output_has_focus = focus && (focus == output_list || gtk_widget_is_ancestor(focus, output_list));
+        ok_is_default = gtk_widget_has_default(find_named(window, "ok"));
+        send_key(window, GDK_KEY_Escape);
+    });
+    EXPECT_EQ(outputs, (std::vector<std::string>{"Direct Sound", "Windows Multimedia WaveOut"}));
+    EXPECT_EQ(devices, (std::vector<std::string>{"Built-in Audio", "USB Headset"}));
+    EXPECT_EQ(modes, (std::vector<std::string>{"Fullscreen", "Windowed"}));
+    ASSERT_EQ(mixers.size(), 7u);
+    EXPECT_EQ(mixers[0], "Autodetect");
+    EXPECT_EQ(mixers[2], "Standard Blend Mode Mixer with MU-Law compression");
+    EXPECT_EQ(output, 0);
+    EXPECT_EQ(device, 0);
+    EXPECT_EQ(mixer, 2);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(mode_text, "Windowed");
+    EXPECT_TRUE(output_has_focus);
+    EXPECT_TRUE(ok_is_default);
+}
+
+// Tab walks the template's tab stops; the mode list has none.
+TEST_F(GtkSetupDialogTest, TabVisitsTheListsThenTheButtons) {
+    std::vector<std::string> visited;
+    run_dialog([&](GtkWidget* window) {
+        const char* const stops[] = {"output_list", "device_list", "mixer_list", "ok", "cancel", "mode_list"};
+        for (int i = 0; i < 6; ++i) {
+            gtk_widget_child_focus(window, GTK_DIR_TAB_FORWARD);
+            GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+            for (const char* stop : stops) {
+                GtkWidget* widget = find_named(window, stop);
+                if (focus && (focus == widget || gtk_widget_is_ancestor(focus, widget))) visited.emplace_back(stop);
+            }
+        }
+        send_key(window, GDK_KEY_Escape);
+    });
+    const std::vector<std::string> expected = {"device_list", "mixer_list", "ok", "cancel", "output_list", "device_list"};
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(GtkSetupDialogTest, EnterAccepts) {
+    EXPECT_EQ(run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Return); }), 1);
+    EXPECT_EQ(sample_rate, 44100);
+    EXPECT_EQ(window_mode, 1);
+    const CallLog tail(log.end() - 5, log.end());
+    const CallLog expected = {"SetDriver(0)", "UseMulaw(0)", "UseMulaw(1)", "SetMixer(1)",
+                              "MessageBox(WARNING!, 0x1010)"};
+    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(find_dialog(), nullptr);
+}
+
+TEST_F(GtkSetupDialogTest, EscapeCancelsAndRestores) {
+    EXPECT_EQ(run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Escape); }), 0);
+    const CallLog tail(log.end() - 4, log.end());
+    const CallLog expected = {"SetOutput(2)", "SetDriver(0)", "UseMulaw(1)", "SetMixer(1)"};
+    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(sample_rate, 22050);
+    EXPECT_EQ(window_mode, 0);
+    EXPECT_EQ(find_dialog(), nullptr);
+}
+
+TEST_F(GtkSetupDialogTest, TheCloseBoxCancels) {
+    EXPECT_EQ(run_dialog([](GtkWidget* window) { send_close(window); }), 0);
+    EXPECT_EQ(log.back(), "SetMixer(1)");
+}
+
+TEST_F(GtkSetupDialogTest, OkAndCancelButtonsEndTheDialog) {
+    EXPECT_EQ(run_dialog([](GtkWidget* window) { gtk_button_clicked(GTK_BUTTON(find_named(window, "ok"))); }), 1);
+    EXPECT_EQ(run_dialog([](GtkWidget* window) { gtk_button_clicked(GTK_BUTTON(find_named(window, "cancel"))); }), 0);
+}
+
+TEST_F(GtkSetupDialogTest, EnterOnTheFocusedCancelButtonCancels) {
+    EXPECT_EQ(run_dialog([](GtkWidget* window) {
+                  gtk_widget_grab_focus(find_named(window, "cancel"));
+                  send_key(window, GDK_KEY_Return);
+              }),
+              0);
+}
+
+TEST_F(GtkSetupDialogTest, TheChosenDeviceAndMixerReachTheSoundLayer) {
+    run_dialog([](GtkWidget* window) {
+        gtk_combo_box_set_active(GTK_COMBO_BOX(find_named(window, "device_list")), 1);
+        gtk_combo_box_set_active(GTK_COMBO_BOX(find_named(window, "mixer_list")), 4);
+        send_key(window, GDK_KEY_Return);
+    });
+    const CallLog tail(log.end() - 3, log.end());
+    const CallLog expected = {"SetDriver(1)", "UseMulaw(0)", "SetMixer(3)"};
+    EXPECT_EQ(tail, expected);
+}
+
+TEST_F(GtkSetupDialogTest, ChoosingWaveOutRefillsTheDevicesAtOnce) {
+    CallLog after_choice;
+    std::vector<std::string> devices;
+    int device = -2;
+    const int result = run_dialog([&](GtkWidget* window) {
+        GtkWidget* device_list = find_named(window, "device_list");
+        gtk_combo_box_set_active(GTK_COMBO_BOX(device_list), 1);
+        log.clear();
+        gtk_combo_box_set_active(GTK_COMBO_BOX(find_named(window, "output_list")), 1);
+        after_choice = log;
+        devices = entries_of(device_list);
+        device = gtk_combo_box_get_active(GTK_COMBO_BOX(device_list));
+        send_key(window, GDK_KEY_Return);
+    });
+    ASSERT_FALSE(after_choice.empty());
+    EXPECT_EQ(after_choice.front(), "SetOutput(1)");
+    EXPECT_EQ(devices, (std::vector<std::string>{"HDA Intel PCH", "HDMI 0", "Loopback"}));
+    EXPECT_EQ(device, 0);
+    EXPECT_EQ(result, 1);
+    // OK does not apply the output again.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "SetOutput(1)"), 1);
+}
+
+TEST_F(GtkSetupDialogTest, ClosingTheOutputDropDownIsACommandToo) {
+    CallLog after_close;
+    int device = -2;
+    run_dialog([&](GtkWidget* window) {
+        GtkWidget* device_list = find_named(window, "device_list");
+        gtk_combo_box_set_active(GTK_COMBO_BOX(device_list), 1);
+        log.clear();
+        GtkWidget* output_list = find_named(window, "output_list");
+        gtk_combo_box_popup(GTK_COMBO_BOX(output_list));
+        gtk_combo_box_popdown(GTK_COMBO_BOX(output_list));
+        later([&, window, device_list] {
+            after_close = log;
+            device = gtk_combo_box_get_active(GTK_COMBO_BOX(device_list));
+            send_key(window, GDK_KEY_Escape);
+        });
+    });
+    ASSERT_FALSE(after_close.empty());
+    EXPECT_EQ(after_close.front(), "SetOutput(2)");
+    EXPECT_EQ(std::count(after_close.begin(), after_close.end(), "SetOutput(2)"), 1);
+    EXPECT_EQ(device, 0);
+}
+
+TEST_F(GtkSetupDialogTest, TypingANewModeKeepsTheWindowMode) {
+    window_mode = 7;
+    int shown_selection = -2;
+    run_dialog([&](GtkWidget* window) {
+        GtkWidget* mode_list = find_named(window, "mode_list");
+        gtk_entry_set_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(mode_list))), "Window");
+        shown_selection = gtk_combo_box_get_active(GTK_COMBO_BOX(mode_list));
+        send_key(window, GDK_KEY_Return);
+    });
+    EXPECT_EQ(shown_selection, -1);
+    EXPECT_EQ(window_mode, 7);
+}
+
+TEST_F(GtkSetupDialogTest, PickingFullscreenSetsModeZero) {
+    window_mode = 7;
+    run_dialog([](GtkWidget* window) {
+        gtk_combo_box_set_active(GTK_COMBO_BOX(find_named(window, "mode_list")), 0);
+        send_key(window, GDK_KEY_KP_Enter);
+    });
+    EXPECT_EQ(window_mode, 0);
+}
+
+// Exits with the dialog's result's low byte, or 1 if it touched anything.
+void run_without_display() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    CallLog log;
+    RecordingSound sound{log};
+    RecordingMessageBox message_box{log};
+    GtkSetupDialog dialog{sound, message_box};
+    int32_t sample_rate = 44100;
+    uint8_t window_mode = 0;
+    const int result = dialog.run(&sample_rate, &window_mode);
+    const bool untouched = log.empty() && sample_rate == 44100 && window_mode == 0;
+    _exit(untouched ? result & 0xff : 1);
+}
+
+// GTK opens its display once per process, so this runs in a fresh child.
+TEST(GtkSetupDialogWithoutDisplay, CannotBeShown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run_without_display(), ::testing::ExitedWithCode(255), "");
+}
+
+}  // namespace
+}  // namespace tavir

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frame_io.hpp"
+#include "show/frame_pass.hpp"
+#include "show/show_state.hpp"
+#include "png_io.hpp"
+#include "tick_list.hpp"
+
+namespace tavir::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TickList, ItemsExpandInTheOrderWritten) {
+    const struct {
+        const char* list;
+        std::vector<int32_t> ticks;
+    } cases[] = {
+        {"5", {5}},
+        {"1..3", {1, 2, 3}},
+        {"0..10/5", {0, 5, 10}},
+        {"0..10/3", {0, 3, 6, 9}},
+        {"3,1..2", {3, 1, 2}},
+        {"7..7", {7}},
+        {"2,2", {2, 2}},
+        {"-3..-1", {-3, -2, -1}},
+        {"-1..1/2", {-1, 1}},
+        {"-2147483648", {INT32_MIN}},
+        {"2147483646..2147483647/5", {2147483646}},
+        {"2147483646..2147483647", {2147483646, 2147483647}},
+    };
+    for (const auto& c : cases) {
+        const auto ranges = parse_tick_list(c.list);
+        ASSERT_TRUE(ranges.has_value()) << c.list;
+        EXPECT_EQ(expand_ticks(*ranges), c.ticks) << c.list;
+    }
+}
+
+TEST(TickList, MalformedListsAreRefused) {
+    for (const char* list : {"", "a", "5..1", "1..5/0", "1,,2", ",1", "1,", "1..", "..5", "1..5/", "1..5/-1",
+                             "1..5/x", "+5", " 5", "5 ", "1...3", "1..2..3", "1/2", "0x10", "2147483648",
+                             "-2147483649", "1..2/3/4", "5-7"}) {
+        EXPECT_FALSE(parse_tick_list(list).has_value()) << '"' << list << '"';
+    }
+}
+
+// Runs the tool; returns its exit code, stderr in err.
+int run_tool(const std::string& args, std::string* err = nullptr) {
+    const fs::path err_file = fs::temp_directory_path() / ("frame_command_err_" + std::to_string(::getpid()));
+    const std::string command = std::string(TAVIR_RENDER) + " " + args + " 2>" + err_file.string();
+    const int status = std::system(command.c_str());
+    if (err != nullptr) {
+        std::ifstream in(err_file);
+        *err = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove(err_file);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<uint8_t> file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class FrameCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("frame_command_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The frame the tool must have written, rendered here through the same pass.
+    static std::vector<uint8_t> expected_raw(int32_t tick, bool scene) {
+        static auto state = std::make_unique<ShowState>();
+        render_pass(*state, tick);
+        return frame_raw_bytes(scene ? state->scene_frame : state->output_frame);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(FrameCommand, RawIsTheFrameMemoryOfEachStage) {
+    // Tick 10000 runs the rotozoomer under the greetings band: the stages differ.
+    const fs::path scene = dir / "scene.raw", output = dir / "output.raw";
+    ASSERT_EQ(run_tool("frame --tick 10000 --stage scene --format raw --out " + scene.string()), 0);
+    ASSERT_EQ(run_tool("frame --format raw --out " + output.string() + " --tick 10000"), 0);
+    const auto scene_bytes = file_bytes(scene), output_bytes = file_bytes(output);
+    ASSERT_EQ(scene_bytes.size(), 256000u);
+    ASSERT_EQ(output_bytes.size(), 256000u);
+    EXPECT_TRUE(scene_bytes == expected_raw(10000, true));
+    EXPECT_TRUE(output_bytes == expected_raw(10000, false));
+    EXPECT_FALSE(scene_bytes == output_bytes);
+}
+
+TEST_F(FrameCommand, PngIsTheSameFrameAsRgb) {
+    const fs::path png_path = dir / "f.png";
+    ASSERT_EQ(run_tool("frame --tick 3000 --out " + png_path.string()), 0);
+    png::Image image;
+    std::string error;
+    ASSERT_TRUE(png::read(png_path.string(), image, error)) << error;
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 200);
+    ASSERT_EQ(image.channels, 3);
+    const auto raw = expected_raw(3000, false);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < raw.size(); i += 4) rgb.insert(rgb.end(), {raw[i + 2], raw[i + 1], raw[i]});
+    EXPECT_TRUE(image.pixels == rgb);
+}
+
+TEST_F(FrameCommand, FramesWritesOneFilePerTickNamedByTick) {
+    const fs::path out = dir / "new" / "frames";  // created as needed
+    ASSERT_EQ(run_tool("frames --ticks 4300..4310/5,-3 --format raw --out-dir " + out.string()), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"-3.raw", "4300.raw", "4305.raw", "4310.raw"}));
+    EXPECT_TRUE(file_bytes(out / "4305.raw") == expected_raw(4305, false));
+    EXPECT_TRUE(file_bytes(out / "-3.raw") == std::vector<uint8_t>(256000, 0));  // nothing drawn before tick 0
+
+    ASSERT_EQ(run_tool("frames --ticks 7 --stage scene --out-dir " + out.string()), 0);
+    EXPECT_TRUE(fs::exists(out / "7.png"));
+}
+
+TEST_F(FrameCommand, BadArgumentsGetTheUsageAndExitCode2) {
+    const std::string out = (dir / "x").string();
+    const std::vector<std::string> cases = {
+             "frame", "frame --tick 5", "frame --out " + out, "frame --tick a --out " + out,
+             "frame --tick 1..2 --out " + out, "frame --tick 5 --out", "frame --tick 5 --out " + out + " --stage all",
+             "frame --tick 5 --out " + out + " --format jpg", "frame --tick 5 --out " + out + " --bogus 1",
+             "frame --tick 5 --tick 6 --out " + out, "frame --tick 5 --out-dir " + out,
+             "frame --tick 99999999999 --out " + out, "frames --ticks 5..1 --out-dir " + out,
+             "frames --ticks 1,,2 --out-dir " + out, "frames --ticks 1..5/0 --out-dir " + out,
+             "frames --ticks '' --out-dir " + out, "frames --tick 5 --out-dir " + out, "frames --ticks 5",
+             "frames --ticks 5 --out " + out};
+    for (const std::string& args : cases) {
+        std::string err;
+        EXPECT_EQ(run_tool(args, &err), 2) << args;
+        EXPECT_NE(err.find("usage: tavir-render frame"), std::string::npos) << args;
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(FrameCommand, UnwritableOutputGetsOneLineAndExitCode1) {
+    const fs::path file = dir / "plain";
+    std::ofstream(file) << "not a directory";
+    const struct {
+        std::string args;
+        std::string named;
+    } cases[] = {
+        {"frame --tick 0 --out " + (dir / "missing" / "x.png").string(), "missing/x.png"},
+        {"frame --tick 0 --format raw --out " + (dir / "missing" / "x.raw").string(), "missing/x.raw"},
+        {"frames --ticks 0 --out-dir " + (file / "sub").string(), "plain/sub"},
+        {"frame --tick 0 --out " + dir.string(), dir.filename().string()},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_EQ(run_tool(c.args, &err), 1) << c.args;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    }
+}
+
+}  // namespace
+}  // namespace tavir::render
