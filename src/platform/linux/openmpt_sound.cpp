@@ -5,11 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <libopenmpt/libopenmpt.hpp>
 
+#include "openmpt_module.hpp"
 #include "show/timing.hpp"
 #include "sound_mix.hpp"
 
@@ -26,12 +23,6 @@ struct Playback {
 };
 
 namespace {
-
-// libopenmpt keeps a reference to its log for the module's whole life.
-std::ostream& quiet_log() {
-    static std::ostream sink(nullptr);
-    return sink;
-}
 
 class DeviceLock {
 public:
@@ -56,8 +47,8 @@ int audio_init(const std::string& driver) { return SDL_AudioInit(driver.empty() 
 
 class OpenmptSong final : public Song {
 public:
-    OpenmptSong(std::unique_ptr<openmpt::module> module, bool mulaw, std::shared_ptr<Playback> playback)
-        : module_(std::move(module)), mulaw_(mulaw), playback_(std::move(playback)) {}
+    OpenmptSong(std::unique_ptr<OpenmptModule> module, std::shared_ptr<Playback> playback)
+        : module_(std::move(module)), playback_(std::move(playback)) {}
 
     ~OpenmptSong() override {
         bool was_playing = false;
@@ -86,20 +77,10 @@ public:
     }
 
     // Called by the device callback, with the device locked.
-    void render(float* stereo, size_t frames, int rate) {
-        size_t done = 0;
-        try {
-            done = module_->read_interleaved_stereo(rate, frames, stereo);
-        } catch (...) {
-            done = 0;
-        }
-        std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
-        finish_mix(stereo, frames * 2, volume_, mulaw_);
-    }
+    void render(float* stereo, size_t frames, int rate) { module_->render(stereo, frames, rate, volume_); }
 
 private:
-    std::unique_ptr<openmpt::module> module_;
-    bool mulaw_;
+    std::unique_ptr<OpenmptModule> module_;
     int volume_ = master_volume_max;
     std::shared_ptr<Playback> playback_;
 };
@@ -185,33 +166,9 @@ bool OpenmptSound::init(int sample_rate, int) {
 }
 
 std::unique_ptr<Song> OpenmptSound::load_song(const std::string& path) {
-    std::vector<char> bytes;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        try {
-            std::ifstream file(path, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            if (file.bad()) bytes.clear();
-        } catch (const std::exception&) {
-            bytes.clear();
-        }
-    }
-    if (bytes.empty()) {
-        std::fprintf(stderr, "sound: %s: missing, unreadable or empty\n", path.c_str());
-        return nullptr;
-    }
-    try {
-        auto module = std::make_unique<openmpt::module>(bytes, quiet_log());
-        module->set_repeat_count(0);
-        module->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH,
-                                 interpolation_filter_length(mixer_));
-        return std::make_unique<OpenmptSong>(std::move(module), mulaw_, playback_);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "sound: %s: not a module libopenmpt can play (%s)\n", path.c_str(), error.what());
-    } catch (...) {
-        std::fprintf(stderr, "sound: %s: not a module libopenmpt can play\n", path.c_str());
-    }
-    return nullptr;
+    std::unique_ptr<OpenmptModule> module = OpenmptModule::load(path, mixer_, mulaw_);
+    if (!module) return nullptr;
+    return std::make_unique<OpenmptSong>(std::move(module), playback_);
 }
 
 int OpenmptSound::output() { return output_; }
