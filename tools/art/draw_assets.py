@@ -441,17 +441,21 @@ def texture_a():
     return img
 
 
+# The marble behind the monster: broad bands of ochre through black in three
+# flat tones. Under the tunnels' minification and the warp every edge of the
+# tile turns into many, so the tile keeps few edges and moderate steps.
+MARBLE_TONES = [(-1.0, (26, 16, 8)), (-0.1, (90, 58, 20)), (0.35, (164, 112, 36))]
+
+
 def marble_ground():
-    noise = [canvas.TileNoise(4 << i, 71 + i) for i in range(4)]
-    stops = [(0.0, (8, 5, 2)), (0.3, (52, 30, 8)), (0.55, (176, 118, 34)), (0.8, (222, 170, 70)),
-             (1.0, (240, 200, 112))]
+    noise = [canvas.TileNoise(2 << i, 73 + i) for i in range(2)]
     rows = []
     for y in range(64):
         row = []
         for x in range(64):
-            turb = canvas.fractal(noise, x / 16.0, y / 16.0)
-            v = 0.5 + 0.5 * math.sin(2 * math.pi * (x + 2 * y) / 64.0 + 7.0 * turb)
-            row.append(canvas.to_bytes(canvas.ramp(stops, v ** 1.3)))
+            turb = canvas.fractal(noise, x / 32.0, y / 32.0)
+            v = math.sin(2 * math.pi * (x + y) / 64.0 + 6.0 * turb)
+            row.append([colour for edge, colour in MARBLE_TONES if v >= edge][-1])
         rows.append(row)
     return rows
 
@@ -463,59 +467,102 @@ def ellipse_point(box, degrees, out=0.0):
     return cx + rx * math.cos(a), cy + ry * math.sin(a)
 
 
+def part_mask(draw_part):
+    """Mask of the shapes draw_part(ImageDraw) draws on the 64x64 tile."""
+    layer = Image.new("L", (64, 64), 0)
+    draw_part(ImageDraw.Draw(layer))
+    px = layer.load()
+    return [[px[x, y] != 0 for x in range(64)] for y in range(64)]
+
+
+def cel_shade(mask, tones, lit=2, shaded=4):
+    """Three flat tones (light, base, shadow) lit from the upper left: the light along the
+    upper-left edge `lit` pixels deep, the shadow along the lower right `shaded` deep."""
+    light, base, shadow = tones
+    def inside(x, y):
+        return 0 <= x < 64 and 0 <= y < 64 and mask[y][x]
+    out = {}
+    for y in range(64):
+        for x in range(64):
+            if not mask[y][x]:
+                continue
+            if not inside(x + shaded, y + shaded):
+                out[(x, y)] = shadow
+            elif not inside(x - lit, y - lit):
+                out[(x, y)] = light
+            else:
+                out[(x, y)] = base
+    return out
+
+
+TEXTURE_B = {
+    "line": (64, 26, 84),
+    # light, base, shadow
+    "spikes": ((236, 140, 188), (214, 104, 160), (178, 74, 132)),
+    "body": ((158, 84, 192), (144, 72, 180), (110, 50, 146)),
+    "limbs": ((132, 64, 168), (110, 50, 146), (86, 36, 118)),
+    "belly": ((228, 186, 214), (214, 166, 200), (188, 140, 180)),
+    "eye": (226, 220, 240),
+    "pupil": (40, 14, 52),
+}
+
+
 def texture_b():
     ground = marble_ground()
-    body = Image.new("L", (64, 64), 0)
-    parts = ImageDraw.Draw(body)
-    purple, purple_dark, pink, pale = 1, 2, 3, 4
-    body_box, head_box = (8, 19, 46, 56), (28, 8, 60, 39)
-    # Spikes stand out of the back along the body's and the head's outline.
-    for box, angles in ((body_box, (196, 214, 232, 250, 268)), (head_box, (222, 242))):
-        for a in angles:
-            base0 = ellipse_point(box, a - 8, -1)
-            base1 = ellipse_point(box, a + 8, -1)
-            tip = ellipse_point(box, a - 4, 5)
-            parts.polygon([base0, tip, base1], fill=pink)
-    parts.polygon([(3, 46), (10, 38), (14, 48)], fill=purple)            # tail
-    parts.ellipse(body_box, fill=purple)
-    parts.ellipse(head_box, fill=purple)
-    parts.ellipse((12, 50, 25, 60), fill=purple_dark)                   # feet
-    parts.ellipse((30, 50, 43, 60), fill=purple_dark)
-    parts.ellipse((17, 32, 41, 56), fill=pale)                          # belly
-    parts.ellipse((41, 36, 51, 44), fill=purple_dark)                   # arm
-    m = body.load()
-    inked = [[m[x, y] != 0 for x in range(64)] for y in range(64)]
+    body_box, head_box = (8, 20, 46, 55), (28, 9, 60, 39)
+    tone = TEXTURE_B
+
+    def spikes(d):
+        # Each spike stands on the outline at an angle of its ellipse: half its base
+        # along the outline, its height outwards, the tip leaning back towards the tail.
+        for box, a, half, height in ((body_box, 198, 4.5, 7), (body_box, 222, 4.5, 8), (body_box, 246, 4.5, 8),
+                                     (head_box, 226, 4, 7), (head_box, 252, 4, 6)):
+            (x, y), (ox, oy) = ellipse_point(box, a), ellipse_point(box, a, 1)
+            nx, ny = ox - x, oy - y
+            n = math.hypot(nx, ny)
+            nx, ny = nx / n, ny / n
+            tx, ty = ny, -nx                                            # along the outline, towards the tail
+            d.polygon([(x - 2 * nx - half * tx, y - 2 * ny - half * ty),
+                       (x + height * nx + 2 * tx, y + height * ny + 2 * ty),
+                       (x - 2 * nx + half * tx, y - 2 * ny + half * ty)], fill=255)
+
+    def body(d):
+        d.ellipse(body_box, fill=255)
+        d.ellipse(head_box, fill=255)
+        d.polygon([(3, 47), (11, 36), (16, 48)], fill=255)               # tail
+
+    def limbs(d):
+        d.ellipse((12, 49, 26, 60), fill=255)                           # feet
+        d.ellipse((30, 49, 44, 60), fill=255)
+        d.ellipse((40, 40, 51, 49), fill=255)                           # arm
+
+    def belly(d):
+        d.ellipse((17, 31, 41, 55), fill=255)
+
+    colours = {}
+    for part, shapes, lit, shaded in (("spikes", spikes, 1, 2), ("body", body, 2, 4), ("limbs", limbs, 2, 3),
+                                      ("belly", belly, 2, 4)):
+        colours.update(cel_shade(part_mask(shapes), tone[part], lit, shaded))
+    inked = [[(x, y) in colours for x in range(64)] for y in range(64)]
     outline = canvas.dilate(inked, 1)
-    colours = {
-        purple: [(0.0, (196, 120, 222)), (0.45, (138, 64, 174)), (1.0, (72, 26, 100))],
-        purple_dark: [(0.0, (128, 56, 160)), (1.0, (66, 22, 92))],
-        pink: [(0.0, (255, 186, 220)), (1.0, (226, 80, 154))],
-        pale: [(0.0, (255, 240, 244)), (1.0, (234, 190, 210))],
-    }
     img = Image.new("RGB", (64, 64))
     px = img.load()
     for y in range(64):
         for x in range(64):
-            part = m[x, y]
-            if part:
-                # Lit from the upper left, like every other picture of the show.
-                t = ((y - 4) / 56.0) * 0.7 + ((x - 2) / 58.0) * 0.3
-                px[x, y] = canvas.to_bytes(canvas.ramp(colours[part], t))
+            if (x, y) in colours:
+                px[x, y] = colours[(x, y)]
             elif outline[y][x]:
-                px[x, y] = (36, 10, 46)
+                px[x, y] = tone["line"]
             else:
                 px[x, y] = ground[y][x]
     d = ImageDraw.Draw(img)
-    d.ellipse((37, 12, 55, 30), fill=(36, 10, 46))                      # the big eye
-    d.ellipse((38, 13, 54, 29), fill=(255, 255, 255))
-    d.ellipse((45, 17, 52, 25), fill=(20, 8, 30))
-    d.rectangle((46, 18, 47, 19), fill=(255, 255, 255))
-    d.arc((38, 13, 54, 29), 100, 200, fill=(206, 196, 224))
-    d.line((40, 34, 59, 31), fill=(36, 10, 46))                        # grin and teeth
-    for tx in (44, 49, 54):
-        d.polygon([(tx, 34), (tx + 2, 33), (tx + 1, 36)], fill=(255, 255, 255))
-    for x, y in ((14, 30), (11, 40), (20, 25)):                        # spots
-        d.rectangle((x, y, x + 1, y + 1), fill=(104, 40, 140))
+    d.ellipse((37, 13, 55, 31), fill=tone["body"][2])                   # the big eye
+    d.ellipse((38, 14, 54, 30), fill=tone["eye"])
+    d.ellipse((45, 18, 52, 25), fill=tone["pupil"])
+    d.rectangle((46, 19, 47, 20), fill=tone["eye"])
+    d.line((41, 35, 58, 32), fill=tone["line"], width=2)                # grin and teeth
+    for tx in (46, 52):
+        d.polygon([(tx, 35), (tx + 3, 34), (tx + 1, 37)], fill=tone["eye"])
     return img
 
 
