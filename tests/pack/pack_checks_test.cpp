@@ -10,7 +10,7 @@
 namespace tavir::pack {
 namespace {
 
-const AssetEntry& spec_of(const std::string& name) {
+const AssetEntry& entry_named(const std::string& name) {
     for (const AssetEntry& entry : asset_catalogue()) {
         if (entry.name == name) return entry;
     }
@@ -52,13 +52,12 @@ png::Image sound_logo() {
     return image;
 }
 
+// 17878 background pixels: the rows above 71 and the first 199 of row 71; the
+// rest black but for one dark green, which is far enough off the key.
 png::Image sound_title() {
     png::Image image = blank(249, 160, 3);
-    for (int y = 0; y < 160; ++y) {
-        for (int x = 0; x < 249; ++x) put(image, x, y, 0, 255, 0);
-    }
-    put(image, 10, 10, 0, 0, 0);
-    put(image, 11, 10, 0, 200, 0);
+    for (int i = 0; i < 17878; ++i) put(image, i % 249, i / 249, 0, 255, 0);
+    put(image, 11, 100, 0, 200, 0);
     return image;
 }
 
@@ -110,7 +109,7 @@ class ImageRules : public ::testing::TestWithParam<ImageCase> {};
 
 TEST_P(ImageRules, NamesThePixelAndTheRule) {
     const ImageCase& c = GetParam();
-    const std::string fault = check_image(spec_of(c.asset), c.make());
+    const std::string fault = check_image(entry_named(c.asset), c.make());
     if (std::string(c.fault).empty()) {
         EXPECT_EQ(fault, "");
         return;
@@ -143,6 +142,10 @@ const ImageCase image_cases[] = {
     {"title_nearly_key", "title_picture_rgb", [] { auto i = sound_title(); put(i, 248, 159, 0, 254, 0); return i; },
      "pixel (248, 159)", "green key"},
     {"title_without_background", "title_picture_rgb", [] { return blank(249, 160, 3); }, "no background", "(0, 255, 0)"},
+    {"title_key_pixel_more", "title_picture_rgb", [] { auto i = sound_title(); put(i, 248, 159, 0, 255, 0); return i; },
+     "holds 17879 green key pixels", "17878"},
+    {"title_key_pixel_fewer", "title_picture_rgb", [] { auto i = sound_title(); put(i, 0, 0, 0, 0, 0); return i; },
+     "holds 17877 green key pixels", "17878"},
     {"gradient_sound", "floor_gradient", sound_gradient, "", ""},
     {"gradient_last_flat_row", "floor_gradient", [] { auto i = sound_gradient(); put(i, 0, 160, 28, 21, 66); return i; },
      "pixel (0, 160)", "rows 0 to 160"},
@@ -203,7 +206,7 @@ class TextRules : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextRules, NamesTheLineAndTheRule) {
     const TextCase& c = GetParam();
-    const std::string fault = check_text(spec_of(c.asset), c.make());
+    const std::string fault = check_text(entry_named(c.asset), c.make());
     if (std::string(c.fault).empty()) {
         EXPECT_EQ(fault, "");
         return;
@@ -227,12 +230,12 @@ const TextCase text_cases[] = {
     {"greetings_nul", "greetings_text", [] { auto t = sound_greetings(); t[20] = '\0'; return t; }, "byte 20", "NUL"},
     {"greetings_run_moved", "greetings_text",
      [] { auto t = sound_greetings(); t.erase(100, 1); t.insert(5, "q"); return t; }, "line 1: run of 71", "70"},
-    {"greetings_too_long", "greetings_text", [] { return sound_greetings() + std::string(5, 'q') + "\r\n"; },
+    {"greetings_too_long", "greetings_text", [] { auto t = sound_greetings(); t.append(5, 'q').append("\r\n"); return t; },
      "advances 4992", "4960"},
     {"credits_sound", "credits_text", sound_credits, "", ""},
     {"credits_long_line", "credits_text", [] { auto t = sound_credits(); t.insert(26 * 4, "a"); return t; },
      "line 5: 25 characters", "24"},
-    {"credits_extra_line", "credits_text", [] { return sound_credits() + std::string(24, ' ') + "\r\n"; },
+    {"credits_extra_line", "credits_text", [] { auto t = sound_credits(); t.append(24, ' ').append("\r\n"); return t; },
      "68 lines", "67"},
     {"credits_blank_count", "credits_text", [] { auto t = sound_credits(); t.replace(0, 4, "   a"); return t; },
      "20 blank lines", "21"},

@@ -37,6 +37,12 @@ def dilate(mask, radius):
     return out
 
 
+def erode(mask, radius):
+    """Round erosion by an integer radius: what stays of the mask when its outside is dilated."""
+    outside = dilate([[not v for v in row] for row in mask], radius)
+    return [[not v for v in row] for row in outside]
+
+
 def shift(mask, dx, dy):
     h, w = len(mask), len(mask[0])
     out = [[False] * w for _ in range(h)]

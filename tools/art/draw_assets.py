@@ -22,6 +22,12 @@ import texts  # noqa: E402
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 TITLE_KEY = (0, 255, 0)
+# Background pixels the title picture keeps round its lettering.
+TITLE_KEY_PIXELS = 17878
+# How far the title's shadow block reaches down and right, and how much more
+# likely its ragged edge keeps a pixel of the block than one beyond it.
+TITLE_SHADOW_DEPTH = 6
+TITLE_SHADOW_HOLD = 0.2
 
 
 def visible(colour):
@@ -230,11 +236,13 @@ def tag_bitmap(word, letters, tops, baseline, thick):
     return grid, x + 5
 
 
-def draw_marker_tag(pixels, grid, width, x0, y0, colour, edge):
+def draw_marker_tag(pixels, grid, width, x0, y0, colour, edge, lean_every=3):
+    """The tag in `colour` with a one-pixel `edge` round it, leaning one pixel right
+    every `lean_every` rows upwards (0: upright)."""
     h, w = len(pixels), len(pixels[0])
     mask = [[False] * w for _ in range(h)]
     for gy, row in enumerate(grid):
-        lean = (len(grid) - 1 - gy) // 3
+        lean = (len(grid) - 1 - gy) // lean_every if lean_every else 0
         for gx in range(width):
             x, y = x0 + gx + lean, y0 + gy
             if row[gx] and 0 <= x < w and 0 <= y < h:
@@ -348,17 +356,10 @@ def title_picture():
     letters = canvas.mask_from_image(letters_img)
     outline = canvas.dilate(letters, 2)
 
-    # The shadow: the outlined word pushed down and right as a solid block,
-    # spread round the letters with a ragged, noisy edge.
-    noise = [canvas.TileNoise(4 << i, 31 + i) for i in range(3)]
-    block = canvas.union(*[canvas.shift(outline, k, k) for k in range(1, 7)])
-    shadow = canvas.dilate(canvas.union(block, outline), 1)
-    grown = canvas.dilate(shadow, 4)
-    for y in range(h):
-        for x in range(w):
-            if grown[y][x] and not shadow[y][x]:
-                if canvas.fractal(noise, x / 20.0, y / 20.0) > 0.48:
-                    shadow[y][x] = True
+    signature = [[None] * w for _ in range(h)]
+    grid, width = tag_bitmap("mirt", SIGNATURE_LETTERS, SIGNATURE_TOPS, 6, False)
+    draw_marker_tag(signature, grid, width, 212, 140, (252, 244, 220), (0, 0, 0), lean_every=6)
+    shadow = title_shadow(outline, [[p is not None for p in row] for row in signature])
 
     shade = bevel_shade(letters, 3)
     ys = [y for y in range(h) if any(letters[y])]
@@ -382,9 +383,37 @@ def title_picture():
             elif shadow[y][x]:
                 pixels[y][x] = (0, 0, 0)
     add_title_shines(pixels, letters)
-    grid, width = tag_bitmap("mirt", SIGNATURE_LETTERS, SIGNATURE_TOPS, 6, False)
-    draw_marker_tag(pixels, grid, width, 212, 140, (252, 244, 220), (0, 0, 0))
+    for y in range(h):
+        for x in range(w):
+            if signature[y][x] is not None:
+                pixels[y][x] = signature[y][x]
+    assert sum(row.count(TITLE_KEY) for row in pixels) == TITLE_KEY_PIXELS
     return pixels
+
+
+def title_shadow(outline, inked):
+    """The shadow: the outlined word pushed down and right as a solid block, its
+    edge made ragged by noise. The edge is filled in the noise's order until the
+    picture keeps exactly TITLE_KEY_PIXELS of background (`inked` is drawn anyway)."""
+    h, w = len(outline), len(outline[0])
+    block = canvas.union(*[canvas.shift(outline, k, k) for k in range(1, TITLE_SHADOW_DEPTH + 1)])
+    solid = canvas.dilate(canvas.union(block, outline), 1)
+    fixed = canvas.union(canvas.erode(solid, 2), outline, inked)
+    reach = canvas.dilate(solid, 4)
+    noise = [canvas.TileNoise(4 << i, 31 + i) for i in range(3)]
+    edge = []
+    for y in range(h):
+        for x in range(w):
+            if reach[y][x] and not fixed[y][x]:
+                score = canvas.fractal(noise, x / 20.0, y / 20.0) + (TITLE_SHADOW_HOLD if solid[y][x] else 0.0)
+                edge.append((-score, y, x))
+    edge.sort()
+    wanted = w * h - TITLE_KEY_PIXELS - sum(map(sum, fixed))
+    assert 0 <= wanted <= len(edge), wanted
+    shadow = [row[:] for row in fixed]
+    for _, y, x in edge[:wanted]:
+        shadow[y][x] = True
+    return shadow
 
 
 def add_title_shines(pixels, letters):

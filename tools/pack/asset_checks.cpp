@@ -24,6 +24,7 @@ constexpr AssetEntry catalogue[] = {
 };
 
 constexpr int sprite_disc_pixels = 295;
+constexpr int title_key_pixels = 17878;
 constexpr int floor_flat_rows = 161;
 constexpr uint8_t floor_colour[3] = {27, 21, 66};
 constexpr int font_cell_width = 10;
@@ -115,6 +116,10 @@ std::string check_green_key(const png::Image& image) {
         }
     }
     if (key_pixels == 0) return at_pixel(0, 0) + "no background: the picture holds no green key pixel (0, 255, 0)";
+    if (key_pixels != title_key_pixels) {
+        return at_pixel(0, 0) + "the background holds " + std::to_string(key_pixels) +
+               " green key pixels (0, 255, 0), not " + std::to_string(title_key_pixels);
+    }
     return {};
 }
 
