@@ -132,6 +132,51 @@ def mix(c0, c1, t):
     return tuple(lerp(a, b, t) for a, b in zip(c0, c1))
 
 
+def _to_linear(c):
+    c /= 255.0
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def _from_linear(c):
+    c = min(max(c, 0.0), 1.0)
+    return 255.0 * (12.92 * c if c <= 0.0031308 else 1.055 * c ** (1 / 2.4) - 0.055)
+
+
+def oklab(colour):
+    """sRGB bytes to OKLab (lightness, a, b)."""
+    r, g, b = (_to_linear(c) for c in colour)
+    lms = (0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b,
+           0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b,
+           0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b)
+    l, m, s = (math.copysign(abs(v) ** (1 / 3), v) for v in lms)
+    return (0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)
+
+
+def from_oklab(lab):
+    """OKLab back to sRGB (floats 0..255, out-of-gamut channels clamped)."""
+    lightness, a, b = lab
+    l = (lightness + 0.3963377774 * a + 0.2158037573 * b) ** 3
+    m = (lightness - 0.1055613458 * a - 0.0638541728 * b) ** 3
+    s = (lightness - 0.0894841775 * a - 1.2914855480 * b) ** 3
+    return (_from_linear(4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s),
+            _from_linear(-1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s),
+            _from_linear(-0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s))
+
+
+def mix_oklch(c0, c1, t):
+    """Blend in OKLab's lightness, chroma and hue, the hue the shorter way round:
+    between a cold and a warm end the middle passes through rose instead of grey."""
+    t = min(max(t, 0.0), 1.0)
+    (l0, a0, b0), (l1, a1, b1) = oklab(c0), oklab(c1)
+    ch0, ch1 = math.hypot(a0, b0), math.hypot(a1, b1)
+    h0, h1 = math.atan2(b0, a0), math.atan2(b1, a1)
+    turn = (h1 - h0 + math.pi) % (2 * math.pi) - math.pi
+    chroma, hue = lerp(ch0, ch1, t), h0 + turn * t
+    return from_oklab((lerp(l0, l1, t), chroma * math.cos(hue), chroma * math.sin(hue)))
+
+
 def ramp(stops, t):
     """Colour at t along [(t0, colour0), (t1, colour1), ...]."""
     t = min(max(t, stops[0][0]), stops[-1][0])

@@ -101,7 +101,7 @@ def floor_gradient():
             continue
         t = (y - 160) / 39.0
         t = t * t * (3 - 2 * t) * 0.35 + t * 0.65
-        rows.append([canvas.to_bytes(canvas.mix(top, bottom, t))])
+        rows.append([canvas.to_bytes(canvas.mix_oklch(top, bottom, t))])
     assert rows[199][0] == bottom
     return rows
 
