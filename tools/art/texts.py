@@ -5,11 +5,11 @@ that draw them, and checked here before they are written.
 """
 
 GREETINGS_RUNS = [
-    "greetings fly out to the friends of quorlen: mossbyte, glintwave, and ",
-    "the crew of pale orchardine, hello to velvoric and to lumenfold, ",
-    "to fuzzmarch, the north ferry scene and everyone at the coldharbour party hall, ",
-    "respect to kettlefrost, ninelamp, saltember and the corduroid circuits, ",
-    "plus tinreed, quietgear, brasswing and all of you still writing tracker tunes",
+    "warm greetings fly out to the friends of quorlen: mossbyte, glintwave,",
+    "and the crew of pale orchardine, hello to velvoric and lumenfold,",
+    "to fuzzmarch, the north ferry scene, and everyone at the coldharbour party hall,",
+    "respect to kettlefrost, ninelamp, saltember, and the corduroid circuits,",
+    "plus tinreed, quietgear, brasswing and all of you still making tracker tunes.",
     "see you at the next party, bye...",
 ]
 GREETINGS_RUN_LENGTHS = [70, 65, 80, 72, 77, 33]
@@ -20,40 +20,40 @@ CREDITS_LINES = 67
 CREDITS_BLANKS = 21
 CREDITS_CHARS = set("abcdefghijklmnopqrstuvwxyz0 .,")
 
-# "= " marks a centred heading, "  " a body line at the three-space margin,
-# and "" a blank line.
+# "# " marks a heading, centred between runs of full stops; "= " a centred
+# line; "  " a body line at the three-space margin; "" a blank line.
 CREDITS_SOURCE = [
     "= tavir",
     "",
     "= a quorlen production",
     "",
     "",
-    "= code",
+    "# code",
     "",
     "  vosk",
     "  effects, tables,",
     "  the tick clock",
     "  and the frame loop",
     "",
-    "= graphics",
+    "# graphics",
     "",
     "  mirt",
     "  the logo and title",
     "  and the textures",
     "",
-    "= music",
+    "# music",
     "",
     "  ibo",
     "  four channels of",
     "  hand made samples",
     "",
-    "= font and design",
+    "# font and design",
     "",
     "  tarnem",
     "  letters, timing",
     "  and the storyboard",
     "",
-    "= greetings",
+    "# greetings",
     "",
     "  mossbyte",
     "  glintwave",
@@ -70,7 +70,7 @@ CREDITS_SOURCE = [
     "  the north ferry",
     "  scene",
     "",
-    "= thanks",
+    "# thanks",
     "",
     "  to everyone at the",
     "  coldharbour party",
@@ -80,7 +80,7 @@ CREDITS_SOURCE = [
     "  very end.",
     "",
     "",
-    "= quorlen is",
+    "# quorlen is",
     "",
     "  vosk, mirt, ibo",
     "  and tarnem",
@@ -97,18 +97,33 @@ def greetings_bytes():
     assert [len(r) for r in GREETINGS_RUNS] == GREETINGS_RUN_LENGTHS, [len(r) for r in GREETINGS_RUNS]
     for run in GREETINGS_RUNS:
         assert set(run) <= GREETINGS_CHARS, run
+        # The CR LF after a run is already a 24-pixel step; a space before it would widen the hole.
+        assert not run.endswith(" "), run
     text = "".join(run + "\r\n" for run in GREETINGS_RUNS)
     assert len(text) == 409
     return text.encode("ascii")
 
 
+# A heading's dots and words fill about this many columns, with at least
+# HEADING_DOTS_LEAST dots on each side.
+HEADING_SPAN = 22
+HEADING_DOTS_LEAST = 3
+
+
+def centred(words):
+    left = (CREDITS_WIDTH - len(words)) // 2
+    return (" " * left + words).ljust(CREDITS_WIDTH)
+
+
 def credits_line(source):
     if source == "":
         return " " * CREDITS_WIDTH
-    if source.startswith("= "):
+    if source.startswith("# "):
         words = source[2:]
-        left = (CREDITS_WIDTH - len(words)) // 2
-        return (" " * left + words).ljust(CREDITS_WIDTH)
+        dots = "." * max(HEADING_DOTS_LEAST, (HEADING_SPAN - len(words) - 2) // 2)
+        return centred(dots + " " + words + " " + dots)
+    if source.startswith("= "):
+        return centred(source[2:])
     assert source.startswith("  "), source
     words = source[2:]
     assert len(words) <= 18, source
