@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils
   ffmpeg sox
+  python3-pil fonts-dejavu-core
 )
 
 missing=()
