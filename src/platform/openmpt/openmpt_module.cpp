@@ -2,12 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <vector>
 
+#include "module_file.hpp"
 #include "sound_mix.hpp"
 
 namespace tavir {
@@ -23,18 +21,8 @@ std::ostream& quiet_log() {
 
 std::unique_ptr<OpenmptModule> OpenmptModule::load(const std::string& path, int mixer_code, bool mulaw) {
     std::vector<char> bytes;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        try {
-            std::ifstream file(path, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            if (file.bad()) bytes.clear();
-        } catch (const std::exception&) {
-            bytes.clear();
-        }
-    }
-    if (bytes.empty()) {
-        std::fprintf(stderr, "sound: %s: missing, unreadable or empty\n", path.c_str());
+    if (std::string reason; !read_module_file(path, bytes, reason)) {
+        std::fprintf(stderr, "sound: %s: %s\n", path.c_str(), reason.c_str());
         return nullptr;
     }
     try {

@@ -15,8 +15,8 @@ namespace tavir {
 
 class OpenmptModule {
 public:
-    // Null, after one stderr line naming the cause, when the file is missing,
-    // unreadable or empty, or not a module libopenmpt accepts. The mixer code
+    // Null, after one stderr line naming the cause, when the file cannot be
+    // read (read_module_file) or is not a module libopenmpt accepts. The mixer code
     // picks the interpolation (interpolation_filter_length); the module plays
     // once, without repeating.
     static std::unique_ptr<OpenmptModule> load(const std::string& path, int mixer_code, bool mulaw);

@@ -1,0 +1,91 @@
+// The module file is checked before it is read: a directory, a device or a
+// file far larger than any module is refused at once with the true reason.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "module_file.hpp"
+#include "openmpt_module.hpp"
+
+namespace tavir {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ModuleFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tavir-module-file-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+};
+
+// A file of size bytes that takes no disk space: its length is all the reader may look at.
+std::string sparse(const fs::path& path, uintmax_t size) {
+    std::ofstream(path).close();
+    fs::resize_file(path, size);
+    return path.string();
+}
+
+TEST_F(ModuleFile, RefusesWhatCannotBeAModuleWithTheTrueReason) {
+    const struct {
+        const char* label;
+        std::function<std::string(const fs::path&)> make;  // given the path to use
+        const char* reason;
+    } cases[] = {
+        {"missing", [](const fs::path& p) { return p.string(); }, "missing"},
+        {"directory", [](const fs::path& p) { fs::create_directory(p); return p.string(); }, "is a directory"},
+        {"endless_device", [](const fs::path&) { return std::string("/dev/zero"); }, "not a regular file"},
+        {"fifo", [](const fs::path& p) { mkfifo(p.c_str(), 0600); return p.string(); }, "not a regular file"},
+        {"one_byte_over_the_cap", [](const fs::path& p) { return sparse(p, module_size_cap + 1); },
+         "too large: 67108865 bytes, more than 64 MB"},
+        {"three_gigabytes", [](const fs::path& p) { return sparse(p, uintmax_t{3} << 30); }, "too large"},
+        {"empty", [](const fs::path& p) { return sparse(p, 0); }, "empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir_ / "ibo.mod");
+        const std::string path = c.make(dir_ / "ibo.mod");
+        std::vector<char> bytes{'x'};
+        std::string reason;
+        EXPECT_FALSE(read_module_file(path, bytes, reason));
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
+TEST_F(ModuleFile, ReadsAFileUpToTheCapWhole) {
+    const std::string small = (dir_ / "small.mod").string();
+    std::ofstream(small, std::ios::binary) << "M.K.";
+    std::vector<char> bytes;
+    std::string reason;
+    ASSERT_TRUE(read_module_file(small, bytes, reason)) << reason;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "M.K.");
+
+    ASSERT_TRUE(read_module_file(sparse(dir_ / "cap.mod", module_size_cap), bytes, reason)) << reason;
+    EXPECT_EQ(bytes.size(), module_size_cap);
+}
+
+// The live show's loader says why on its one stderr line; "missing" for a
+// file that is there would send the user looking in the wrong place.
+TEST_F(ModuleFile, TheShowsLoaderNamesTheReason) {
+    const std::string path = sparse(dir_ / "ibo.mod", uintmax_t{1} << 30);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(OpenmptModule::load(path, 0, false), nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "sound: " + path + ": too large: 1073741824 bytes, more than 64 MB\n");
+}
+
+}  // namespace
+}  // namespace tavir
