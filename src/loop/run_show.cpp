@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-
 #include <optional>
 
 #include "show/frame_pass.hpp"
@@ -84,7 +83,7 @@ int run_show(Platform& platform) {
             objects.destroy();
             return 1;
         }
-        song = sound.load_song("ibo.mod");
+        song = sound.load_song(platform.module_path);
         if (!song) {
             show_error(platform.message_box, "FMUSIC_LoadSong - Can't load the module ibo.mod");
             objects.destroy();
@@ -95,8 +94,15 @@ int run_show(Platform& platform) {
         song->play();
         clock.emplace(platform.counter);
 
+        // Every picture is a function of its tick: a pass within the tick
+        // already shown would draw it again, so the loop waits for the next.
+        std::optional<Ticks> shown;
         for (;;) {
             if (display.key()) break;
+            if (shown && clock->now() == *shown) {
+                platform.counter.wait(clock->counts_to_next_tick());
+                continue;
+            }
             uint32_t* surface = display.lock();
             const Ticks t = clock->now();
             render_pass(*state, static_cast<int32_t>(t));
@@ -104,6 +110,7 @@ int run_show(Platform& platform) {
             display.unlock();
             display.copy_to_console();
             display.update();
+            shown = t;
             if (t >= static_cast<Ticks>(show_end_tick)) break;
         }
         objects.destroy();

@@ -1,6 +1,8 @@
 // The show from the setup dialog to the end of the music fade, over the platform layers.
 #pragma once
 
+#include <string>
+
 #include "counter.hpp"
 #include "display.hpp"
 #include "message_box.hpp"
@@ -9,12 +11,18 @@
 
 namespace tavir {
 
+// The module the show plays when nothing else is asked for, opened relative
+// to the working directory.
+constexpr const char* default_module_path = "ibo.mod";
+
 struct Platform {
     Display& display;
     Sound& sound;
     Counter& counter;
     MessageBox& message_box;
     SetupDialog& dialog;
+    // Where the module is; a failure to load it is reported under its usual name.
+    std::string module_path = default_module_path;
 };
 
 constexpr const char* window_title = "TAVIR - a quorlen and friends presentation";

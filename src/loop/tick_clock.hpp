@@ -15,6 +15,12 @@ public:
 
     Ticks now() { return ticks_between(start_, counter_.read()); }
 
+    // Counts from now until the clock shows the next tick.
+    uint64_t counts_to_next_tick() {
+        const uint64_t now_count = counter_.read();
+        return tick_start_count(start_, ticks_between(start_, now_count) + 1) - now_count;
+    }
+
 private:
     Counter& counter_;
     uint64_t start_;

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "run_show.hpp"
-#include "support/fake_counter.hpp"
 #include "support/fake_platform.hpp"
 
 namespace tavir {
 namespace {
 
 using testing::CallLog;
-using testing::FakeCounter;
 using testing::FakeDisplay;
 using testing::FakeMessageBox;
 using testing::FakeSetupDialog;
@@ -23,11 +21,27 @@ using testing::FakeSound;
 // A multiple of 1024 past 2^32, so the clock starts on a whole count.
 constexpr uint64_t counter_base = uint64_t{1} << 33;
 
+// A counter that moves only when told: by the test, or by a wait, which it
+// logs and then takes at once, as if that much time had passed.
+class StepCounter final : public Counter {
+public:
+    explicit StepCounter(CallLog& log) : log_(log) {}
+    uint64_t value = 0;
+    uint64_t read() override { return value; }
+    void wait(uint64_t counts) override {
+        log_.push_back("counter.wait " + std::to_string(counts));
+        value += counts;
+    }
+
+private:
+    CallLog& log_;
+};
+
 struct Rig {
     CallLog log;
     FakeDisplay display{log};
     FakeSound sound{log};
-    FakeCounter counter;
+    StepCounter counter{log};
     FakeMessageBox box{log};
     FakeSetupDialog dialog{log};
     Platform platform{display, sound, counter, box, dialog};
@@ -170,8 +184,53 @@ TEST(ShowLoop, KeyAtTick1000EndsTheLoopAndTheFadeRunsOncePastItsWindow) {
     // 256 + (1 - 256) / 900 * (1000 - 25100) = 7084.33: the sound layer clamps it.
     EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{7084});
     EXPECT_EQ(rig.log.back(), "song.free");
-    EXPECT_EQ(rig.count("display.key"), 3u);
+    // The second pass finds tick 0 still shown, waits for tick 1 and tests the key again.
+    EXPECT_EQ(rig.count("display.key"), 4u);
 }
+
+struct PacingCase {
+    const char* name;
+    uint64_t start_offset;     // counts past a whole 1024 when the clock starts
+    uint64_t counts_per_pass;  // how far the clock moves while a pass draws
+    std::vector<uint64_t> waits;  // the waits before the second and the third pass
+};
+
+class ShowPacing : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(ShowPacing, ATickAlreadyShownIsWaitedOutInOneWaitNotDrawnAgain) {
+    const PacingCase& c = GetParam();
+    Rig rig;
+    rig.counter.value += c.start_offset;
+    rig.display.on_lock = [&rig, &c] { rig.counter.value += c.counts_per_pass; };
+    rig.display.key_after_updates = 3;
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(rig.display.updates, 3);
+
+    const CallLog pass{"display.lock", "display.unlock", "display.copy_to_console", "display.update"};
+    CallLog expected{"display.key"};
+    for (size_t i = 0; i < 3; ++i) {
+        if (i > 0) {
+            expected.push_back("display.key");
+            expected.push_back("counter.wait " + std::to_string(c.waits[i - 1]));
+            expected.push_back("display.key");
+        }
+        expected.insert(expected.end(), pass.begin(), pass.end());
+    }
+    expected.push_back("display.key");
+    const CallLog loop = rig.after("song.play");
+    ASSERT_GE(loop.size(), expected.size());
+    EXPECT_EQ(CallLog(loop.begin(), loop.begin() + static_cast<long>(expected.size())), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, ShowPacing,
+    ::testing::Values(
+        // Ticks start every 8192 counts from the clock's start: a 3000-count pass leaves 5192.
+        PacingCase{"the_rest_of_the_tick", 0, 3000, {5192, 5192}},
+        // The start is cut to 1024 counts, so the first tick is 500 counts short.
+        PacingCase{"start_cut_to_1024_counts", 500, 3000, {4692, 5192}},
+        PacingCase{"one_count_left", 0, 8191, {1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowLoop, EachPassLocksDrawsUnlocksCopiesAndUpdatesInThatOrder) {
     Rig rig;
@@ -257,11 +316,21 @@ TEST_P(ShowSoundFailure, ShowsTheBoxOverTheOpenDisplayThenReleasesItAndExits1) {
     EXPECT_EQ(rig.box.shown[0].text, c.text);
     EXPECT_EQ(rig.box.shown[0].caption, "Error");
     EXPECT_EQ(rig.box.shown[0].flags, 0x1010u);
-    EXPECT_EQ(rig.after(std::string("box Error: ") + c.text),
+    EXPECT_EQ(rig.after(std::string("box Error 0x1010: ") + c.text),
               (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console"}));
     EXPECT_EQ(rig.count("sound.load_song ibo.mod"), c.init_succeeds ? 1u : 0u);
     EXPECT_FALSE(rig.sound.song.played);
     EXPECT_TRUE(rig.sound.song.volumes_set.empty());
+}
+
+TEST(ShowModule, AModuleFoundElsewhereIsLoadedFromThereAndFailsUnderItsUsualName) {
+    Rig rig;
+    rig.platform.module_path = "/usr/share/games/tavir/ibo.mod";
+    rig.sound.load_succeeds = false;
+    EXPECT_EQ(rig.run(), 1);
+    EXPECT_EQ(rig.count("sound.load_song /usr/share/games/tavir/ibo.mod"), 1u);
+    ASSERT_EQ(rig.box.shown.size(), 1u);
+    EXPECT_EQ(rig.box.shown[0].text, "FMUSIC_LoadSong - Can't load the module ibo.mod");
 }
 
 INSTANTIATE_TEST_SUITE_P(

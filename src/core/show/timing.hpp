@@ -26,6 +26,11 @@ constexpr Ticks ticks_between(uint64_t start_count, uint64_t now_count) {
     return static_cast<Ticks>((now_count / 1024 - start_count / 1024) / (counts_per_tick / 1024));
 }
 
+// The first counter reading at which ticks_between(start_count, reading) is tick.
+constexpr uint64_t tick_start_count(uint64_t start_count, Ticks tick) {
+    return (start_count / 1024 + uint64_t{tick} * (counts_per_tick / 1024)) * 1024;
+}
+
 // start_value + delta / span * (now - start_tick), in that order, never clamped.
 double ramp(double delta, double span, double start_value, double start_tick, double now);
 
