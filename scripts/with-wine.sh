@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a command with a fresh wine prefix, on a private Xvfb server, and
+# removes both afterwards. Inside, `wine PROGRAM.exe` runs a Windows program.
+#
+# The prefix lives in a throwaway HOME, so nothing of the user's own wine setup
+# is read or changed. Wine's messages are off, a crash exits non-zero at once
+# instead of waiting in wine's debugger, and sound goes to ALSA's null device,
+# so programs find a working sound device on a machine without a sound card.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" != --inside ]; then
+  command -v wine >/dev/null || {
+    echo "with-wine: wine is missing (scripts/install-windows-deps.sh installs it)" >&2
+    exit 1
+  }
+  exec "$here/with-xvfb.sh" "$0" --inside "$@"
+fi
+shift
+
+home=$(mktemp -d "${TMPDIR:-/tmp}/tavir-wine.XXXXXX")
+export HOME=$home WINEPREFIX=$home/prefix WINEARCH=win64 WINEDEBUG=-all
+# Wine would offer to download its .NET and HTML engines; nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset XDG_RUNTIME_DIR
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+cat >"$home/.asoundrc" <<'EOF'
+pcm.!default { type null }
+EOF
+
+# One server for the whole run, so each program starts quickly.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wineboot -i >/dev/null 2>&1
+wine_reg() { wine reg add "$@" /f >/dev/null 2>&1; }
+wine_reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+# ALSA only: the sound-server driver would look for a server that is not there.
+wine_reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa
+"$@"
