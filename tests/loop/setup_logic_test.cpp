@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/recording_sound.hpp"
+#include "support/fake_platform.hpp"
 
 namespace tavir {
 namespace {
 
 using testing::CallLog;
-using testing::RecordingMessageBox;
-using testing::RecordingSound;
+using testing::FakeMessageBox;
+using testing::FakeSound;
 
 const std::vector<std::string> server_devices = {"Built-in Audio", "USB Headset"};
 const std::vector<std::string> alsa_devices = {"HDA Intel PCH", "HDMI 0", "Loopback"};
@@ -19,6 +19,7 @@ const char* const warning_text =
     "correct under the MMX mixers!  So if you load a\n"
     "song under this MuLaw mixer then\n"
     "change mixers to an MMX songs may sound fuzzy!!";
+const std::string warning_box = std::string("box WARNING! 0x1010: ") + warning_text;
 
 // The library as the first edge case finds it: output 2, device 0, mixer 1, mu-law on.
 class SetupLogicTest : public ::testing::Test {
@@ -26,6 +27,7 @@ protected:
     SetupLogicTest() {
         sound.devices_by_output[output_sound_server] = server_devices;
         sound.devices_by_output[output_alsa] = alsa_devices;
+        sound.mixer_code = 1;
         sound.mulaw = true;
     }
 
@@ -36,8 +38,8 @@ protected:
     }
 
     CallLog log;
-    RecordingSound sound{log};
-    RecordingMessageBox message_box{log};
+    FakeSound sound{log};
+    FakeMessageBox message_box{log};
     SetupLogic logic{sound, message_box};
     int32_t sample_rate = 22050;
     uint8_t window_mode = 0x5a;
@@ -45,9 +47,9 @@ protected:
 
 TEST_F(SetupLogicTest, OpeningReadsSavesAndReappliesInOrder) {
     logic.open();
-    const CallLog expected = {"GetOutput",      "GetDriver",        "GetMixer",      "IsUsingMulaw",
-                              "SetOutput(2)",   "GetNumDrivers",    "GetDriverName(0)", "GetNumDrivers",
-                              "GetDriverName(1)", "GetNumDrivers"};
+    const CallLog expected = {"sound.output",      "sound.driver",        "sound.mixer",      "sound.using_mulaw",
+                              "sound.set_output 2",   "sound.driver_count",    "sound.driver_name 0", "sound.driver_count",
+                              "sound.driver_name 1", "sound.driver_count"};
     EXPECT_EQ(log, expected);
 }
 
@@ -139,11 +141,11 @@ TEST_F(SetupLogicTest, OpeningSelectsTheSavedDeviceWhenThereIsOne) {
 TEST_F(SetupLogicTest, OkAtOnceSwitchesMulawOffThenOnAndWarns) {
     open();
     EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    const CallLog expected = {"SetDriver(0)", "UseMulaw(0)", "UseMulaw(1)", "SetMixer(1)",
-                              "MessageBox(WARNING!, 0x1010)"};
+    const CallLog expected = {"sound.set_driver 0", "sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1",
+                              warning_box};
     EXPECT_EQ(log, expected);
-    ASSERT_EQ(message_box.texts.size(), 1u);
-    EXPECT_EQ(message_box.texts[0], warning_text);
+    ASSERT_EQ(message_box.shown.size(), 1u);
+    EXPECT_EQ(message_box.shown[0].text, warning_text);
     EXPECT_EQ(window_mode, 1);
     EXPECT_EQ(sample_rate, 44100);
 }
@@ -155,20 +157,20 @@ struct AcceptCase {
 
 TEST_F(SetupLogicTest, OkAppliesEachMixerEntry) {
     const AcceptCase cases[] = {
-        {0, {"UseMulaw(0)", "SetMixer(0)"}},
-        {1, {"UseMulaw(0)", "SetMixer(1)"}},
-        {2, {"UseMulaw(0)", "UseMulaw(1)", "SetMixer(1)", "MessageBox(WARNING!, 0x1010)"}},
-        {3, {"UseMulaw(0)", "SetMixer(2)"}},
-        {4, {"UseMulaw(0)", "SetMixer(3)"}},
-        {5, {"UseMulaw(0)", "SetMixer(5)"}},
-        {6, {"UseMulaw(0)", "UseMulaw(1)", "SetMixer(5)", "MessageBox(WARNING!, 0x1010)"}},
+        {0, {"sound.use_mulaw 0", "sound.set_mixer 0"}},
+        {1, {"sound.use_mulaw 0", "sound.set_mixer 1"}},
+        {2, {"sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1", warning_box}},
+        {3, {"sound.use_mulaw 0", "sound.set_mixer 2"}},
+        {4, {"sound.use_mulaw 0", "sound.set_mixer 3"}},
+        {5, {"sound.use_mulaw 0", "sound.set_mixer 5"}},
+        {6, {"sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 5", warning_box}},
     };
     for (const AcceptCase& c : cases) {
         open();
         logic.select_mixer(c.mixer_selection);
         logic.select_device(1);
         EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-        CallLog expected = {"SetDriver(1)"};
+        CallLog expected = {"sound.set_driver 1"};
         expected.insert(expected.end(), c.mixer_calls.begin(), c.mixer_calls.end());
         EXPECT_EQ(log, expected) << "mixer entry " << c.mixer_selection;
     }
@@ -179,8 +181,8 @@ TEST_F(SetupLogicTest, ChoosingWaveOutAppliesItAtOnceAndRefillsTheDevices) {
     logic.select_device(1);
     logic.select_output(1);
     logic.output_list_command();
-    const CallLog expected = {"SetOutput(1)",     "GetNumDrivers",    "GetDriverName(0)", "GetNumDrivers",
-                              "GetDriverName(1)", "GetNumDrivers",    "GetDriverName(2)", "GetNumDrivers"};
+    const CallLog expected = {"sound.set_output 1",     "sound.driver_count",    "sound.driver_name 0", "sound.driver_count",
+                              "sound.driver_name 1", "sound.driver_count",    "sound.driver_name 2", "sound.driver_count"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(logic.model().device_list.entries, alsa_devices);
     EXPECT_EQ(logic.model().device_list.selection, 0);
@@ -190,7 +192,7 @@ TEST_F(SetupLogicTest, EveryOutputCommandResetsTheDeviceEvenWithoutAChange) {
     open();
     logic.select_device(1);
     logic.output_list_command();
-    EXPECT_EQ(log.front(), "SetOutput(2)");
+    EXPECT_EQ(log.front(), "sound.set_output 2");
     EXPECT_EQ(logic.model().device_list.entries, server_devices);
     EXPECT_EQ(logic.model().device_list.selection, 0);
 }
@@ -212,7 +214,7 @@ TEST_F(SetupLogicTest, ChoosingThenCancellingRestoresTheSavedSettingsInOrder) {
     logic.select_mixer(5);
     log.clear();
     EXPECT_EQ(logic.cancel(), 0);
-    const CallLog expected = {"SetOutput(2)", "SetDriver(1)", "UseMulaw(1)", "SetMixer(1)"};
+    const CallLog expected = {"sound.set_output 2", "sound.set_driver 1", "sound.use_mulaw 1", "sound.set_mixer 1"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(sample_rate, 22050);
     EXPECT_EQ(window_mode, 0x5a);
@@ -222,12 +224,12 @@ TEST_F(SetupLogicTest, AnUnknownOutputCodeStaysInForceUntilOneIsPicked) {
     sound.output_code = 7;
     sound.devices_by_output[7] = {"Odd Device"};
     logic.open();
-    EXPECT_EQ(log[4], "SetOutput(7)");
+    EXPECT_EQ(log[4], "sound.set_output 7");
     EXPECT_EQ(logic.model().output_list.selection, no_selection);
     EXPECT_EQ(logic.model().device_list.entries, (std::vector<std::string>{"Odd Device"}));
     log.clear();
     logic.accept(&sample_rate, &window_mode);
-    for (const std::string& call : log) EXPECT_NE(call.rfind("SetOutput", 0), 0u) << call;
+    for (const std::string& call : log) EXPECT_NE(call.rfind("sound.set_output", 0), 0u) << call;
     EXPECT_EQ(sound.output_code, 7);
 }
 
@@ -236,7 +238,7 @@ TEST_F(SetupLogicTest, AnOutputCommandWithNoSelectionChoosesWaveOut) {
     sound.output_code = 7;
     open();
     logic.output_list_command();
-    EXPECT_EQ(log.front(), "SetOutput(1)");
+    EXPECT_EQ(log.front(), "sound.set_output 1");
     EXPECT_EQ(logic.model().device_list.entries, alsa_devices);
 }
 
@@ -245,7 +247,7 @@ TEST_F(SetupLogicTest, MixerCodeFourLeavesTheMixerAlone) {
     open();
     EXPECT_EQ(logic.model().mixer_list.selection, no_selection);
     EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    const CallLog expected = {"SetDriver(0)", "UseMulaw(0)"};
+    const CallLog expected = {"sound.set_driver 0", "sound.use_mulaw 0"};
     EXPECT_EQ(log, expected);
 }
 
@@ -253,7 +255,7 @@ TEST_F(SetupLogicTest, NoDevicesPassMinusOneAndStillAccept) {
     sound.devices_by_output[output_sound_server] = {};
     open();
     EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    EXPECT_EQ(log.front(), "SetDriver(-1)");
+    EXPECT_EQ(log.front(), "sound.set_driver -1");
     EXPECT_EQ(sample_rate, 44100);
 }
 
@@ -264,7 +266,7 @@ TEST_F(SetupLogicTest, ADeviceIndexAboveOneHundredTwentySevenWraps) {
     open();
     logic.select_device(200);
     logic.accept(&sample_rate, &window_mode);
-    EXPECT_EQ(log.front(), "SetDriver(-56)");
+    EXPECT_EQ(log.front(), "sound.set_driver -56");
 }
 
 struct ModeCase {

@@ -1,10 +1,12 @@
-// Recording fakes of the display, sound, message box and setup dialog. Every
-// fake writes the calls it gets to one shared CallLog, so a test can check the
-// order of calls across them.
+// Recording fakes of the display, sound, message box and setup dialog, for the
+// loop's tests and the setup dialog's. Every fake writes the calls it gets to
+// one shared CallLog, so a test can check the order of calls across them.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +127,8 @@ private:
     SongRecord& record_;
 };
 
+// Every call, getters included, goes into the log, so a test sees exactly what
+// the loop or the setup dialog asked of the library and in what order.
 class FakeSound final : public Sound {
 public:
     explicit FakeSound(CallLog& log) : log_(log) {}
@@ -132,17 +136,20 @@ public:
     bool init_succeeds = true;
     bool load_succeeds = true;
     SongRecord song;
-    // The devices listed for each output code; other codes have none.
-    std::vector<std::string> sound_server_devices{"Built-in Audio", "USB Headset"};
-    std::vector<std::string> alsa_devices{"default"};
 
+    // The settings as the library holds them; set_output changes which devices are listed.
     int output_code = output_sound_server;
     int driver_index = 0;
     int mixer_code = 0;
     bool mulaw = false;
+    // The devices listed for each output code; other codes have none.
+    std::map<int, std::vector<std::string>> devices_by_output{
+        {output_sound_server, {"Built-in Audio", "USB Headset"}},
+        {output_alsa, {"default"}},
+    };
 
-    void set_update_rate(int milliseconds) override { log_.push_back("sound.set_update_rate " + std::to_string(milliseconds)); }
-    void set_mix_ahead(int milliseconds) override { log_.push_back("sound.set_mix_ahead " + std::to_string(milliseconds)); }
+    void set_update_rate(int milliseconds) override { call("set_update_rate", milliseconds); }
+    void set_mix_ahead(int milliseconds) override { call("set_mix_ahead", milliseconds); }
     bool init(int sample_rate, int channels) override {
         log_.push_back("sound.init " + std::to_string(sample_rate) + " " + std::to_string(channels));
         return init_succeeds;
@@ -153,39 +160,59 @@ public:
         return std::make_unique<FakeSong>(log_, song);
     }
 
-    int output() override { return output_code; }
+    int output() override {
+        call("output");
+        return output_code;
+    }
     void set_output(int code) override {
-        log_.push_back("sound.set_output " + std::to_string(code));
+        call("set_output", code);
         output_code = code;
     }
-    int driver() override { return driver_index; }
+    int driver() override {
+        call("driver");
+        return driver_index;
+    }
     void set_driver(int index) override {
-        log_.push_back("sound.set_driver " + std::to_string(index));
+        call("set_driver", index);
         driver_index = index;
     }
-    int mixer() override { return mixer_code; }
+    int mixer() override {
+        call("mixer");
+        return mixer_code;
+    }
     void set_mixer(int code) override {
-        log_.push_back("sound.set_mixer " + std::to_string(code));
+        call("set_mixer", code);
         mixer_code = code;
     }
-    bool using_mulaw() override { return mulaw; }
+    bool using_mulaw() override {
+        call("using_mulaw");
+        return mulaw;
+    }
     void use_mulaw(bool on) override {
-        log_.push_back(std::string("sound.use_mulaw ") + (on ? "1" : "0"));
+        call("use_mulaw", on ? 1 : 0);
         mulaw = on;
     }
-    int driver_count() override { return static_cast<int>(devices().size()); }
+    int driver_count() override {
+        call("driver_count");
+        return static_cast<int>(devices().size());
+    }
     std::string driver_name(int index) override {
-        const auto& names = devices();
+        call("driver_name", index);
+        const std::vector<std::string>& names = devices();
         if (index < 0 || index >= static_cast<int>(names.size())) return {};
         return names[static_cast<size_t>(index)];
     }
 
 private:
+    void call(const char* name) { log_.push_back(std::string("sound.") + name); }
+    void call(const char* name, int argument) {
+        log_.push_back(std::string("sound.") + name + " " + std::to_string(argument));
+    }
+
     const std::vector<std::string>& devices() const {
         static const std::vector<std::string> none;
-        if (output_code == output_sound_server) return sound_server_devices;
-        if (output_code == output_alsa) return alsa_devices;
-        return none;
+        const auto found = devices_by_output.find(output_code);
+        return found == devices_by_output.end() ? none : found->second;
     }
 
     CallLog& log_;
@@ -197,6 +224,7 @@ struct ShownBox {
     unsigned flags;
 };
 
+// Logs "box <caption> <flags in hex>: <text>".
 class FakeMessageBox final : public MessageBox {
 public:
     explicit FakeMessageBox(CallLog& log) : log_(log) {}
@@ -204,7 +232,9 @@ public:
     std::vector<ShownBox> shown;
 
     void show(std::string_view text, std::string_view caption, unsigned flags) override {
-        log_.push_back("box " + std::string(caption) + ": " + std::string(text));
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%x", flags);
+        log_.push_back("box " + std::string(caption) + " " + hex + ": " + std::string(text));
         shown.push_back({std::string(text), std::string(caption), flags});
     }
 

@@ -7,7 +7,9 @@
 namespace tavir {
 namespace {
 
-// The credited handles; with the 12-pixel advance each x centres its name on column 160.
+// The credited handles. Cells are 10 pixels wide on a 12-pixel advance, so each
+// x puts the middle of its name's cells within two pixels of column 160
+// (160.5, 160.5, 159.5 and 161.5).
 constexpr const char* name_1 = "vosk";
 constexpr const char* name_2 = "mirt";
 constexpr const char* name_3 = "ibo";

@@ -190,8 +190,13 @@ TEST_F(LatticeTest, ExtremeAnglesStayInRange) {
 }
 
 // Frame tests compose the expected picture from the blitters themselves, so
-// they hold whatever the sprites look like; they only tell something once the
-// packed sprites are in.
+// they check where and in which order the sprites go, not how they look. A
+// blank sprite would let them pass without checking anything, so it fails.
+TEST_F(LatticeTest, TheBallAndReflectionSpritesHaveInk) {
+    EXPECT_FALSE(sprite_blank(ball_sprite));
+    EXPECT_FALSE(sprite_blank(reflection_sprite));
+}
+
 TEST_F(LatticeTest, OriginBallsAboveTheCentreReflectionsNearTheBottom) {
     auto frame = filled_frame();
     draw_ball_lattice(*frame, 0, show_offset, 0, lattice_origin(), lattice_sphere());
@@ -250,7 +255,7 @@ TEST_F(LatticeTest, NearerBallsCoverFartherOnes) {
     draw_sprite(*expected, ball_sprite.data(), near_x, near_y - 40);
     expect_same_frames(*frame, *expected);
 
-    if (sprite_blank(ball_sprite)) GTEST_SKIP() << "the ball sprite is still blank";
+    ASSERT_FALSE(sprite_blank(ball_sprite)) << "a blank ball covers nothing";
     auto reversed = filled_frame();
     draw_gradient(*reversed);
     draw_sprite(*reversed, reflection_sprite.data(), far_x, 230 - far_y * 50 / 150);

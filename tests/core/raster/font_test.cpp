@@ -177,7 +177,8 @@ TEST(DrawWaveText, WaveOffsetTruncatesTowardZero) {
         EXPECT_TRUE(frame->pixels == glyphs_on_black({{c.x, 100 + offset, 12}})->pixels)
             << "pen " << c.x << " phase " << c.phase;
     }
-    if (!glyph_has_ink(12)) GTEST_SKIP() << "the built-in font has no ink yet";
+    // Without ink in the glyph the row offsets above would hold for any font.
+    ASSERT_TRUE(glyph_has_ink(12)) << "glyph 12 of the font strip is blank";
     EXPECT_FALSE(glyphs_on_black({{64, 119, 12}})->pixels == glyphs_on_black({{64, 120, 12}})->pixels);
 }
 

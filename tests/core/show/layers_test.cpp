@@ -258,7 +258,9 @@ TEST(OverlayScript, NamedArgumentsAtTheirEdges) {
 }
 
 TEST(OverlayScript, LensesStayInsideTheFrameOverTheirWindow) {
-    // Each 64x64 footprint must fit: centres within columns 32..287, rows 32..167.
+    // The centres' path spans exactly columns 40..279 and rows 40..146, so each
+    // 64x64 footprint keeps at least 8 pixels inside the frame's edges; a change
+    // to the path's formulas shows here first.
     for (int32_t t = 15062; t <= 16299; ++t) {
         for (const LensCentre& centre : lens_centres(t)) {
             EXPECT_GE(centre.cx, 40) << "tick " << t;

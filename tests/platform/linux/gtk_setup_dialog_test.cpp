@@ -9,14 +9,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "support/recording_sound.hpp"
+#include "support/fake_platform.hpp"
 
 namespace tavir {
 namespace {
 
 using testing::CallLog;
-using testing::RecordingMessageBox;
-using testing::RecordingSound;
+using testing::FakeMessageBox;
+using testing::FakeSound;
 
 constexpr const char* title = "T A V I R - a quorlen & friends presentation";
 
@@ -103,6 +103,7 @@ protected:
         setenv("NO_AT_BRIDGE", "1", 1);
         sound.devices_by_output[output_sound_server] = {"Built-in Audio", "USB Headset"};
         sound.devices_by_output[output_alsa] = {"HDA Intel PCH", "HDMI 0", "Loopback"};
+        sound.mixer_code = 1;
         sound.mulaw = true;
     }
 
@@ -133,8 +134,8 @@ protected:
     }
 
     CallLog log;
-    RecordingSound sound{log};
-    RecordingMessageBox message_box{log};
+    FakeSound sound{log};
+    FakeMessageBox message_box{log};
     GtkSetupDialog dialog{sound, message_box};
     int32_t sample_rate = 22050;
     uint8_t window_mode = 0;
@@ -208,17 +209,18 @@ TEST_F(GtkSetupDialogTest, EnterAccepts) {
     EXPECT_EQ(run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Return); }), 1);
     EXPECT_EQ(sample_rate, 44100);
     EXPECT_EQ(window_mode, 1);
-    const CallLog tail(log.end() - 5, log.end());
-    const CallLog expected = {"SetDriver(0)", "UseMulaw(0)", "UseMulaw(1)", "SetMixer(1)",
-                              "MessageBox(WARNING!, 0x1010)"};
+    const CallLog tail(log.end() - 5, log.end() - 1);
+    const CallLog expected = {"sound.set_driver 0", "sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1"};
     EXPECT_EQ(tail, expected);
+    // The mu-law warning, its text the setup logic's tests check.
+    EXPECT_EQ(log.back().rfind("box WARNING! 0x1010: ", 0), 0u) << log.back();
     EXPECT_EQ(find_dialog(), nullptr);
 }
 
 TEST_F(GtkSetupDialogTest, EscapeCancelsAndRestores) {
     EXPECT_EQ(run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Escape); }), 0);
     const CallLog tail(log.end() - 4, log.end());
-    const CallLog expected = {"SetOutput(2)", "SetDriver(0)", "UseMulaw(1)", "SetMixer(1)"};
+    const CallLog expected = {"sound.set_output 2", "sound.set_driver 0", "sound.use_mulaw 1", "sound.set_mixer 1"};
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(sample_rate, 22050);
     EXPECT_EQ(window_mode, 0);
@@ -227,7 +229,7 @@ TEST_F(GtkSetupDialogTest, EscapeCancelsAndRestores) {
 
 TEST_F(GtkSetupDialogTest, TheCloseBoxCancels) {
     EXPECT_EQ(run_dialog([](GtkWidget* window) { send_close(window); }), 0);
-    EXPECT_EQ(log.back(), "SetMixer(1)");
+    EXPECT_EQ(log.back(), "sound.set_mixer 1");
 }
 
 TEST_F(GtkSetupDialogTest, OkAndCancelButtonsEndTheDialog) {
@@ -250,7 +252,7 @@ TEST_F(GtkSetupDialogTest, TheChosenDeviceAndMixerReachTheSoundLayer) {
         send_key(window, GDK_KEY_Return);
     });
     const CallLog tail(log.end() - 3, log.end());
-    const CallLog expected = {"SetDriver(1)", "UseMulaw(0)", "SetMixer(3)"};
+    const CallLog expected = {"sound.set_driver 1", "sound.use_mulaw 0", "sound.set_mixer 3"};
     EXPECT_EQ(tail, expected);
 }
 
@@ -269,12 +271,12 @@ TEST_F(GtkSetupDialogTest, ChoosingWaveOutRefillsTheDevicesAtOnce) {
         send_key(window, GDK_KEY_Return);
     });
     ASSERT_FALSE(after_choice.empty());
-    EXPECT_EQ(after_choice.front(), "SetOutput(1)");
+    EXPECT_EQ(after_choice.front(), "sound.set_output 1");
     EXPECT_EQ(devices, (std::vector<std::string>{"HDA Intel PCH", "HDMI 0", "Loopback"}));
     EXPECT_EQ(device, 0);
     EXPECT_EQ(result, 1);
     // OK does not apply the output again.
-    EXPECT_EQ(std::count(log.begin(), log.end(), "SetOutput(1)"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sound.set_output 1"), 1);
 }
 
 TEST_F(GtkSetupDialogTest, ClosingTheOutputDropDownIsACommandToo) {
@@ -294,8 +296,8 @@ TEST_F(GtkSetupDialogTest, ClosingTheOutputDropDownIsACommandToo) {
         });
     });
     ASSERT_FALSE(after_close.empty());
-    EXPECT_EQ(after_close.front(), "SetOutput(2)");
-    EXPECT_EQ(std::count(after_close.begin(), after_close.end(), "SetOutput(2)"), 1);
+    EXPECT_EQ(after_close.front(), "sound.set_output 2");
+    EXPECT_EQ(std::count(after_close.begin(), after_close.end(), "sound.set_output 2"), 1);
     EXPECT_EQ(device, 0);
 }
 
@@ -326,8 +328,8 @@ void run_without_display() {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     CallLog log;
-    RecordingSound sound{log};
-    RecordingMessageBox message_box{log};
+    FakeSound sound{log};
+    FakeMessageBox message_box{log};
     GtkSetupDialog dialog{sound, message_box};
     int32_t sample_rate = 44100;
     uint8_t window_mode = 0;

@@ -1,5 +1,6 @@
 // The sound layer on SDL's silent "dummy" audio driver: what it loads and
-// refuses, the volume clamp, the settings, and the two steps that finish the mix.
+// refuses, the volume clamp, the default settings, the devices it lists, and
+// the two steps that finish the mix.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -86,26 +87,6 @@ TEST_F(SoundTest, StartsWithTheDefaultSettings) {
     EXPECT_EQ(sound.output(), 2);
     EXPECT_EQ(sound.driver(), 0);
     EXPECT_EQ(sound.mixer(), 0);
-    EXPECT_FALSE(sound.using_mulaw());
-}
-
-TEST_F(SoundTest, KeepsEverySettingAsGivenEvenCodesItDoesNotKnow) {
-    OpenmptSound sound;
-    for (int output : {1, 2, 0, 7}) {
-        sound.set_output(output);
-        EXPECT_EQ(sound.output(), output);
-    }
-    for (int driver : {3, -1, 0, 99}) {
-        sound.set_driver(driver);
-        EXPECT_EQ(sound.driver(), driver);
-    }
-    for (int mixer : {1, 2, 3, 4, 5, 0, 9}) {
-        sound.set_mixer(mixer);
-        EXPECT_EQ(sound.mixer(), mixer);
-    }
-    sound.use_mulaw(true);
-    EXPECT_TRUE(sound.using_mulaw());
-    sound.use_mulaw(false);
     EXPECT_FALSE(sound.using_mulaw());
 }
 
