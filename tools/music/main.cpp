@@ -6,6 +6,8 @@
 //                                        44100 Hz, 16-bit stereo, default settings or the given
 //                                        interpolation filter length (1, 2, 4, 8: the show's mixers)
 //   tavir-compose --plan                 the sections with their tempos and start times
+//   tavir-compose --measure [--module M] level, stereo width and peaks of M (default: the composed
+//                                        module): each section, 10-s windows, every mixer
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "listening.hpp"
 #include "mod_format.hpp"
 #include "score.hpp"
 
@@ -66,8 +69,42 @@ std::vector<uint8_t> render_wav(const std::vector<uint8_t>& module_bytes, int in
     return out;
 }
 
+// The figures the music is judged by: level and width per section and per
+// 10-s window, the loudest and quietest windows of the show's middle, and
+// the peak under each of the show's interpolation filters.
+void measure(const std::vector<uint8_t>& module_bytes, const tavir::music::Composition& composition) {
+    using tavir::music::Listening;
+    const Listening l = tavir::music::listen(module_bytes);
+    std::printf("length %.3f s, peak %.4f, level %.2f dBFS (left %.2f, right %.2f), correlation %.3f, side %.1f dB "
+                "below mid\n",
+                l.seconds, l.peak, l.rms_db(0.0, l.seconds), l.channel_rms_db(0, 0.0, l.seconds),
+                l.channel_rms_db(1, 0.0, l.seconds), l.correlation(0.0, l.seconds), l.side_below_mid_db(0.0, l.seconds));
+    double start = 0.0;
+    for (const tavir::music::Section& s : composition.sections) {
+        const double end = start + s.rows * tavir::music::played_row_seconds(s.tempo);
+        std::printf("%-16s %7.2f..%7.2f s  %6.2f dBFS  peak %.3f  correlation %.3f\n", s.name, start, end,
+                    l.rms_db(start, end), l.peak_in(start, end), l.correlation(start, end));
+        start = end;
+    }
+    for (double from = 0.0; from < l.seconds; from += 10.0)
+        std::printf("window %5.0f s  %6.2f dBFS  correlation %.3f\n", from, l.rms_db(from, from + 10.0),
+                    l.correlation(from, from + 10.0));
+    // Sliding 10-s windows over the middle of the show, a second apart.
+    double loudest = -1e9, quietest = 1e9, loudest_at = 0.0, quietest_at = 0.0;
+    for (double from = 20.0; from + 10.0 <= 120.0; from += 1.0) {
+        const double level = l.rms_db(from, from + 10.0);
+        if (level > loudest) { loudest = level; loudest_at = from; }
+        if (level < quietest) { quietest = level; quietest_at = from; }
+    }
+    std::printf("middle 20..120 s: loudest %.2f dBFS at %.0f..%.0f s, quietest %.2f dBFS at %.0f..%.0f s, span %.2f dB\n",
+                loudest, loudest_at, loudest_at + 10.0, quietest, quietest_at, quietest_at + 10.0,
+                loudest - quietest);
+    for (int length : {1, 2, 4, 8})
+        std::printf("filter length %d: peak %.4f\n", length, tavir::music::listen(module_bytes, length).peak);
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: tavir-compose --out FILE | --wav FILE [--module MODULE] [--interpolation N] | --plan\n");
+    std::fprintf(stderr, "usage: tavir-compose --out FILE | --wav FILE [--module MODULE] [--interpolation N] | --plan | --measure [--module MODULE]\n");
     return 2;
 }
 
@@ -78,17 +115,19 @@ int main(int argc, char** argv) {
     std::string wav_path;
     std::string module_path;
     bool plan = false;
+    bool measuring = false;
     int interpolation = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plan") plan = true;
+        else if (arg == "--measure") measuring = true;
         else if (i + 1 < argc && arg == "--out") out_path = argv[++i];
         else if (i + 1 < argc && arg == "--wav") wav_path = argv[++i];
         else if (i + 1 < argc && arg == "--module") module_path = argv[++i];
         else if (i + 1 < argc && arg == "--interpolation") interpolation = std::atoi(argv[++i]);
         else return usage();
     }
-    if (out_path.empty() && wav_path.empty() && !plan) return usage();
+    if (out_path.empty() && wav_path.empty() && !plan && !measuring) return usage();
     try {
         const tavir::music::Composition composition = tavir::music::compose();
         const std::vector<uint8_t> bytes = tavir::music::write_mod(composition.module);
@@ -111,19 +150,17 @@ int main(int argc, char** argv) {
                         composition.module.order.size());
         }
         if (!out_path.empty() && !write_file(out_path, bytes)) return 1;
-        if (!wav_path.empty()) {
-            std::vector<uint8_t> source = bytes;
-            if (!module_path.empty()) {
-                std::ifstream file(module_path, std::ios::binary);
-                if (!file) {
-                    std::fprintf(stderr, "tavir-compose: cannot read %s: %s\n", module_path.c_str(),
-                                 std::strerror(errno));
-                    return 1;
-                }
-                source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> source = bytes;
+        if (!module_path.empty()) {
+            std::ifstream file(module_path, std::ios::binary);
+            if (!file) {
+                std::fprintf(stderr, "tavir-compose: cannot read %s: %s\n", module_path.c_str(), std::strerror(errno));
+                return 1;
             }
-            if (!write_file(wav_path, render_wav(source, interpolation))) return 1;
+            source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
+        if (!wav_path.empty() && !write_file(wav_path, render_wav(source, interpolation))) return 1;
+        if (measuring) measure(source, composition);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavir-compose: %s\n", e.what());
         return 1;
