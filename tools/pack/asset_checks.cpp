@@ -49,7 +49,7 @@ std::string at_pixel(int x, int y) { return "pixel (" + std::to_string(x) + ", "
 std::string at_line(int line) { return "line " + std::to_string(line) + ": "; }
 
 std::string triplet(const uint8_t* p) {
-    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+    return std::string("(") + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
 }
 
 const uint8_t* pixel(const png::Image& image, int x, int y) {
