@@ -7,14 +7,15 @@
 #include <iterator>
 #include <set>
 
+#include "listening.hpp"
 #include "mod_format.hpp"
 #include "score.hpp"
+#include "show/timing.hpp"
 
 namespace tavir::music {
 namespace {
 
-constexpr double picture_end_seconds = 25100 * 8192.0 / 1193182.0;
-constexpr double fade_end_seconds = 26000 * 8192.0 / 1193182.0;
+const double fade_end_seconds = scene_seconds(fade_end_tick);
 
 std::vector<uint8_t> committed_module() {
     std::ifstream file(TAVIR_MODULE_PATH, std::ios::binary);
@@ -96,8 +97,9 @@ TEST(Module, LibopenmptPlaysItAsComposed) {
     EXPECT_GE(composition().distinct_patterns, 20);
     // libopenmpt rounds each tracker tick to whole samples, a little short of the exact figure.
     EXPECT_NEAR(mod.get_duration_seconds(), planned_seconds(), 0.1);
-    EXPECT_GT(mod.get_duration_seconds(), fade_end_seconds + 3.0);
-    EXPECT_LT(mod.get_duration_seconds(), 190.0);
+    // The music lasts as long as the show's fade, and no unheard seconds past it.
+    EXPECT_GE(planned_seconds(), fade_end_seconds);
+    EXPECT_LT(mod.get_duration_seconds(), fade_end_seconds + 0.5);
 }
 
 // Each section begins within a row of its scene change: by the plan's own
@@ -126,7 +128,17 @@ TEST(Module, SectionsStartWithTheirScenes) {
         played += s.rows * played_row_seconds(s.tempo);
     }
     EXPECT_EQ(sections.front().scene_tick, 0);
-    EXPECT_EQ(sections.back().scene_tick, 25100);
+    EXPECT_EQ(sections.back().scene_tick, show_end_tick);
+}
+
+// Every scene of the show has a section that starts with it.
+TEST(Module, EverySceneStartsASection) {
+    for (const Scene& scene : show_scenes()) {
+        const auto& sections = composition().sections;
+        EXPECT_TRUE(std::any_of(sections.begin(), sections.end(),
+                                [&](const Section& s) { return s.scene_tick == scene.first_tick; }))
+            << scene.name;
+    }
 }
 
 TEST(Module, RowLengths) {
@@ -137,57 +149,20 @@ TEST(Module, RowLengths) {
     EXPECT_DOUBLE_EQ(played_row_seconds(125), 0.12);
 }
 
-// One pass through the song with libopenmpt's default settings, kept as the
-// energy of each tenth of a second.
-struct Rendering {
-    double seconds = 0.0;
-    float peak = 0.0f;
-    std::vector<double> energy;  // sum of squares over both channels, per slice
-
-    // Level in dBFS of the slices from..to seconds.
-    double rms_db(double from, double to) const {
-        const size_t first = static_cast<size_t>(from * 10.0);
-        const size_t last = std::min(energy.size(), static_cast<size_t>(to * 10.0));
-        double sum = 0.0;
-        for (size_t i = first; i < last; ++i) sum += energy[i];
-        return 10.0 * std::log10(sum / (2.0 * (mixing_rate / 10) * static_cast<double>(last - first)));
-    }
-};
-
-Rendering render(int interpolation) {
-    openmpt::module mod(committed_module());
-    if (interpolation > 0) mod.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, interpolation);
-    constexpr size_t slice = mixing_rate / 10;
-    std::vector<float> block(2 * slice);
-    Rendering out;
-    size_t frames = 0;
-    for (;;) {
-        const size_t got = mod.read_interleaved_stereo(mixing_rate, slice, block.data());
-        if (got == 0) break;
-        double sum = 0.0;
-        for (size_t i = 0; i < got * 2; ++i) {
-            out.peak = std::max(out.peak, std::fabs(block[i]));
-            sum += static_cast<double>(block[i]) * block[i];
-        }
-        out.energy.push_back(sum);
-        frames += got;
-    }
-    out.seconds = static_cast<double>(frames) / mixing_rate;
-    return out;
-}
-
-const Rendering& rendering() {
-    static const Rendering r = render(0);
+// One pass through the committed module with libopenmpt's default settings.
+const Listening& rendering() {
+    static const Listening r = listen(committed_module());
     return r;
 }
 
 // The show's mixer choices select these filter lengths; none may clip.
 TEST(Module, NoMixerClips) {
-    for (int length : {1, 2, 4, 8}) EXPECT_LT(render(length).peak, 1.0f) << "filter length " << length;
+    for (int length : {1, 2, 4, 8})
+        EXPECT_LT(listen(committed_module(), length).peak, 1.0f) << "filter length " << length;
 }
 
 TEST(Module, PlaysPastTheFadeWithoutClippingOrSilence) {
-    const Rendering& r = rendering();
+    const Listening& r = rendering();
     EXPECT_GT(r.seconds, fade_end_seconds);
     EXPECT_LT(r.peak, 1.0f);
     const double level = r.rms_db(0.0, r.seconds);
@@ -198,30 +173,91 @@ TEST(Module, PlaysPastTheFadeWithoutClippingOrSilence) {
         EXPECT_GT(r.rms_db(second, second + 1), -45.0) << "second " << second;
 }
 
-double section_rms_db(const std::string& name) {
+// Where a section plays, in seconds as libopenmpt places it.
+struct Span {
+    double from;
+    double to;
+};
+
+Span section_span(const std::string& name) {
     const std::vector<Section>& sections = composition().sections;
     double start = 0.0;
-    for (size_t i = 0; i < sections.size(); ++i) {
-        const double end = start + sections[i].rows * played_row_seconds(sections[i].tempo);
-        if (name == sections[i].name) return rendering().rms_db(start, end);
+    for (const Section& s : sections) {
+        const double end = start + s.rows * played_row_seconds(s.tempo);
+        if (name == s.name) return {start, end};
         start = end;
     }
     ADD_FAILURE() << "no section " << name;
-    return 0.0;
+    return {0.0, 0.0};
+}
+
+double section_rms_db(const std::string& name) {
+    const Span s = section_span(name);
+    return rendering().rms_db(s.from, s.to);
 }
 
 // The loudness follows the show: a starfield that builds, a peak in the
 // tunnels and under the lenses, a quieter break and credits.
 TEST(Module, LoudnessFollowsTheShow) {
-    const Rendering& r = rendering();
+    const Listening& r = rendering();
     const double intro_start = r.rms_db(0.0, 7.0);
-    const double intro_end = r.rms_db(7.0, scene_seconds(2112));
+    const double intro_end = r.rms_db(7.0, section_span("names").from);
     EXPECT_GT(intro_end, intro_start + 3.0);
     const double peak = std::min({section_rms_db("tunnel"), section_rms_db("warped tunnel"), section_rms_db("lenses")});
-    EXPECT_GT(peak, section_rms_db("starfield") + 3.0);
+    EXPECT_GT(peak, section_rms_db("stars and logo") + 3.0);
     EXPECT_GT(peak, section_rms_db("break") + 3.0);
     EXPECT_GT(peak, section_rms_db("credits") + 1.5);
     EXPECT_GT(section_rms_db("credits"), section_rms_db("end"));
+}
+
+// Between the names and the break the song rises and falls by at least 6 dB
+// over 10-s windows, and the loudest window is centred under the lenses.
+TEST(Module, LoudestStretchIsUnderTheLenses) {
+    const Listening& r = rendering();
+    const Span lenses = section_span("lenses");
+    double loudest = -1e9;
+    double quietest = 1e9;
+    double loudest_centre = 0.0;
+    for (double from = section_span("names").from; from + 10.0 <= section_span("break").from; from += 0.5) {
+        const double level = r.rms_db(from, from + 10.0);
+        if (level > loudest) {
+            loudest = level;
+            loudest_centre = from + 5.0;
+        }
+        quietest = std::min(quietest, level);
+    }
+    EXPECT_GE(loudest - quietest, 6.0);
+    EXPECT_GT(loudest_centre, lenses.from);
+    EXPECT_LT(loudest_centre, lenses.to);
+}
+
+// The channels are spread left and right, so the two sides are related but
+// not the same, and neither side outweighs the other.
+TEST(Module, StereoIsWideAndBalanced) {
+    const Listening& r = rendering();
+    const double correlation = r.correlation(0.0, r.seconds);
+    EXPECT_GT(correlation, 0.3);
+    EXPECT_LT(correlation, 0.6);
+    EXPECT_NEAR(r.channel_rms_db(0, 0.0, r.seconds), r.channel_rms_db(1, 0.0, r.seconds), 1.5);
+}
+
+// Drum hits borrow the melodic channels' gaps, so that a hat can sound on
+// the same row as a kick instead of waiting for the drum channel.
+TEST(Module, HatsAndKicksOverlap) {
+    const Module& m = composition().module;
+    auto named = [&](const Cell& c, std::string_view a, std::string_view b = {}) {
+        if (c.sample == 0) return false;
+        const std::string& name = m.samples[c.sample - 1u].name;
+        return name == a || name == b;
+    };
+    int together = 0;
+    for (const Pattern& p : m.patterns)
+        for (int row = 0; row < rows_per_pattern; ++row)
+            for (int k = 0; k < channel_count; ++k)
+                for (int h = 0; h < channel_count; ++h)
+                    if (named(p.at(row, k), "kick", "kick and crash") && named(p.at(row, h), "closed hat", "open hat"))
+                        ++together;
+    EXPECT_GE(together, 16);
 }
 
 }  // namespace

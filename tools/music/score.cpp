@@ -8,31 +8,43 @@
 #include <string>
 #include <string_view>
 
+#include "show/timing.hpp"
 #include "synth.hpp"
 
 namespace tavir::music {
 namespace {
 
 constexpr int bar = 16;  // rows: four beats of four rows
-constexpr int closing_tempo = 96;
+// The greetings scroller enters during the rotozoomer's scene, and its own
+// section of the music with it.
+constexpr int32_t greetings_tick = 9538;
 
 // Sample slots, 1-based as the patterns name them.
 enum Slot : uint8_t {
     kick = 1, snare, closed_hat, open_hat, crash, tom, noise_rise, noise_fall, kick_crash,
     bass_slot, lead_slot, lead_high_slot, soft_lead_slot, pulse_slot, bell_slot,
-    pad_major, pad_minor, pad_major_seventh, pad_minor_seventh,
+    pad_major, pad_minor, pad_major_seventh, pad_minor_seventh, pulse_bright_slot, pulse_loud_slot,
 };
 
 constexpr int drums = 0;
-constexpr int bass_channel = 1;
+constexpr int bass_channel = 3;
 constexpr int lead_channel = 2;
-constexpr int chord_channel = 3;
+constexpr int chord_channel = 1;
+
+// The four channels as the Amiga pairs them, left, right, right, left, but
+// short of the hardware's full width: drums left, chords and lead right, and
+// the bass, which carries the most energy, a little left of the middle.
+constexpr uint8_t channel_pans[channel_count] = {0x20, 0xD8, 0xE0, 0x60};
 
 // The whole song as one run of rows, cut into patterns at the end.
 class Sheet {
 public:
     explicit Sheet(int rows) : rows_(rows), cells_(static_cast<size_t>(rows * channel_count)) {}
     int rows() const { return rows_; }
+    // The section's loudness in 64ths, by which every volume written is scaled,
+    // so that each part keeps its balance while the song rises and falls.
+    void set_level(int level) { level_ = level; }
+    uint8_t volume(int v) const { return static_cast<uint8_t>(std::clamp((v * level_ + 32) / 64, 0, 64)); }
     Cell& at(int row, int channel) {
         if (row < 0 || row >= rows_ || channel < 0 || channel >= channel_count)
             throw std::out_of_range("score writes outside the song at row " + std::to_string(row));
@@ -41,6 +53,7 @@ public:
 
 private:
     int rows_;
+    int level_ = 64;
     std::vector<Cell> cells_;
 };
 
@@ -57,7 +70,10 @@ constexpr Voice lead{lead_slot, 60, &lead_high};
 constexpr Voice soft_lead{soft_lead_slot, 60};
 constexpr Voice bell{bell_slot, 60};
 constexpr Voice bass_voice{bass_slot, 36};
+// The arpeggios' effect column holds the arpeggio, so their level is the sample's own.
 constexpr Voice pulse{pulse_slot, 60};
+constexpr Voice pulse_bright{pulse_bright_slot, 60};
+constexpr Voice pulse_loud{pulse_loud_slot, 60};
 
 Cell note_cell(const Voice& voice, int midi) {
     const int note = midi - voice.c2_midi + 12;
@@ -142,8 +158,9 @@ int line(Sheet& sheet, int channel, int row, const Voice& voice, std::string_vie
             set_effect(sheet.at(at, channel), 0xE, 0xC0);
         } else if (s.head != "_") {
             Cell cell = note_cell(voice, midi_note(s.head) + transpose);
-            if (s.glide) set_effect(cell, 0x3, 0x0C);
-            else if (volume >= 0) set_effect(cell, 0xC, static_cast<uint8_t>(volume));
+            // Without its sample number a glide keeps the channel's volume.
+            if (s.glide) cell = Cell{0, cell.period, 0x3, 0x0C};
+            else if (volume >= 0) set_effect(cell, 0xC, sheet.volume(volume));
             sheet.at(at, channel) = cell;
         }
         if (s.glide)
@@ -211,7 +228,7 @@ int pads(Sheet& sheet, int channel, int row, std::string_view text, int volume) 
         const Voice voice{pad_slot(c.quality), 60};
         root = led_root(c.root, root, 52, 67);
         Cell cell = note_cell(voice, root);
-        set_effect(cell, 0xC, static_cast<uint8_t>(volume));
+        set_effect(cell, 0xC, sheet.volume(volume));
         sheet.at(at, channel) = cell;
         at += c.rows;
     }
@@ -220,7 +237,8 @@ int pads(Sheet& sheet, int channel, int row, std::string_view text, int volume) 
 
 // Chip arpeggios on the pulse: the chord's tones cycle every tracker tick.
 // rhythm, read from each chord's first row: 'x' strikes, '.' keeps sounding, '-' stops.
-int arps(Sheet& sheet, int channel, int row, std::string_view text, std::string_view rhythm) {
+int arps(Sheet& sheet, int channel, int row, std::string_view text, std::string_view rhythm,
+         const Voice& voice = pulse) {
     int at = row;
     int root = 62;
     for (const Chord& c : chords(text)) {
@@ -237,7 +255,7 @@ int arps(Sheet& sheet, int channel, int row, std::string_view text, std::string_
             const char step = rhythm[static_cast<size_t>(r) % rhythm.size()];
             Cell& cell = sheet.at(at + r, channel);
             if (step == 'x') {
-                cell = note_cell(pulse, root);
+                cell = note_cell(voice, root);
                 sounding = true;
             } else if (step == '-') {
                 sounding = false;
@@ -267,7 +285,7 @@ int bass(Sheet& sheet, int row, std::string_view text, std::string_view figure, 
             Cell& cell = sheet.at(at + r, bass_channel);
             if (midi >= 0) {
                 cell = note_cell(bass_voice, midi);
-                set_effect(cell, 0xC, static_cast<uint8_t>(volume));
+                set_effect(cell, 0xC, sheet.volume(volume));
             } else if (step == '-') {
                 set_effect(cell, 0xE, 0xC0);
             }
@@ -299,11 +317,39 @@ int beat(Sheet& sheet, int row, std::string_view pattern, int channel = drums) {
     for (char c : pattern) {
         if (c == ' ' || c == '|') continue;
         if (c == '-') set_effect(sheet.at(at, channel), 0xE, 0xC0);
-        for (const Hit& h : hits)
-            if (h.symbol == c) sheet.at(at, channel) = Cell{h.sample, h.period, h.effect, h.param};
+        for (const Hit& h : hits) {
+            if (h.symbol != c) continue;
+            sheet.at(at, channel) = Cell{h.sample, h.period, h.effect, h.effect == 0xC ? sheet.volume(h.param) : h.param};
+        }
         ++at;
     }
     return at - row;
+}
+
+// Whether a channel is silent at a row: the last thing written there at or
+// before it is a cut, a drum hit, or nothing.
+bool in_gap(Sheet& sheet, int row, int channel) {
+    for (int r = row; r >= 0; --r) {
+        const Cell& c = sheet.at(r, channel);
+        if (c.sample != 0) return c.sample <= kick_crash;
+        if (c.effect == 0xE && c.param == 0xC0) return true;
+    }
+    return true;
+}
+
+// Drum hits on a melodic channel, each in a gap of that channel, so that they
+// sound alongside the drum channel's own hits instead of cutting them short.
+// Written after the channel's own part; a hit that would cut a note throws.
+int borrow(Sheet& sheet, int row, std::string_view pattern, int channel) {
+    int at = row;
+    for (char c : pattern) {
+        if (c == ' ' || c == '|') continue;
+        if (c != '.' && !in_gap(sheet, at, channel))
+            throw std::logic_error("a drum hit at row " + std::to_string(at) + " would cut channel " +
+                                   std::to_string(channel) + "'s note");
+        ++at;
+    }
+    return beat(sheet, row, pattern, channel);
 }
 
 // The lead again on another channel, later and quieter, where that channel is free.
@@ -312,9 +358,17 @@ void echo(Sheet& sheet, int from, int to, int row, int rows, int delay, int volu
         const Cell& source = sheet.at(r, from);
         Cell& target = sheet.at(r + delay, to);
         if (target.sample != 0 || target.period != 0 || target.has_effect()) continue;
-        if (source.period != 0) target = Cell{source.sample, source.period, 0xC, static_cast<uint8_t>(volume)};
+        if (source.period != 0) target = Cell{source.sample, source.period, 0xC, sheet.volume(volume)};
         else if (source.effect == 0xE && source.param == 0xC0) target = source;
     }
+}
+
+// Moves a channel in the stereo field from a row on; the row's effect column
+// must be free.
+void pan(Sheet& sheet, int row, int channel, uint8_t position) {
+    Cell& cell = sheet.at(row, channel);
+    if (cell.has_effect()) throw std::logic_error("no free effect column to pan at row " + std::to_string(row));
+    set_effect(cell, 0x8, position);
 }
 
 // Volume steps on a held note: from, then lower by step every rows_each rows.
@@ -322,7 +376,7 @@ void fade(Sheet& sheet, int channel, int row, int rows, int from, int step, int 
     for (int r = 0; r < rows; r += rows_each) {
         Cell& cell = sheet.at(row + r, channel);
         if (cell.has_effect() && cell.effect != 0x4) continue;  // the fade outranks vibrato
-        set_effect(cell, 0xC, static_cast<uint8_t>(std::max(0, from - step * (r / rows_each))));
+        set_effect(cell, 0xC, sheet.volume(std::max(0, from - step * (r / rows_each))));
     }
 }
 
@@ -359,10 +413,12 @@ void write_starfield(Sheet& s, int row) {
 
 void write_names(Sheet& s, int row) {
     expect_rows(beat(s, row,
-                     "X...K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | X...K.h.K.h.K.h. | K.h.K.h.K.h.K.hh |"
-                     "X...K.h.K.h.K.h. | K.h.K.h.K.h.K.hh | X...K.h.K.h.K.h. | K.h.K.h.S.S.SSSS"),
+                     "X...K...K...K.h. | K...K...K...K.hh | X...K...K...K.h. | K...K...K...K.hh |"
+                     "X...K...K...K.h. | K...K...K...K.hh | X...K...K...K.h. | K...K...S.S.SSSS"),
                 128, "names drums");  // a crash for each name
     bass(s, row, main_chords, "R.-.R.-.R.-.R.O.", 44);
+    // The off-beat hats in the bass's gaps, over the kicks' full tails.
+    for (int b = 0; b < 8; ++b) borrow(s, row + b * bar, "..h...h...h.....", bass_channel);
     pads(s, chord_channel, row, main_chords, 32);
     // One two-bar call for each of the four names, each reaching higher.
     expect_rows(line(s, lead_channel, row, lead,
@@ -412,7 +468,11 @@ void write_rotozoomer(Sheet& s, int row) {
                      "B4:2 D5:2 G5:2 B5:4 A5:2 G5:4 | G#5:6 E5:2 B4:8~",
                      44),
                 64, "rotozoomer lead");
+    // The echo answers from the other side, and the chords' channel goes back
+    // on the section's last row.
     echo(s, lead_channel, chord_channel, row, 64, 3, 18);
+    pan(s, row + 1, chord_channel, 0x30);
+    pan(s, row + 63, chord_channel, channel_pans[chord_channel]);
 }
 
 void write_greetings(Sheet& s, int row) {
@@ -430,13 +490,20 @@ void write_greetings(Sheet& s, int row) {
                 72, "greetings lead");
 }
 
+// The tunnels' hats fall in the arpeggios' gaps, each the sixteenth before a
+// beat, so the drum channel's kicks and snares ring out under them.
+constexpr std::string_view tunnel_hats =
+    "...h...h...h...h | ...h...h...h...o | ...h...h...h...h | ...h...h...h...o |"
+    "...h...h...h...h | ...h...h...h...o | ...h...h...h...h | ...h............";
+
 void write_tunnel(Sheet& s, int row) {
     expect_rows(beat(s, row,
-                     "X...S.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hkK.hKS.ho |"
-                     "K.hhS.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hKS.SSzzzz"),
+                     "X...S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.hKS.h. |"
+                     "K.h.S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hKS.SSzzzz"),
                 128, "tunnel drums");
-    bass(s, row, main_chords, "R.RO.RO.R.RO.RO.", 48);
-    arps(s, chord_channel, row, main_chords, "x...x...x...x...");
+    bass(s, row, main_chords, "R.RO.RO.R.RO.RO.", 44);
+    arps(s, chord_channel, row, main_chords, "x..-x..-x..-x..-", pulse_bright);
+    expect_rows(borrow(s, row, tunnel_hats, chord_channel), 128, "tunnel hats");
     // The theme again, with chip trills where it used to hold still.
     expect_rows(line(s, lead_channel, row, lead,
                      "E5:3 D5:3 C5:2 D5:2 E5:2 A4:4 | F5:3 E5:3 C5:2 A4:4 r:2 C5:2 |"
@@ -451,11 +518,12 @@ void write_warped_tunnel(Sheet& s, int row) {
     // The climax, a tone higher: B minor.
     constexpr std::string_view progression = "Bm:16 G:16 D:16 A:16 Bm:16 G:16 D:16 A:16";
     expect_rows(beat(s, row,
-                     "X...S.hkK.hKS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hKS.hh | K.hhS.hkK.hhS.ho |"
-                     "X...S.hkK.hKS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hKS.hh | K.hhS.hKS.SSzzzz"),
+                     "X...S.hkK.hKS.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.hKS.h. | K.h.S.hkK.h.S.h. |"
+                     "X...S.hkK.hKS.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.hKS.h. | K.h.S.hKS.SSzzzz"),
                 128, "warped tunnel drums");
-    bass(s, row, progression, "R.RO.RO.R.RO.RO.", 48);
-    arps(s, chord_channel, row, progression, "x.x.x.x.x.x.x.x.");
+    bass(s, row, progression, "R.RO.RO.R.RO.RO.", 44);
+    arps(s, chord_channel, row, progression, "x.x-x.x-x.x-x.x-", pulse_bright);
+    expect_rows(borrow(s, row, tunnel_hats, chord_channel), 128, "warped tunnel hats");
     expect_rows(line(s, lead_channel, row, lead, theme_first_half, 42, 2), 64, "warped tunnel theme");
     expect_rows(line(s, lead_channel, row + 4 * bar, lead,
                      "F#5:2 B5:2 D6:4 C#6:2 B5:2 F#5:4 | G5:2 B5:2 D6:4 E6:2 D6:2 B5:4 |"
@@ -469,7 +537,7 @@ void write_wipes(Sheet& s, int row) {
     expect_rows(beat(s, row, "K...S...K.S.S.S.zzzzzzzz"), 24, "wipes drums");
     beat(s, row, "R", chord_channel);
     expect_rows(line(s, bass_channel, row, bass_voice,
-                     "E1:2 E1:2 E2:2 E1:2 E1:2 E2:2 E1:2 E2:2 E1:1 E2:1 E1:1 E2:1 E1:1 E2:1 E1:1 E2:1", 48),
+                     "E1:2 E1:2 E2:2 E1:2 E1:2 E2:2 E1:2 E2:2 E1:1 E2:1 E1:1 E2:1 E1:1 E2:1 E1:1 E2:1", 44),
                 24, "wipes bass");
     expect_rows(line(s, lead_channel, row, lead, "G#5:8~ B5:8~ E6:8~", 44), 24, "wipes lead");
 }
@@ -477,16 +545,21 @@ void write_wipes(Sheet& s, int row) {
 void write_lenses(Sheet& s, int row) {
     constexpr std::string_view progression = "Am:16 F:16 C:16 G:16 Am:16 G:8";
     expect_rows(beat(s, row,
-                     "X...S.hkK.hhS.hh | K.hhS.hkK.hhS.ho | K.hhS.hkK.hhS.hh | K.hhS.hkK.hKS.ho |"
-                     "X...S.hkK.hhS.hh | T.T.m.tt"),
+                     "X...S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.hKS.h. |"
+                     "X...S.hkK.h.S.h. | T.T.m.tt"),
                 88, "lenses drums");
-    bass(s, row, progression, "R.RO.RO.R.RO.RO.", 48);
-    arps(s, chord_channel, row, progression, "x.x.x.x.x.x.x.x.");
+    bass(s, row, progression, "R.RO.RO.R.RO.RO.", 44);
+    arps(s, chord_channel, row, progression, "x.x-x.x-x.x-x.x-", pulse_loud);
+    expect_rows(borrow(s, row,
+                       "...h...h...h...h | ...h...h...h...o | ...h...h...h...h | ...h...h...h...o |"
+                       "...h...h...h...o | ........",
+                       chord_channel),
+                88, "lenses hats");
     // The hook once more, an octave up where it can go, and a last long note.
     expect_rows(line(s, lead_channel, row, lead,
                      "A5:3 G5:3 E5:2 G5:2 A5:2 C6:4 | C6:3 A5:3 F5:2 A5:2 C6:2 F6:4 |"
                      "E6:3 D6:3 C6:2 D6:2 E6:2 G6:4 | F6:4 E6:4 D6:4 B5:4 | /A5:16~ | B5:4 D6:4",
-                     42),
+                     48),
                 88, "lenses lead");
 }
 
@@ -542,41 +615,59 @@ void write_credits(Sheet& s, int row) {
                 128, "credits last verse");
 }
 
+// Plays under the show's fade and ends with it: the hook's first notes,
+// slowed, walk down to A over a last cadence, and the chord rings out.
 void write_end(Sheet& s, int row) {
-    pads(s, chord_channel, row, "Am:80", 30);
-    fade(s, chord_channel, row + 8, 72, 28, 3, 8);
-    expect_rows(line(s, bass_channel, row, bass_voice, "A1:80", 36), 80, "end bass");
-    fade(s, bass_channel, row + 8, 72, 34, 4, 8);
-    // The hook's first notes, slowed to a close.
-    expect_rows(line(s, lead_channel, row, soft_lead, "E5:8 D5:8 C5:8 B4:8 A4:48~", 34), 80, "end lead");
-    fade(s, lead_channel, row + 40, 40, 30, 4, 4);
-    expect_rows(line(s, drums, row, bell, "_:2 A5:6 E5:8 C5:16 | E5:8 A5:8 r:32", 22), 80, "end bells");
+    constexpr std::string_view cadence = "Am:8 Dm7:8 Fmaj7:4 E:4 Am:16";
+    expect_rows(pads(s, chord_channel, row, cadence, 30), 40, "end pads");
+    bass(s, row, cadence, "R...............", 36);
+    expect_rows(line(s, lead_channel, row, soft_lead, "E5:8 D5:8 C5:4 B4:4 A4:16~", 34), 40, "end lead");
+    expect_rows(line(s, drums, row, bell, "_:2 A5:6 F5:8 C5:4 B4:4 E5:8 A5:8", 22), 40, "end bells");
+    // The last chord dies away in the module too, for players without the show's fade.
+    fade(s, chord_channel, row + 28, 12, 26, 4, 2);
+    fade(s, bass_channel, row + 28, 12, 32, 5, 2);
+    fade(s, lead_channel, row + 28, 12, 30, 4, 2);
 }
 
+// Each section is named after the scene of the show it starts with; the
+// greetings start with their scroller, the end with the show's fade.
 struct SectionScore {
     const char* name;
-    int32_t scene_tick;
     int rows;
+    int level;  // in 64ths: the song's loudness arc, its peak under the lenses
     void (*write)(Sheet&, int row);
 };
 
 constexpr SectionScore score[] = {
-    {"starfield", 0, 128, write_starfield},
-    {"names", 2112, 128, write_names},
-    {"balls and title", 4240, 128, write_balls},
-    {"sphere to cube", 6359, 128, write_cube},
-    {"rotozoomer", 8476, 64, write_rotozoomer},
-    {"greetings", 9538, 72, write_greetings},
-    {"tunnel", 10680, 128, write_tunnel},
-    {"warped tunnel", 12713, 128, write_warped_tunnel},
-    {"wipes", 14701, 24, write_wipes},
-    {"lenses", 15062, 88, write_lenses},
-    {"break", 16394, 32, write_break},
-    {"credits", 16954, 384, write_credits},
-    {"end", 25100, 80, write_end},
+    {"stars and logo", 128, 48, write_starfield},
+    {"names", 128, 42, write_names},
+    {"balls and title", 128, 46, write_balls},
+    {"sphere to cube", 128, 36, write_cube},
+    {"rotozoomer", 64, 28, write_rotozoomer},
+    {"greetings", 72, 34, write_greetings},
+    {"tunnel", 128, 48, write_tunnel},
+    {"warped tunnel", 128, 56, write_warped_tunnel},
+    {"wipes", 24, 64, write_wipes},
+    {"lenses", 88, 64, write_lenses},
+    {"break", 32, 40, write_break},
+    {"credits", 384, 44, write_credits},
+    {"end", 40, 44, write_end},
 };
 
+int32_t start_tick(std::string_view section) {
+    if (section == "greetings") return greetings_tick;
+    if (section == "end") return show_end_tick;
+    for (const Scene& scene : show_scenes())
+        if (section == scene.name) return scene.first_tick;
+    throw std::logic_error("the show has no scene " + std::string(section));
+}
+
+bool is_pad(uint8_t sample) { return sample >= pad_major && sample <= pad_minor_seventh; }
+
 // Puts a command on the first channel of a row whose effect column is free.
+// When none is, the chord channel makes room: a pad struck on that row takes
+// its volume a row later, which its slow attack hides, or an arpeggio holds
+// its root for that one row.
 void put_command(Sheet& sheet, int row, uint8_t command, uint8_t param) {
     for (int ch = 0; ch < channel_count; ++ch) {
         Cell& cell = sheet.at(row, ch);
@@ -584,6 +675,19 @@ void put_command(Sheet& sheet, int row, uint8_t command, uint8_t param) {
             set_effect(cell, command, param);
             return;
         }
+    }
+    Cell& chord = sheet.at(row, chord_channel);
+    if (row + 1 < sheet.rows() && is_pad(chord.sample) && chord.effect == 0xC) {
+        Cell& next = sheet.at(row + 1, chord_channel);
+        if (next == Cell{}) {
+            set_effect(next, 0xC, chord.param);
+            set_effect(chord, command, param);
+            return;
+        }
+    }
+    if (chord.effect == 0x0) {
+        set_effect(chord, command, param);
+        return;
     }
     throw std::logic_error("no free effect column at row " + std::to_string(row));
 }
@@ -626,6 +730,8 @@ std::array<Sample, sample_slots> instruments() {
     put(pad_minor, make_pad(ChordQuality::minor), 32);
     put(pad_major_seventh, make_pad(ChordQuality::major_seventh), 32);
     put(pad_minor_seventh, make_pad(ChordQuality::minor_seventh), 32);
+    put(pulse_bright_slot, make_pulse(), 28);
+    put(pulse_loud_slot, make_pulse(), 36);
     return s;
 }
 
@@ -641,14 +747,12 @@ void drop_repeated_volumes(Sheet& sheet, const std::array<Sample, sample_slots>&
     }
 }
 
-// Drums and bass in the middle, the lead a little right, the chords left,
-// each set on the channel's first free effect column.
+// Each channel's place, set on its first free effect column.
 void set_panning(Sheet& sheet) {
-    constexpr uint8_t pans[channel_count] = {0x70, 0x80, 0xA8, 0x48};
     for (int ch = 0; ch < channel_count; ++ch) {
         int r = 0;
         while (sheet.at(r, ch).has_effect()) ++r;
-        set_effect(sheet.at(r, ch), 0x8, pans[ch]);
+        set_effect(sheet.at(r, ch), 0x8, channel_pans[ch]);
     }
 }
 
@@ -676,7 +780,9 @@ void append_patterns(Sheet& sheet, int start, const Section& section, Module& mo
 
 }  // namespace
 
-double scene_seconds(int32_t tick) { return static_cast<double>(tick) * 8192.0 / 1193182.0; }
+double scene_seconds(int32_t tick) {
+    return static_cast<double>(tick) * static_cast<double>(counts_per_tick) / static_cast<double>(counter_rate);
+}
 
 double row_seconds(int tempo) { return speed * 2.5 / static_cast<double>(tempo); }
 
@@ -691,22 +797,23 @@ std::vector<Section> plan_sections() {
     const size_t count = std::size(score);
     for (size_t i = 0; i < count; ++i) {
         const SectionScore& s = score[i];
-        int tempo = closing_tempo;
-        if (i + 1 < count) {
-            // The nominal tempo for the span, then whichever neighbour lands nearer as played.
-            const double target = scene_seconds(score[i + 1].scene_tick);
-            const int guess = static_cast<int>(std::floor(s.rows * speed * 2.5 / (target - start)));
-            double best = 1e9;
-            for (int t = guess - 1; t <= guess + 2; ++t) {
-                const double miss = std::fabs(start + s.rows * played_row_seconds(t) - target);
-                if (miss < best) {
-                    best = miss;
-                    tempo = t;
-                }
+        const bool last = i + 1 == count;
+        const double target = scene_seconds(last ? fade_end_tick : start_tick(score[i + 1].name));
+        // The nominal tempo for the span, then whichever neighbour lands nearer
+        // as played; the last section must not end before the fade does.
+        const int guess = static_cast<int>(std::floor(s.rows * speed * 2.5 / (target - start)));
+        int tempo = 0;
+        double best = 1e9;
+        for (int t = guess - 1; t <= guess + 2; ++t) {
+            const double end = start + s.rows * played_row_seconds(t);
+            if (last && end < target) continue;
+            if (std::fabs(end - target) < best) {
+                best = std::fabs(end - target);
+                tempo = t;
             }
         }
         if (tempo < 32 || tempo > 255) throw std::logic_error(std::string("no tempo fits section ") + s.name);
-        out.push_back(Section{s.name, s.scene_tick, s.rows, tempo});
+        out.push_back(Section{s.name, start_tick(s.name), s.rows, tempo});
         start += s.rows * played_row_seconds(tempo);
     }
     return out;
@@ -725,6 +832,7 @@ Composition compose() {
     int row = 0;
     for (size_t i = 0; i < c.sections.size(); ++i) {
         starts.push_back(row);
+        sheet.set_level(score[i].level);
         score[i].write(sheet, row);
         row += c.sections[i].rows;
     }

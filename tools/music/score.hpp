@@ -20,7 +20,7 @@ struct Section {
     int tempo;           // ProTracker BPM, so a row lasts speed * 2.5 / tempo seconds
 };
 
-// Seconds from the start of the show to a show tick (8192 counts of 1193182 Hz).
+// Seconds from the start of the show to a show tick.
 double scene_seconds(int32_t tick);
 // A row as ProTracker defines it: speed * 2.5 / tempo seconds.
 double row_seconds(int tempo);
@@ -29,7 +29,8 @@ double row_seconds(int tempo);
 double played_row_seconds(int tempo);
 
 // The sections in song order, each tempo chosen so that the next section
-// starts, as played, as close to its scene tick as whole rows allow.
+// starts, as played, as close to its scene tick as whole rows allow, and the
+// last ends, not earlier, with the show's fade.
 std::vector<Section> plan_sections();
 
 struct Composition {
