@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace tavir::pack {
 namespace {
@@ -278,19 +281,41 @@ bool has_png_signature(const std::string& path) {
                             [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
 }
 
+// Far above any asset, and the readers get only a regular file: a directory
+// or device under an asset's name would throw inside them or never end.
+constexpr std::uintmax_t source_size_cap = std::uintmax_t{16} << 20;
+
+// Empty when path is a regular file of a sensible size, else ": " and why not.
+std::string unreadable(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "";  // the reader's own message follows
+    if (std::filesystem::is_directory(status)) return ": is a directory";
+    if (!std::filesystem::is_regular_file(status)) return ": not a regular file";
+    if (std::filesystem::file_size(path, error) > source_size_cap) return ": too large";
+    return "";
+}
+
 }  // namespace
 
 std::span<const AssetEntry> asset_catalogue() { return catalogue; }
 
-std::string check_image(const AssetEntry& entry, const png::Image& image) {
+std::string check_header(const AssetEntry& entry, const png::Header& header) {
     const int channels = is_rgb(entry.kind) ? 3 : 1;
-    if (image.channels != channels) {
-        return std::string("pixel (0, 0): stored with ") + std::to_string(image.channels) + " channels, must be " +
+    if (header.channels != channels) {
+        return std::string("pixel (0, 0): stored with ") + std::to_string(header.channels) + " channels, must be " +
                (channels == 3 ? "8-bit RGB without alpha" : "8-bit greyscale");
     }
-    if (image.width != entry.width || image.height != entry.height) {
-        return "pixel (0, 0): size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+    if (header.width != entry.width || header.height != entry.height) {
+        return "pixel (0, 0): size " + std::to_string(header.width) + "x" + std::to_string(header.height) +
                ", must be " + std::to_string(entry.width) + "x" + std::to_string(entry.height);
+    }
+    return {};
+}
+
+std::string check_image(const AssetEntry& entry, const png::Image& image) {
+    if (std::string fault = check_header(entry, {image.width, image.height, image.channels}); !fault.empty()) {
+        return fault;
     }
     switch (entry.kind) {
     case AssetKind::sprite:
@@ -321,6 +346,10 @@ std::string check_text(const AssetEntry& entry, const std::string& bytes) {
 bool load_asset(const std::string& assets_dir, const AssetEntry& entry, std::vector<uint8_t>& stored,
                 std::string& error) {
     const std::string path = assets_dir + "/" + entry.file;
+    if (std::string fault = unreadable(path); !fault.empty()) {
+        error = path + ": cannot be read" + fault;
+        return false;
+    }
     if (entry.kind == AssetKind::greetings || entry.kind == AssetKind::credits) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
@@ -344,7 +373,12 @@ bool load_asset(const std::string& assets_dir, const AssetEntry& entry, std::vec
         return false;
     }
     png::Image image;
-    if (!png::read(path, image, error)) return false;
+    // The size is checked on the header, so a file claiming a huge image costs nothing.
+    const auto header_fault = [&](const png::Header& header) {
+        const std::string fault = check_header(entry, header);
+        return fault.empty() ? fault : path + ": " + fault;
+    };
+    if (!png::read(path, image, error, header_fault)) return false;
     if (std::string fault = check_image(entry, image); !fault.empty()) {
         error = path + ": " + fault;
         return false;

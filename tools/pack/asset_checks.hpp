@@ -38,6 +38,8 @@ std::span<const AssetEntry> asset_catalogue();
 // Each check returns the first fault as one line without the file name
 // ("pixel (3, 4): ..." or "line 2: ..."), or an empty string when the source is sound.
 std::string check_image(const AssetEntry& entry, const png::Image& image);
+// The part of check_image a PNG header answers: channels and size.
+std::string check_header(const AssetEntry& entry, const png::Header& header);
 std::string check_text(const AssetEntry& entry, const std::string& bytes);
 
 // Reads and checks one source and returns its stored form (triplets, intensities,

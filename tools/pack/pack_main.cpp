@@ -1,12 +1,12 @@
 // tavir-pack ASSETS_DIR OUT.cpp: checks every source in assets/ and writes the
 // show's constant data. A broken source stops the build with one line naming it.
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "asset_checks.hpp"
+#include "output_file.hpp"
 
 namespace {
 
@@ -47,10 +47,9 @@ int main(int argc, char** argv) {
         write_array(out, entry, stored);
     }
     out << "}  // namespace tavir\n";
-    std::ofstream file(argv[2], std::ios::binary);
-    file << out.str();
-    if (!file.flush()) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    const std::string text = out.str();
+    if (std::string error; !tavir::files::write_file(argv[2], text.data(), text.size(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     return 0;
