@@ -1,0 +1,165 @@
+// The picture the display presents, read back from the X server's copy of its
+// window: every surface pixel lands where it should, in its own colour, at a
+// whole multiple of its size, with black round it. Integer scales only, so the
+// check holds however the display filters other sizes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sdl_display.hpp"
+
+namespace tavir {
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 200;
+
+// Every pixel its own colour: red the column's low byte, green the row, blue
+// the column's top bit and a mix of both. The fourth byte is junk the display
+// must ignore.
+uint32_t pattern(int x, int y) {
+    const uint32_t red = static_cast<uint32_t>(x) & 0xFFu;
+    const uint32_t green = static_cast<uint32_t>(y);
+    const uint32_t blue = (static_cast<uint32_t>(x) >> 8) << 7 | (static_cast<uint32_t>(x ^ y) & 0x7Fu);
+    return 0xAB000000u | red << 16 | green << 8 | blue;
+}
+
+int ignore_x_errors(::Display*, XErrorEvent*) { return 0; }
+
+// A connection of the test's own to the server SDL draws on.
+class XReader {
+public:
+    XReader() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignore_x_errors); }
+    ~XReader() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    bool connected() const { return display_ != nullptr; }
+
+    // The window's pixels as 0x00RRGGBB words, or nothing while it is not
+    // on the screen at the size asked for.
+    std::vector<uint32_t> read(::Window window, int w, int h) {
+        XSync(display_, False);
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, window, &attributes) == 0 || attributes.map_state != IsViewable ||
+            attributes.width != w || attributes.height != h) {
+            return {};
+        }
+        XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                                  ZPixmap);
+        if (image == nullptr) return {};
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                pixels[static_cast<size_t>(y) * w + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+            }
+        }
+        XDestroyImage(image);
+        return pixels;
+    }
+
+private:
+    ::Display* display_;
+};
+
+// What a w x h window shows of the pattern placed at (left, top), scale times
+// its size, black elsewhere.
+std::vector<uint32_t> expected_window(int w, int h, int left, int top, int scale) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < height * scale; ++y) {
+        for (int x = 0; x < width * scale; ++x) {
+            pixels[static_cast<size_t>(top + y) * w + left + x] = pattern(x / scale, y / scale) & 0xFFFFFFu;
+        }
+    }
+    return pixels;
+}
+
+std::string first_difference(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected, int w) {
+    if (shown.empty()) return "the window was not on the screen at its size";
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (shown[i] != expected[i]) {
+            std::ostringstream out;
+            out << "window pixel " << i % w << "," << i / w << " shows 0x" << std::hex << shown[i] << ", not 0x"
+                << expected[i];
+            return out.str();
+        }
+    }
+    return {};
+}
+
+class DisplayReadback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (scripts/with-xvfb.sh)";
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_TRUE(reader.connected());
+        display = std::make_unique<SdlDisplay>(&shown);
+        display->create_console();
+        display->create_format();
+        display->set_option("windowed output");
+        display->open("TAVIR readback", width, height);
+        display->create_surface(width, height);
+        uint32_t* surface = display->lock();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) surface[y * width + x] = pattern(x, y);
+        }
+        display->unlock();
+        display->copy_to_console();
+
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(shown.window, &info)) << SDL_GetError();
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        window = info.info.x11.window;
+    }
+
+    void TearDown() override {
+        if (display) display->destroy_console();
+    }
+
+    // Presents until the server shows the expected picture; a picture that
+    // never comes fails with the first pixel that differs. The bound is on
+    // passes, not time: a pass per 20 ms for up to 10 s.
+    void expect_window(int w, int h, int left, int top, int scale) {
+        const std::vector<uint32_t> expected = expected_window(w, h, left, top, scale);
+        std::string difference;
+        for (int pass = 0; pass < 500; ++pass) {
+            display->key();  // takes SDL's events, the resize among them
+            display->update();
+            difference = first_difference(reader.read(window, w, h), expected, w);
+            if (difference.empty()) return;
+            SDL_Delay(20);
+        }
+        ADD_FAILURE() << w << "x" << h << ": " << difference;
+    }
+
+    XReader reader;
+    ShowWindow shown;
+    std::unique_ptr<SdlDisplay> display;
+    ::Window window = 0;
+};
+
+TEST_F(DisplayReadback, TheOpeningWindowShowsEverySurfacePixelThreeTimesItsSize) {
+    expect_window(960, 600, 0, 0, 3);
+}
+
+TEST_F(DisplayReadback, AWiderWindowCentresTheLargestWholeMultipleWithBlackRound) {
+    SDL_SetWindowSize(shown.window, 1000, 700);
+    expect_window(1000, 700, 20, 50, 3);
+    // The whole window must be on the 1280-wide screen for the server to read it.
+    SDL_SetWindowPosition(shown.window, 0, 0);
+    SDL_SetWindowSize(shown.window, 1280, 810);
+    expect_window(1280, 810, 0, 5, 4);
+}
+
+}  // namespace
+}  // namespace tavir
