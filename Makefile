@@ -1,6 +1,8 @@
 # TAVIR: `make run` to watch the show, `make test` to test it.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
+WERROR ?= OFF
 
 .PHONY: deps build run test sanitize bench video
 
@@ -8,7 +10,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -18,13 +20,15 @@ test: build
 	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 sanitize: deps
-	@cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	@cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIR_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
 	@cmake --build build-san -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
 
 bench: build
+	@[ -x $(BUILD)/tavir-bench ] || { echo "make bench: Google Benchmark was not found, so $(BUILD)/tavir-bench was not built;" \
+	  "install libbenchmark-dev (make deps does) and run make bench again" >&2; exit 1; }
 	$(BUILD)/tavir-bench
 	$(BUILD)/tavir-render bench
 

@@ -4,10 +4,14 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config make
+  # the show's platform layer, the packer and the render tool's PNGs
   libsdl2-dev libopenmpt-dev libgtk-3-dev libpng-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils
-  ffmpeg sox
+  # the tests, the benchmarks, and the display test's own X connection
+  libgtest-dev libbenchmark-dev libx11-dev
+  # scripts/with-xvfb.sh; the end-to-end runs find, key and photograph windows
+  xvfb xdotool x11-utils imagemagick
+  # tavir-render video and its test's ffprobe
+  ffmpeg
   python3-pil fonts-dejavu-core
 )
 

@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
 # Runs a command with DISPLAY on a private Xvfb server, started here and stopped after.
+# Xvfb picks a free display number itself and writes it to us once it listens
+# (-displayfd), so runs side by side never share, or stop, each other's server.
 set -euo pipefail
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=$n; break; }
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+command -v Xvfb >/dev/null || { echo "with-xvfb: Xvfb is not installed (make deps)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+# Blocks until Xvfb writes its number, or gives an empty one if it exits first.
+display=$(timeout 30 head -n 1 "$work/display" || true)
+if ! [[ "$display" =~ ^[0-9]+$ ]] || ! kill -0 "$xvfb" 2>/dev/null; then
+  echo "with-xvfb: Xvfb did not start:" >&2
+  cat "$work/log" >&2
+  exit 1
+fi
 export DISPLAY=":$display"
 "$@"
