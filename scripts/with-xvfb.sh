@@ -2,6 +2,7 @@
 # Runs a command with DISPLAY on a private Xvfb server, started here and stopped after.
 # Xvfb picks a free display number itself and writes it to us once it listens
 # (-displayfd), so runs side by side never share, or stop, each other's server.
+# TAVIR_XVFB_SCREEN sets its screen (WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless given).
 set -euo pipefail
 command -v Xvfb >/dev/null || { echo "with-xvfb: Xvfb is not installed (make deps)" >&2; exit 1; }
 
@@ -17,7 +18,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+Xvfb -displayfd 3 -screen 0 "${TAVIR_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/log" &
 xvfb=$!
 # Blocks until Xvfb writes its number, or gives an empty one if it exits first.
 display=$(timeout 30 head -n 1 "$work/display" || true)

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "assets/assets.hpp"
 #include "raster/blit.hpp"
+#include "support/recorded_hashes.hpp"
 
 namespace tavir {
 namespace {
@@ -119,22 +123,38 @@ TEST_F(LatticeTest, WorkTablesOfTheShowToTheBit) {
         int32_t blend;
         const PointSet& from;
         const PointSet& to;
-        uint64_t hash;
     };
     const Case cases[] = {
-        {"origin to sphere", 377, 128, lattice_origin(), lattice_sphere(), 0x868265ba79a30930u},
-        {"sphere to cube", 400, 128, lattice_sphere(), lattice_cube(), 0xb0b78f9a1bbcc3fau},
-        {"cube turning", 127, 127, lattice_cube(), lattice_cube(), 0x64f19ace4c1426d9u},
-        {"negative angle and blend", -3000, -1, lattice_cube(), lattice_sphere(), 0x2be0fc146daefb0au},
+        {"origin to sphere", 377, 128, lattice_origin(), lattice_sphere()},
+        {"sphere to cube", 400, 128, lattice_sphere(), lattice_cube()},
+        {"cube turning", 127, 127, lattice_cube(), lattice_cube()},
+        {"negative angle and blend", -3000, -1, lattice_cube(), lattice_sphere()},
     };
-    for (const Case& c : cases) {
+    // One per case. Regenerate with scripts/regenerate-hashes.sh, only after the
+    // lattice's arithmetic changed on purpose and its frames were checked by eye.
+    const uint64_t hashes[] = {
+        // recorded hashes: lattice_work
+        0x868265ba79a30930u,  // origin to sphere
+        0xb0b78f9a1bbcc3fau,  // sphere to cube
+        0x64f19ace4c1426d9u,  // cube turning
+        0x2be0fc146daefb0au,  // negative angle and blend
+        // end of recorded hashes
+    };
+    static_assert(std::extent_v<decltype(hashes)> == std::extent_v<decltype(cases)>);
+    std::vector<std::string> table;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         const PointSet work = draw(c.angle, c.blend, c.from, c.to);
         uint64_t hash = 0xcbf29ce484222325u;
         for (const Point3& p : work) {
             for (float v : {p.x, p.y, p.z}) hash = (hash ^ std::bit_cast<uint32_t>(v)) * 0x100000001b3u;
         }
-        EXPECT_EQ(hash, c.hash) << c.what;
+        table.push_back(testing::source_line("        0x%016llxu,  // %s", static_cast<unsigned long long>(hash), c.what));
+        if (!testing::printing_hashes()) {
+            EXPECT_EQ(hash, hashes[i]) << c.what;
+        }
     }
+    if (testing::printing_hashes()) testing::print_hash_table(__FILE__, "lattice_work", table);
 }
 
 TEST_F(LatticeTest, OnlyTheLowEightBitsOfTheBlendCount) {

@@ -5,8 +5,10 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "effects/random15.hpp"
+#include "support/recorded_hashes.hpp"
 
 namespace tavir {
 namespace {
@@ -131,17 +133,27 @@ TEST_F(StarfieldTest, WholeFramesOfTheShow) {
         int32_t tick;
         uint64_t hash;
     };
+    // Regenerate with scripts/regenerate-hashes.sh, only after the starfield's
+    // picture changed on purpose and its new stills were checked by eye.
     const Case cases[] = {
+        // recorded hashes: starfield_frames
         {100, 0xc233d75ec127e034u},
         {2000, 0xd8f24851327526cau},
         {4000, 0x17c5b3bcb4b929a5u},
+        // end of recorded hashes
     };
+    std::vector<std::string> table;
     for (const Case& c : cases) {
         auto frame = blank_frame();
         starfield_place(c.tick);
         starfield_draw(*frame);
-        EXPECT_EQ(frame_hash(*frame), c.hash) << "tick " << c.tick;
+        const uint64_t hash = frame_hash(*frame);
+        table.push_back(testing::source_line("        {%d, 0x%016llxu},", c.tick, static_cast<unsigned long long>(hash)));
+        if (!testing::printing_hashes()) {
+            EXPECT_EQ(hash, c.hash) << "tick " << c.tick;
+        }
     }
+    if (testing::printing_hashes()) testing::print_hash_table(__FILE__, "starfield_frames", table);
 }
 
 // Covers the stars at depth 0 (ticks 468, 556, 1082) and the five quotients

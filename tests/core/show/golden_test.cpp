@@ -5,26 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
+#include "support/recorded_hashes.hpp"
 
 namespace tavir {
 namespace {
 
-// Frame memory as the render tool dumps it: bytes B, G, R, X per pixel, rows top down.
-uint64_t fnv1a_64(const Frame& frame) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (uint32_t word : frame.pixels) {
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (word >> (8 * byte)) & 0xFFu;
-            hash *= 0x100000001b3ull;
-        }
-    }
-    return hash;
-}
+using testing::fnv1a_64;
 
 // The scene column holds this where the overlay draws nothing, so scene and output agree.
 constexpr uint64_t same = 0;
@@ -36,8 +28,11 @@ struct Golden {
     uint64_t scene;
 };
 
+// Regenerate with scripts/regenerate-hashes.sh, only after a picture changed on
+// purpose and its new still was checked by eye.
 // clang-format off
 constexpr Golden golden_frames[] = {
+    // recorded hashes: golden_frames
     {0,     "stars only",                               0xf6ba79ed4e367971ull, same},
     {1,     "stars and the logo's first tick",          0x5d59f51a14d12bc7ull, same},
     {556,   "star 0 at depth exactly 0",                0x068ec4e6c914e1fcull, same},
@@ -94,6 +89,7 @@ constexpr Golden golden_frames[] = {
     {20000, "credits at y -393",                        0xe7c1d52417986345ull, 0x03702d99714c4325ull},
     {25099, "credits at y -1519, nothing visible",      0x03702d99714c4325ull, same},
     {25100, "after the show: black",                    0x03702d99714c4325ull, same},
+    // end of recorded hashes
 };
 // clang-format on
 
@@ -111,21 +107,30 @@ protected:
     static inline std::unique_ptr<ShowState> state;
 };
 
+std::string hash_literal(uint64_t hash) { return testing::source_line("0x%016llxull", static_cast<unsigned long long>(hash)); }
+
 TEST_F(GoldenFrames, MatchTheRecordedHashes) {
+    std::vector<std::string> table;
     for (const Golden& golden : golden_frames) {
         render_pass(*state, golden.tick);
         const uint64_t output = fnv1a_64(state->output_frame);
         const uint64_t scene = fnv1a_64(state->scene_frame);
         const uint64_t scene_column = scene == output ? same : scene;
-        char actual[96];
-        std::snprintf(actual, sizeof actual, "0x%016llxull, 0x%016llxull", static_cast<unsigned long long>(output),
-                      static_cast<unsigned long long>(scene_column));
-        EXPECT_EQ(output, golden.output) << "tick " << golden.tick << " (" << golden.what << "): now " << actual;
-        EXPECT_EQ(scene_column, golden.scene) << "tick " << golden.tick << " (" << golden.what << "): now " << actual;
+        const std::string tick = testing::source_line("%d,", golden.tick);
+        const std::string what = testing::source_line("\"%s\",", golden.what);
+        const std::string row = testing::source_line("    {%-7s%-44s%s, %s},", tick.c_str(), what.c_str(),
+                                                     hash_literal(output).c_str(),
+                                                     scene_column == same ? "same" : hash_literal(scene_column).c_str());
+        table.push_back(row);
+        if (testing::printing_hashes()) continue;
+        EXPECT_EQ(output, golden.output) << "tick " << golden.tick << " (" << golden.what << "): now\n" << row;
+        EXPECT_EQ(scene_column, golden.scene) << "tick " << golden.tick << " (" << golden.what << "): now\n" << row;
     }
+    if (testing::printing_hashes()) testing::print_hash_table(__FILE__, "golden_frames", table);
 }
 
 TEST_F(GoldenFrames, DoNotDependOnTheTicksRenderedBefore) {
+    if (testing::printing_hashes()) GTEST_SKIP() << "printing the table, not comparing";
     // Every picture is a function of its tick: render in reverse and compare.
     for (auto golden = std::rbegin(golden_frames); golden != std::rend(golden_frames); ++golden) {
         render_pass(*state, golden->tick);
