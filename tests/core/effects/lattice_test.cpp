@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -147,7 +147,12 @@ TEST_F(LatticeTest, WorkTablesOfTheShowToTheBit) {
         const PointSet work = draw(c.angle, c.blend, c.from, c.to);
         uint64_t hash = 0xcbf29ce484222325u;
         for (const Point3& p : work) {
-            for (float v : {p.x, p.y, p.z}) hash = (hash ^ std::bit_cast<uint32_t>(v)) * 0x100000001b3u;
+            for (float v : {p.x, p.y, p.z}) {
+                // memcpy rather than std::bit_cast, which the browser build's library lacks.
+                uint32_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                hash = (hash ^ bits) * 0x100000001b3u;
+            }
         }
         table.push_back(testing::source_line("        0x%016llxu,  // %s", static_cast<unsigned long long>(hash), c.what));
         if (!testing::printing_hashes()) {

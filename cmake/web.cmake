@@ -1,0 +1,52 @@
+# The browser build, with Debian's emscripten (make web configures it): the core, the loop and
+# the browser's platform layer become the page's script and .wasm, laid out at the top of the
+# build tree with the page's own files and ibo.mod; the core's and the loop's suites run under
+# node. Exceptions must be on everywhere (-fexceptions in CMAKE_CXX_FLAGS and the linker flags),
+# or no catch runs. Set from outside:
+#   TAVIR_HOST_PACK       tavir-pack built for the build machine (the assets are packed there)
+#   TAVIR_OPENMPT_PREFIX  libopenmpt built for wasm by scripts/build-openmpt-wasm.sh
+
+set(TAVIR_OPENMPT_PREFIX "" CACHE PATH "libopenmpt built for wasm")
+if(NOT EXISTS ${TAVIR_OPENMPT_PREFIX}/lib/libopenmpt.a)
+  message(FATAL_ERROR "No libopenmpt for wasm in '${TAVIR_OPENMPT_PREFIX}': run scripts/build-openmpt-wasm.sh")
+endif()
+add_library(PkgConfig::OPENMPT STATIC IMPORTED)
+set_target_properties(PkgConfig::OPENMPT PROPERTIES
+  IMPORTED_LOCATION ${TAVIR_OPENMPT_PREFIX}/lib/libopenmpt.a
+  INTERFACE_INCLUDE_DIRECTORIES ${TAVIR_OPENMPT_PREFIX}/include)
+
+add_subdirectory(src/platform/openmpt)
+add_subdirectory(src/platform/web)
+
+# The page: tavir.js (the loader, as createTavir) and tavir.wasm. ASYNCIFY lets the unchanged
+# loop wait for the browser (animation frames, the form, the message panel, the fade's sleeps).
+add_executable(tavir_web src/programs/tavir_web.cpp)
+target_link_libraries(tavir_web PRIVATE tavir_platform_web)
+set_target_properties(tavir_web PROPERTIES OUTPUT_NAME tavir)
+target_link_options(tavir_web PRIVATE
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTavir
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_FUNCTIONS=_tavir_run,_tavir_ended_by_key,_tavir_sound_render,_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_measure_passes,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,FS")
+
+set(page_files index.html page.js page.css audio_worklet.js)
+set(page_outputs)
+foreach(file IN LISTS page_files)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file})
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/ibo.mod
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod ${CMAKE_BINARY_DIR}/ibo.mod
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod)
+add_custom_target(page ALL DEPENDS ${page_outputs} ${CMAKE_BINARY_DIR}/ibo.mod)
+
+# The tests run under node (CMAKE_CROSSCOMPILING_EMULATOR), reading the machine's files
+# directly, compiled synchronously (the loader's fetch fails under node), and ending with
+# their real exit code.
+add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+                 -sALLOW_MEMORY_GROWTH=1)
+enable_testing()
+add_subdirectory(tests)

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the browser version into DIR (default build-web): installs what is missing, builds
+# tavir-pack for this machine (in DIR/host) to pack the assets, libopenmpt for wasm (once,
+# cached in DIR/openmpt), then the page and the tests for node.
+# Extra compiler flags for the wasm code come from TAVIR_WEB_CXXFLAGS (default -msimd128).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$root/build-web}
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+native=$dir/host
+flags=${TAVIR_WEB_CXXFLAGS--msimd128}
+jobs=${JOBS:-$(nproc)}
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/install-web-deps.sh"
+# Debian's emscripten finds its node modules (acorn) only there; the linker launcher keeps
+# that for builds started by hand (cmake --build build-web).
+export NODE_PATH=/usr/share/nodejs
+
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$native" --target tavir-pack -j "$jobs" >/dev/null
+
+"$root/scripts/build-openmpt-wasm.sh" "$dir/openmpt"
+
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
+  -DCMAKE_CXX_LINKER_LAUNCHER="env;NODE_PATH=$NODE_PATH" \
+  -DTAVIR_HOST_PACK="$native/tavir-pack" \
+  -DTAVIR_OPENMPT_PREFIX="$dir/openmpt/install" \
+  -DCMAKE_CXX_FLAGS="-fexceptions $flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
+cmake --build "$dir" -j "$jobs"

@@ -1,0 +1,140 @@
+#include "canvas_display.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+namespace tavir {
+namespace {
+
+EM_JS(int, page_display_open, (const char* title, int windowed), {
+    const page = Module['page'];
+    if (!page) return 0;
+    page.displayOpen(UTF8ToString(title), windowed !== 0);
+    return 1;
+});
+
+EM_JS(void, page_display_present, (const uint32_t* rgba, int bytes), {
+    Module['page'].displayPresent(HEAPU8.subarray(rgba, rgba + bytes));
+});
+
+EM_ASYNC_JS(void, page_next_frame, (), {
+    await Module['page'].nextFrame();
+});
+
+EM_JS(int, page_display_key, (), {
+    return Module['page'].displayKey() ? 1 : 0;
+});
+
+EM_JS(void, page_display_close, (), {
+    const page = Module['page'];
+    if (page) page.displayClose();
+});
+
+[[noreturn]] void fail(const std::string& what) { throw DisplayError(what); }
+
+}  // namespace
+
+CanvasDisplay::CanvasDisplay(MessageBox& message_box) : message_box_(message_box) {}
+
+CanvasDisplay::~CanvasDisplay() { close_page_display(); }
+
+void CanvasDisplay::create_console() {
+    close_page_display();
+    console_ = true;
+    windowed_ = false;
+    key_seen_ = false;
+}
+
+void CanvasDisplay::create_format() { format_ = true; }
+
+void CanvasDisplay::set_option(std::string_view option) {
+    if (option == "windowed output") windowed_ = true;
+}
+
+void CanvasDisplay::open(std::string_view title, int width, int height) {
+    if (!console_) fail("Cannot open the display: no console was created");
+    if (!format_) fail("Cannot open the display: no pixel format was created");
+    if (open_) fail("Cannot open the display: it is already open");
+    if (width <= 0 || height <= 0) fail("Cannot open a display of " + std::to_string(width) + "x" + std::to_string(height));
+    const std::string caption(title);
+    if (page_display_open(caption.c_str(), windowed_ ? 1 : 0) == 0) fail("No page to show TAVIR on");
+    open_ = true;
+    width_ = width;
+    height_ = height;
+    console_rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), canvas_rgba(0));
+}
+
+int CanvasDisplay::width() {
+    if (!open_) fail("The display is not open");
+    return width_;
+}
+
+int CanvasDisplay::height() {
+    if (!open_) fail("The display is not open");
+    return height_;
+}
+
+void CanvasDisplay::create_surface(int width, int height) {
+    if (width <= 0 || height <= 0) fail("Cannot create a surface of " + std::to_string(width) + "x" + std::to_string(height));
+    surface_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    surface_width_ = width;
+    surface_height_ = height;
+}
+
+bool CanvasDisplay::key() {
+    if (!open_) fail("The display is not open");
+    if (page_display_key() != 0) key_seen_ = true;
+    return key_seen_;
+}
+
+uint32_t* CanvasDisplay::lock() {
+    if (surface_.empty()) fail("Cannot lock the surface: there is none");
+    return surface_.data();
+}
+
+void CanvasDisplay::unlock() {
+    if (surface_.empty()) fail("Cannot unlock the surface: there is none");
+}
+
+void CanvasDisplay::copy_to_console() {
+    if (surface_.empty()) fail("Cannot copy the surface: there is none");
+    if (!open_) fail("Cannot copy the surface: the display is not open");
+    if (surface_width_ != width_ || surface_height_ != height_) fail("Cannot copy the surface: its size is not the display's");
+    std::transform(surface_.begin(), surface_.end(), console_rgba_.begin(), canvas_rgba);
+}
+
+void CanvasDisplay::update() {
+    if (!open_) fail("Cannot update the display: it is not open");
+    page_display_present(console_rgba_.data(), static_cast<int>(console_rgba_.size() * sizeof(uint32_t)));
+    page_next_frame();
+}
+
+void CanvasDisplay::destroy_surface() {
+    surface_.clear();
+    surface_.shrink_to_fit();
+    surface_width_ = 0;
+    surface_height_ = 0;
+}
+
+void CanvasDisplay::destroy_format() { format_ = false; }
+
+void CanvasDisplay::destroy_console() {
+    close_page_display();
+    console_ = false;
+}
+
+void CanvasDisplay::report(const DisplayError& error) {
+    message_box_.show(error.what(), "TAVIR - display error", box_error_flags);
+}
+
+void CanvasDisplay::close_page_display() {
+    if (open_) page_display_close();
+    open_ = false;
+    width_ = 0;
+    height_ = 0;
+    console_rgba_.clear();
+}
+
+}  // namespace tavir

@@ -1,0 +1,14 @@
+// Message boxes as a message on the page, with the box's caption, text and OK button.
+#pragma once
+
+#include "message_box.hpp"
+
+namespace tavir {
+
+class PageMessageBox final : public MessageBox {
+public:
+    // Returns when OK on the page has been pressed. Without a page, the text goes to the console.
+    void show(std::string_view text, std::string_view caption, unsigned flags) override;
+};
+
+}  // namespace tavir

@@ -1,0 +1,269 @@
+// The page in headless Chromium, driven over the DevTools protocol with real mouse and key
+// input, against the page served on 127.0.0.1.
+// Usage: node --experimental-websocket --test tests/web/page_test.mjs    (BUILD_WEB names the
+// built page, default build-web)
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launch, serve } from './cdp.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const built = path.resolve(process.env.BUILD_WEB || path.join(root, 'build-web'));
+
+// The golden frames, read from the core's golden test so each hash is written once there.
+function goldenFrames() {
+  const source = readFileSync(path.join(root, 'tests/core/show/golden_test.cpp'), 'utf8');
+  const frames = new Map();
+  for (const row of source.matchAll(/\{(\d+),\s*"([^"]*)",\s*0x([0-9a-f]+)ull/g)) {
+    frames.set(Number(row[1]), { what: row[2], hash: BigInt('0x' + row[3]) });
+  }
+  return frames;
+}
+
+// One tick from each kind of picture: stars and logo, a name, title over the balls, the cube,
+// the rotozoomer under the greetings, both tunnels, the wipes, the lenses, the credits.
+const drawnTicks = [1, 2112, 4300, 7419, 9539, 11700, 12713, 14831, 15063, 18000];
+
+const setupOpen = `!document.getElementById('setup').hidden`;
+const showRunning = `!document.getElementById('stage').hidden && tavirPage.page.test.presented > 0`;
+const outcome = `!document.getElementById('outcome').hidden && document.getElementById('outcome-line').textContent`;
+
+let browser;
+let server;
+
+before(async () => {
+  server = await serve(built);
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+async function openPage(query = '') {
+  const { page } = browser;
+  await page.navigate(server.url + 'index.html' + query);
+  await page.waitFor(setupOpen, 'the setup form');
+  return page;
+}
+
+async function startShow(query = '') {
+  const page = await openPage(query);
+  await page.click('#ok');
+  await page.waitFor(showRunning, 'the first picture');
+  return page;
+}
+
+describe('the setup form', () => {
+  test('shows the dialog\'s caption, groups, labels and lists in its order', async () => {
+    const page = await openPage();
+    const form = await page.evaluate(`(() => {
+      const texts = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent.trim());
+      const tabbable = [...document.querySelectorAll('#setup select, #setup input, #setup button')]
+        .filter((e) => e.tabIndex >= 0).map((e) => e.id);
+      return {
+        caption: document.getElementById('setup-caption').textContent,
+        groups: texts('#setup legend'),
+        labels: texts('#setup label'),
+        output: texts('#output option'), device: texts('#device option'),
+        mixer: texts('#mixer option'), modes: [...document.querySelectorAll('#mode-entries option')].map((o) => o.value),
+        picked: [document.getElementById('output').value, document.getElementById('device').selectedIndex,
+                 document.getElementById('mixer').value, document.getElementById('mode').value],
+        buttons: texts('#setup button'),
+        tabbable, focused: document.activeElement.id,
+      };
+    })()`);
+    assert.equal(form.caption, 'T A V I R - a quorlen & friends presentation');
+    assert.deepEqual(form.groups, ['Video options', 'Playing Options']);
+    assert.deepEqual(form.labels, ['Select the mode', 'Choose an output driver', 'Choose a sound device', 'Choose a Mixing driver']);
+    assert.deepEqual(form.output, ['Direct Sound', 'Windows Multimedia WaveOut']);
+    assert.equal(form.device.length, 1);
+    assert.deepEqual(form.mixer, [
+      'Autodetect', 'Standard Blend Mode Mixer', 'Standard Blend Mode Mixer with MU-Law compression',
+      'Pentium Optimized MMX Mixer', 'PPro/P2/P3 Optimized MMX Mixer', 'Quality 32bit Interpolating FPU Mixer',
+      'Quality 32bit Interpolating FPU Mixer with MU-Law']);
+    assert.deepEqual(form.modes, ['Fullscreen', 'Windowed']);
+    assert.deepEqual(form.picked, ['Direct Sound', 0, 'Autodetect', 'Windowed']);
+    assert.deepEqual(form.buttons, ['OK', 'Cancel']);
+    // The mode list has no tab stop; the output list has the focus.
+    assert.deepEqual(form.tabbable, ['output', 'device', 'mixer', 'ok', 'cancel']);
+    assert.equal(form.focused, 'output');
+  });
+
+  test('OK starts the show in the window, titled as the desktop\'s', async () => {
+    const page = await startShow();
+    assert.equal(await page.evaluate('document.title'), 'TAVIR - a quorlen and friends presentation');
+    assert.equal(await page.evaluate(`document.getElementById('setup').hidden`), true);
+    await page.key('Escape', 'Escape', 27);
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+  });
+
+  test('a mu-law mixer shows the warning before the show starts', async () => {
+    const page = await openPage();
+    await page.evaluate(`(() => { const m = document.getElementById('mixer'); m.selectedIndex = 2;
+      m.dispatchEvent(new Event('change')); })()`);
+    await page.click('#ok');
+    await page.waitFor(`!document.getElementById('message').hidden`, 'the warning');
+    const box = await page.evaluate(`[document.getElementById('message-caption').textContent,
+      document.getElementById('message-text').textContent]`);
+    assert.equal(box[0], 'WARNING!');
+    assert.equal(box[1].split('\n').length, 4);
+    assert.equal(await page.evaluate(`document.getElementById('stage').hidden`), true);
+    await page.click('#message-ok');
+    await page.waitFor(showRunning, 'the show after the warning');
+    await page.key('a', 'KeyA', 65);
+    await page.waitFor(outcome, 'the closing line');
+  });
+
+  test('Cancel ends before anything opens, and the page can start again', async () => {
+    const page = await openPage();
+    await page.click('#cancel');
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Setup cancelled.');
+    assert.equal(await page.evaluate('tavirPage.page.test.presented'), 0);
+    await page.click('#again');
+    await page.waitFor(setupOpen, 'the form again');
+  });
+});
+
+describe('the picture', () => {
+  test('equals the golden frames of the ticks it draws', async () => {
+    const golden = goldenFrames();
+    const page = await startShow('?clock=manual');
+    for (const tick of drawnTicks) {
+      assert.ok(golden.has(tick), `tick ${tick} has a golden frame`);
+      const seen = await page.evaluate(`(async () => {
+        const test = tavirPage.page.test;
+        const wasm = test.instance;
+        test.clockMs = wasm._tavir_test_ms_at_tick(${tick});
+        const shown = test.presented;
+        // The loop draws each tick once: the next picture it presents is this tick's.
+        while (test.presented < shown + 1) await new Promise((wake) => requestAnimationFrame(wake));
+        // The presented canvas, one sample from the middle of each picture pixel.
+        const canvas = document.getElementById('screen');
+        const kx = canvas.width / 320, ky = canvas.height / 200;
+        const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${tick}), 64000);
+        let hash = 0xcbf29ce484222325n, differing = 0;
+        for (let y = 0; y < 200; ++y) {
+          for (let x = 0; x < 320; ++x) {
+            const word = frame[y * 320 + x];
+            for (let b = 0; b < 4; ++b) {
+              hash = ((hash ^ BigInt((word >>> (8 * b)) & 255)) * 0x100000001b3n) & 0xffffffffffffffffn;
+            }
+            const at = ((y * ky + (ky >> 1)) * canvas.width + x * kx + (kx >> 1)) * 4;
+            const shownWord = (rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2];
+            if (shownWord !== (word & 0xffffff)) ++differing;
+          }
+        }
+        return { hash: hash.toString(16), differing, scale: [kx, ky] };
+      })()`);
+      assert.equal(seen.differing, 0, `tick ${tick} (${golden.get(tick).what}): ${seen.differing} pixels differ on the canvas`);
+      assert.equal(BigInt('0x' + seen.hash), golden.get(tick).hash, `tick ${tick} (${golden.get(tick).what}): the frame's hash`);
+      assert.equal(seen.scale[0], seen.scale[1], 'square pixels');
+      assert.ok(Number.isInteger(seen.scale[0]) && seen.scale[0] >= 1, 'a whole multiple');
+    }
+    await page.key('a', 'KeyA', 65);
+    await page.waitFor(outcome, 'the closing line');
+  });
+
+  test('4:3 is drawn at a whole multiple at least as large, then filtered to the 4:3 shape', async () => {
+    const page = await startShow('?aspect=4:3');
+    const shape = await page.evaluate(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
+      return { kx: c.width / 320, ky: c.height / 200, w: r.width * devicePixelRatio, h: r.height * devicePixelRatio }; })()`);
+    assert.ok(Math.abs(shape.w / shape.h - 4 / 3) < 0.01, `shown ${shape.w}x${shape.h}`);
+    assert.ok(Number.isInteger(shape.kx) && Number.isInteger(shape.ky));
+    assert.ok(320 * shape.kx >= shape.w && 200 * shape.ky >= shape.h);
+    await page.key('a', 'KeyA', 65);
+    await page.waitFor(outcome, 'the closing line');
+  });
+});
+
+describe('the ending', () => {
+  test('a held key\'s repeats do not end the show, a fresh press does', async () => {
+    const page = await startShow();
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'a', code: 'KeyA', windowsVirtualKeyCode: 65, autoRepeat: true });
+    const shown = await page.evaluate('tavirPage.page.test.presented');
+    await page.waitFor(`tavirPage.page.test.presented > ${shown + 10}`, 'the show going on');
+    assert.equal(await page.evaluate(`document.getElementById('stage').hidden`), false);
+    await page.key('a', 'KeyA', 65);
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+  });
+
+  test('a click on the picture ends the show, and it starts again without a reload', async () => {
+    const page = await startShow();
+    await page.click('#screen');
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+    await page.click('#again');
+    await page.waitFor(setupOpen, 'the form again');
+    const before = await page.evaluate('tavirPage.page.test.presented');
+    await page.click('#ok');
+    await page.waitFor(`tavirPage.page.test.presented > ${before}`, 'the second showing');
+    await page.click('#screen');
+    await page.waitFor(outcome, 'the closing line');
+    assert.equal(await page.evaluate('tavirPage.page.test.runs.length'), 2);
+  });
+
+  test('the show plays to its end, then the music fades until tick 26000', async () => {
+    const page = await startShow('?clock=manual');
+    await page.evaluate(`tavirPage.page.test.clockMs = tavirPage.page.test.instance._tavir_test_ms_at_tick(25100)`);
+    await page.waitFor(`document.getElementById('stage').hidden`, 'the display closing');
+    assert.equal(await page.evaluate(`document.getElementById('outcome').hidden`), true, 'the fade is still running');
+    await page.evaluate(`tavirPage.page.test.clockMs = tavirPage.page.test.instance._tavir_test_ms_at_tick(26000)`);
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Played to the end.');
+  });
+});
+
+describe('the sound', () => {
+  for (const [kind, query] of [['worklet', ''], ['script', '?audio=script']]) {
+    test(`is pulled in real time through ${kind === 'worklet' ? 'an AudioWorklet' : 'a ScriptProcessorNode'}`, async () => {
+      const page = await startShow(query);
+      const measure = `(() => { const a = tavirPage.page.test.audio;
+        return { kind: a.kind, clock: a.context.currentTime, rate: a.context.sampleRate, rendered: a.rendered,
+                 peak: a.peak, wall: performance.now() / 1000 }; })()`;
+      const first = await page.evaluate(measure);
+      await new Promise((wake) => setTimeout(wake, 2000));
+      const second = await page.evaluate(measure);
+      assert.equal(first.kind, kind);
+      const wall = second.wall - first.wall;
+      const clock = (second.clock - first.clock) / wall;
+      const pulled = (second.rendered - first.rendered) / first.rate / wall;
+      assert.ok(clock > 0.9 && clock < 1.1, `the audio clock ran ${clock.toFixed(3)} times real time`);
+      assert.ok(pulled > 0.8 && pulled < 1.2, `the mixer was pulled for ${pulled.toFixed(3)} times real time`);
+      assert.ok(second.peak > 0.01, `the music is heard (peak ${second.peak})`);
+      await page.key('a', 'KeyA', 65);
+      await page.waitFor(outcome, 'the closing line');
+    });
+  }
+});
+
+describe('without ibo.mod', () => {
+  test('the page shows the program\'s message, and the show does not start', async () => {
+    const bare = mkdtempSync(path.join(tmpdir(), 'tavir-page-'));
+    let bareServer;
+    try {
+      for (const file of readdirSync(built)) {
+        if (file !== 'ibo.mod') symlinkSync(path.join(built, file), path.join(bare, file));
+      }
+      bareServer = await serve(bare);
+      const { page } = browser;
+      await page.navigate(bareServer.url + 'index.html');
+      await page.waitFor(setupOpen, 'the setup form');
+      await page.click('#ok');
+      await page.waitFor(`!document.getElementById('message').hidden`, 'the message');
+      const box = await page.evaluate(`[document.getElementById('message-caption').textContent,
+        document.getElementById('message-text').textContent]`);
+      assert.deepEqual(box, ['Error', 'FMUSIC_LoadSong - Can\'t load the module ibo.mod']);
+      await page.click('#message-ok');
+      assert.equal(await page.waitFor(outcome, 'the closing line'),
+        'Did not start: FMUSIC_LoadSong - Can\'t load the module ibo.mod');
+    } finally {
+      if (bareServer) await bareServer.close();
+      rmSync(bare, { recursive: true, force: true });
+    }
+  });
+});
