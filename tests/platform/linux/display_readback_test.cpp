@@ -44,6 +44,10 @@ public:
         if (display_ != nullptr) XCloseDisplay(display_);
     }
     bool connected() const { return display_ != nullptr; }
+    bool screen_holds(int w, int h) const {
+        const int screen = DefaultScreen(display_);
+        return DisplayWidth(display_, screen) >= w && DisplayHeight(display_, screen) >= h;
+    }
 
     // The window's pixels as 0x00RRGGBB words, or nothing while it is not
     // on the screen at the size asked for.
@@ -153,12 +157,17 @@ TEST_F(DisplayReadback, TheOpeningWindowShowsEverySurfacePixelThreeTimesItsSize)
 }
 
 TEST_F(DisplayReadback, AWiderWindowCentresTheLargestWholeMultipleWithBlackRound) {
-    SDL_SetWindowSize(shown.window, 1000, 700);
-    expect_window(1000, 700, 20, 50, 3);
-    // The whole window must be on the 1280-wide screen for the server to read it.
+    struct Case {
+        int w, h, left, top, scale;
+    };
+    const Case cases[] = {{1000, 700, 20, 50, 3}, {1280, 810, 0, 5, 4}};
+    // The whole window must be on the screen for the server to read it.
     SDL_SetWindowPosition(shown.window, 0, 0);
-    SDL_SetWindowSize(shown.window, 1280, 810);
-    expect_window(1280, 810, 0, 5, 4);
+    for (const Case& c : cases) {
+        if (!reader.screen_holds(c.w, c.h)) GTEST_SKIP() << "the X screen is smaller than " << c.w << "x" << c.h;
+        SDL_SetWindowSize(shown.window, c.w, c.h);
+        expect_window(c.w, c.h, c.left, c.top, c.scale);
+    }
 }
 
 }  // namespace
