@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
 WERROR ?= OFF
 
-.PHONY: deps build run test sanitize bench video
+.PHONY: deps build run test sanitize bench video web serve-web test-web
 
 deps:
 	@scripts/install-deps.sh
@@ -34,3 +34,15 @@ bench: build
 
 video: build
 	$(BUILD)/tavir-render video --out $(BUILD)/tavir.mp4
+
+# The browser version in build-web/ (its own deps: scripts/install-web-deps.sh).
+WEB_PORT ?= 8000
+web:
+	@WERROR=$(WERROR) scripts/build-web.sh build-web
+
+serve-web: web
+	@echo "TAVIR in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
+test-web:
+	WERROR=$(WERROR) scripts/test-web.sh build-web

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Debian's libopenmpt source as a static WebAssembly library with Debian's emscripten, once:
 # the result (DIR/install: include/ and lib/libopenmpt.a) is reused while this script and the
-# fetch script are unchanged. No optional codec: the show plays a plain module.
+# fetch script are unchanged. A copy is kept in the user's cache folder as well, so a fresh
+# clone (CI's) on the same machine skips the build. No optional codec: the show plays a plain
+# module.
 # Usage: scripts/build-openmpt-wasm.sh [DIR]    (DIR defaults to build-web/openmpt)
 set -euo pipefail
 
@@ -14,6 +16,13 @@ stamp=$prefix/.built-by
 key=$(cat "$0" "$root/scripts/fetch-openmpt-source.sh" | sha256sum | cut -d' ' -f1)
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+  exit 0
+fi
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/tavir/openmpt-wasm-$key
+if [ -f "$cache/.built-by" ]; then
+  rm -rf "$prefix"
+  cp -a "$cache" "$prefix"
+  echo "build-openmpt-wasm: reused the build in $cache"
   exit 0
 fi
 command -v emconfigure >/dev/null || {
@@ -47,4 +56,8 @@ emmake make -s install >>"$dir/make.log" 2>&1 || { tail -n 30 "$dir/make.log" >&
 cd "$dir"
 rm -rf "$dir/tree"
 echo "$key" >"$stamp"
+if mkdir -p "$(dirname "$cache")" 2>/dev/null; then
+  rm -rf "$cache.partial"
+  cp -a "$prefix" "$cache.partial" && mv "$cache.partial" "$cache" || rm -rf "$cache.partial"
+fi
 echo "build-openmpt-wasm: done in $(( $(date +%s) - started )) s, $(du -h "$prefix/lib/libopenmpt.a" | cut -f1) in $prefix"

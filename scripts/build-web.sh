@@ -2,7 +2,8 @@
 # Builds the browser version into DIR (default build-web): installs what is missing, builds
 # tavir-pack for this machine (in DIR/host) to pack the assets, libopenmpt for wasm (once,
 # cached in DIR/openmpt), then the page and the tests for node.
-# Extra compiler flags for the wasm code come from TAVIR_WEB_CXXFLAGS (default -msimd128).
+# Extra compiler flags for the wasm code come from TAVIR_WEB_CXXFLAGS (default -msimd128);
+# WERROR=ON makes warnings errors, as in CI.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +33,7 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_LINKER_LAUNCHER="env;NODE_PATH=$NODE_PATH" \
   -DTAVIR_HOST_PACK="$native/tavir-pack" \
   -DTAVIR_OPENMPT_PREFIX="$dir/openmpt/install" \
+  -DTAVIR_WERROR="${WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS="-fexceptions $flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
 cmake --build "$dir" -j "$jobs"
