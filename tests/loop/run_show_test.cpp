@@ -13,6 +13,7 @@ namespace tavir {
 namespace {
 
 using testing::CallLog;
+using testing::FakeCounter;
 using testing::FakeDisplay;
 using testing::FakeMessageBox;
 using testing::FakeSetupDialog;
@@ -21,27 +22,11 @@ using testing::FakeSound;
 // A multiple of 1024 past 2^32, so the clock starts on a whole count.
 constexpr uint64_t counter_base = uint64_t{1} << 33;
 
-// A counter that moves only when told: by the test, or by a wait, which it
-// logs and then takes at once, as if that much time had passed.
-class StepCounter final : public Counter {
-public:
-    explicit StepCounter(CallLog& log) : log_(log) {}
-    uint64_t value = 0;
-    uint64_t read() override { return value; }
-    void wait(uint64_t counts) override {
-        log_.push_back("counter.wait " + std::to_string(counts));
-        value += counts;
-    }
-
-private:
-    CallLog& log_;
-};
-
 struct Rig {
     CallLog log;
     FakeDisplay display{log};
     FakeSound sound{log};
-    StepCounter counter{log};
+    FakeCounter counter{log};
     FakeMessageBox box{log};
     FakeSetupDialog dialog{log};
     Platform platform{display, sound, counter, box, dialog};

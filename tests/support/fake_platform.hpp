@@ -1,6 +1,7 @@
-// Recording fakes of the display, sound, message box and setup dialog, for the
-// loop's tests and the setup dialog's. Every fake writes the calls it gets to
-// one shared CallLog, so a test can check the order of calls across them.
+// Recording fakes of the display, sound, counter, message box and setup
+// dialog, for the loop's tests and the setup dialog's. Every fake writes the
+// calls it gets to one shared CallLog, so a test can check the order of calls
+// across them.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "counter.hpp"
 #include "display.hpp"
 #include "message_box.hpp"
 #include "sound.hpp"
@@ -215,6 +217,22 @@ private:
         return found == devices_by_output.end() ? none : found->second;
     }
 
+    CallLog& log_;
+};
+
+// A counter that moves only when told: by the test, or by a wait, which it
+// logs and then takes at once, as if that much time had passed.
+class FakeCounter final : public Counter {
+public:
+    explicit FakeCounter(CallLog& log) : log_(log) {}
+    uint64_t value = 0;
+    uint64_t read() override { return value; }
+    void wait(uint64_t counts) override {
+        log_.push_back("counter.wait " + std::to_string(counts));
+        value += counts;
+    }
+
+private:
     CallLog& log_;
 };
 
