@@ -1,0 +1,139 @@
+// The software scaler against the two steps it stands for, worked out the slow
+// way: a nearest-neighbour prescale, then a linear filter with texel centres.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture_scale.hpp"
+
+namespace tavir {
+namespace {
+
+constexpr uint32_t untouched = 0xFF123456u;
+
+// Every pixel different and no channel symmetric, so a swapped axis, a
+// mirrored row or an off-by-one shows.
+std::vector<uint32_t> telling_picture(int width, int height) {
+    std::vector<uint32_t> picture(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t r = static_cast<uint32_t>(x * 37 + y * 5) & 0xFF;
+            const uint32_t g = static_cast<uint32_t>(y * 51 + 3) & 0xFF;
+            const uint32_t b = static_cast<uint32_t>(x * x + 7 * y) & 0xFF;
+            picture[static_cast<size_t>(y * width + x)] = r << 16 | g << 8 | b;
+        }
+    }
+    return picture;
+}
+
+// The prescaled picture sampled as a GPU's linear filter does, clamped at its edges.
+uint32_t reference_pixel(const std::vector<uint32_t>& picture, int width, int height, const Placement& p, int ox,
+                         int oy) {
+    const int pw = width * p.prescale_x;
+    const int ph = height * p.prescale_y;
+    const double u = (ox + 0.5) * pw / p.w - 0.5;
+    const double v = (oy + 0.5) * ph / p.h - 0.5;
+    const auto prescaled = [&](int x, int y) {
+        x = std::clamp(x, 0, pw - 1);
+        y = std::clamp(y, 0, ph - 1);
+        return picture[static_cast<size_t>(y / p.prescale_y * width + x / p.prescale_x)];
+    };
+    const int x0 = static_cast<int>(std::floor(u));
+    const int y0 = static_cast<int>(std::floor(v));
+    const double fx = u - x0;
+    const double fy = v - y0;
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const auto c = [&](int x, int y) { return static_cast<double>(prescaled(x, y) >> shift & 0xFF); };
+        const double top = c(x0, y0) * (1 - fx) + c(x0 + 1, y0) * fx;
+        const double bottom = c(x0, y0 + 1) * (1 - fx) + c(x0 + 1, y0 + 1) * fx;
+        out |= static_cast<uint32_t>(std::lround(top * (1 - fy) + bottom * fy)) << shift;
+    }
+    return out;
+}
+
+struct ScaleCase {
+    const char* name;
+    int width, height;
+    Placement placement;
+    int tolerance;  // per channel: the filter's weights are in 1/256 steps
+};
+
+class PictureScalerDraws : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(PictureScalerDraws, ThePrescaleThenTheLinearFilterInsideTheRectangleOnly) {
+    const ScaleCase& c = GetParam();
+    const std::vector<uint32_t> picture = telling_picture(c.width, c.height);
+    const Placement& p = c.placement;
+    const int pitch = p.x + p.w + 3;
+    const int rows = p.y + p.h + 2;
+    std::vector<uint32_t> target(static_cast<size_t>(pitch * rows), untouched);
+    PictureScaler scaler;
+    // Twice, so taps built for one frame serve the next unchanged.
+    for (int pass = 0; pass < 2; ++pass) scaler.draw(picture.data(), c.width, c.height, target.data(), pitch, p);
+
+    int worst = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < pitch; ++x) {
+            const uint32_t got = target[static_cast<size_t>(y * pitch + x)];
+            const bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+            if (!inside) {
+                ASSERT_EQ(got, untouched) << "written outside at " << x << "," << y;
+                continue;
+            }
+            const uint32_t want = reference_pixel(picture, c.width, c.height, p, x - p.x, y - p.y);
+            for (int shift : {16, 8, 0}) {
+                const int diff = std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF));
+                worst = std::max(worst, diff);
+                ASSERT_LE(diff, c.tolerance) << "at " << x - p.x << "," << y - p.y << " channel " << shift;
+            }
+        }
+    }
+    if (c.tolerance == 0) EXPECT_EQ(worst, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PictureScalerDraws,
+    ::testing::Values(
+        // Whole multiples: a plain nearest copy, exact.
+        ScaleCase{"nearest_3x", 320, 200, {20, 7, 960, 600, 3, 3}, 0},
+        ScaleCase{"nearest_1x", 9, 4, {0, 0, 9, 4, 1, 1}, 0},
+        // 4:3 at 1080p: 320x200 prescaled 5x6 to 1600x1200, filtered to 1440x1080.
+        ScaleCase{"four_by_three_1080p", 320, 200, {240, 0, 1440, 1080, 5, 6}, 1},
+        // Small and uneven each way, so edge clamping and both buffers' reuse are exercised.
+        ScaleCase{"uneven_small", 7, 5, {2, 1, 31, 17, 5, 4}, 1},
+        // Smaller than 1x: the filter shrinks.
+        ScaleCase{"shrink", 8, 6, {1, 1, 5, 4, 1, 1}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Sharp scaling: between two neighbouring source pixels at most one output
+// pixel is a blend, so every pixel comes out the same size as its neighbours,
+// give or take that one blended pixel.
+TEST(LinearTaps, AtMostOneBlendedPixelBetweenNeighbours) {
+    const struct {
+        int source, prescale, out;
+    } cases[] = {{320, 5, 1440}, {200, 6, 1080}, {200, 5, 960}, {320, 4, 1280}, {200, 4, 720}};
+    for (const auto& c : cases) {
+        const std::vector<LinearTap> taps = linear_taps(c.source, c.prescale, c.out);
+        std::vector<int> blends(static_cast<size_t>(c.source), 0);
+        std::vector<int> solid(static_cast<size_t>(c.source), 0);
+        for (const LinearTap& tap : taps) {
+            if (tap.weight == 0) {
+                ++solid[static_cast<size_t>(tap.first)];
+            } else {
+                ASSERT_EQ(tap.second, tap.first + 1);
+                ++blends[static_cast<size_t>(tap.first)];
+            }
+        }
+        const auto [fewest, most] = std::minmax_element(solid.begin(), solid.end());
+        EXPECT_LE(*most - *fewest, 1) << c.source << " -> " << c.out;
+        EXPECT_LE(*std::max_element(blends.begin(), blends.end()), 1) << c.source << " -> " << c.out;
+    }
+}
+
+}  // namespace
+}  // namespace tavir
