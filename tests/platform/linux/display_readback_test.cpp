@@ -18,6 +18,10 @@
 
 #include "sdl_display.hpp"
 
+// In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
+// the process ends, as in display_test; leaks of our own are other tests' to find.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
 namespace tavir {
 namespace {
 
