@@ -27,8 +27,8 @@ target_link_options(tavir_web PRIVATE
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTavir
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=_tavir_run,_tavir_ended_by_key,_tavir_sound_render,_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_measure_passes,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,FS")
+  "-sEXPORTED_FUNCTIONS=_tavir_run,_tavir_ended_by_key,_tavir_sound_render,_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_scene_count,_tavir_scene_name,_tavir_measure_scene,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString")
 
 set(page_files index.html page.js page.css audio_worklet.js)
 set(page_outputs)

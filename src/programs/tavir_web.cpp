@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 
 #include "canvas_display.hpp"
@@ -12,6 +13,7 @@
 #include "run_show.hpp"
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
+#include "show/timing.hpp"
 #include "web_audio_sound.hpp"
 
 namespace {
@@ -54,14 +56,23 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* tavir_test_frame(int t) {
 // For the page tests: the page clock reading (ms) at which the show, started at 0 ms, is at tick t.
 EMSCRIPTEN_KEEPALIVE double tavir_test_ms_at_tick(int t) { return tavir::page_ms_at_tick(t); }
 
-// For the measurements: microseconds per frame pass over ticks first..last, every step-th.
-EMSCRIPTEN_KEEPALIVE double tavir_measure_passes(int first, int last, int step) {
+// For the measurements, as tavir-render bench counts them: the scenes of the show, and the
+// mean microseconds of one frame pass and the copy to a surface over every tick of scene s.
+EMSCRIPTEN_KEEPALIVE int tavir_scene_count() { return static_cast<int>(tavir::show_scenes().size()); }
+
+EMSCRIPTEN_KEEPALIVE const char* tavir_scene_name(int s) { return tavir::show_scenes()[static_cast<size_t>(s)].name; }
+
+EMSCRIPTEN_KEEPALIVE double tavir_measure_scene(int s) {
+    const tavir::Scene& scene = tavir::show_scenes()[static_cast<size_t>(s)];
     tavir::ShowState& state = test_state();
-    int passes = 0;
+    static tavir::Frame surface;
     const auto start = std::chrono::steady_clock::now();
-    for (int t = first; t <= last; t += step > 0 ? step : 1, ++passes) tavir::render_pass(state, t);
+    for (int32_t t = scene.first_tick; t <= scene.last_tick; ++t) {
+        tavir::render_pass(state, t);
+        std::memcpy(surface.pixels.data(), state.output_frame.pixels.data(), sizeof surface.pixels);
+    }
     const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    return passes > 0 ? spent.count() / passes : 0.0;
+    return spent.count() / (scene.last_tick - scene.first_tick + 1);
 }
 
 }  // extern "C"

@@ -1,0 +1,57 @@
+// The frame time in headless Chromium against native, scene by scene, in one run: tavir-render
+// bench natively, then the same passes in each browser build given (for example with and
+// without -msimd128), each the best of three rounds.
+// Usage: node --experimental-websocket bench/web/scene_bench.mjs TAVIR_RENDER LABEL=BUILD_DIR...
+import { execFileSync } from 'node:child_process';
+
+import { launch, serve } from '../../tests/web/cdp.mjs';
+
+const [renderTool, ...builds] = process.argv.slice(2);
+if (!renderTool || builds.length === 0) {
+  console.error('usage: scene_bench.mjs TAVIR_RENDER LABEL=BUILD_DIR...');
+  process.exit(2);
+}
+
+// "name frames mean worst ..." rows of tavir-render bench.
+const native = new Map();
+for (const line of execFileSync(renderTool, ['bench'], { encoding: 'utf8' }).split('\n')) {
+  const row = /^(.+?)\s+(\d+)\s+([\d.]+)\s+([\d.]+)\s+[\d.]+\s+[\d.]+$/.exec(line);
+  if (row) native.set(row[1].trim(), Number(row[3]));
+}
+
+const measured = [];
+for (const build of builds) {
+  const [label, dir] = build.split('=');
+  const server = await serve(dir);
+  const browser = await launch();
+  try {
+    await browser.page.navigate(server.url + 'index.html');
+    await browser.page.waitFor('!!tavirPage.page.test.instance', 'the module');
+    const scenes = await browser.page.evaluate(`(() => {
+      const wasm = tavirPage.page.test.instance;
+      const scenes = [];
+      for (let s = 0; s < wasm._tavir_scene_count(); ++s) {
+        let best = Infinity;
+        for (let round = 0; round < 3; ++round) best = Math.min(best, wasm._tavir_measure_scene(s));
+        scenes.push([wasm.UTF8ToString(wasm._tavir_scene_name(s)), best]);
+      }
+      return scenes;
+    })()`);
+    measured.push({ label, scenes: new Map(scenes) });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const heaviest = [...native.entries()].sort((a, b) => b[1] - a[1]);
+const columns = ['scene', 'native us', ...measured.flatMap((m) => [`${m.label} us`, `${m.label} x`])];
+console.log(columns.map((c, i) => (i === 0 ? c.padEnd(20) : c.padStart(12))).join(''));
+for (const [scene, us] of heaviest) {
+  const cells = [scene.padEnd(20), us.toFixed(1).padStart(12)];
+  for (const m of measured) {
+    const web = m.scenes.get(scene);
+    cells.push(web.toFixed(1).padStart(12), (web / us).toFixed(2).padStart(12));
+  }
+  console.log(cells.join(''));
+}
