@@ -93,7 +93,9 @@ TEST_P(PictureScalerDraws, ThePrescaleThenTheLinearFilterInsideTheRectangleOnly)
             }
         }
     }
-    if (c.tolerance == 0) EXPECT_EQ(worst, 0);
+    if (c.tolerance == 0) {
+        EXPECT_EQ(worst, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
