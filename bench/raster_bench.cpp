@@ -55,13 +55,15 @@ void BM_Greetings(benchmark::State& state) {
 }
 BENCHMARK(BM_Greetings);
 
+// Progress in thousandths: discs apart, overlapping, and the full cover.
 void BM_DotGrid(benchmark::State& state) {
     auto frame = std::make_unique<Frame>();
+    const float progress = static_cast<float>(state.range(0)) / 1000.0f;
     for (auto _ : state) {
-        draw_dot_grid(*frame, 0.45f, wipe_black);
+        draw_dot_grid(*frame, progress, wipe_black);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DotGrid);
+BENCHMARK(BM_DotGrid)->Arg(150)->Arg(450)->Arg(550)->Arg(600);
 
 }  // namespace

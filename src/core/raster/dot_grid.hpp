@@ -19,7 +19,11 @@ void fill_dot(Frame& frame, const uint8_t* mask, int32_t cx, int32_t cy, int32_t
 // all 36 above 0.6. Negative progress gives 0, not a wrapped byte.
 std::array<uint8_t, 16> dot_grid_sizes(float progress);
 
-// One wipe state over the whole frame.
+// fill_dot over the 16x10 grid, row by row: grid column c (0..15) has discs
+// sizes[c] wide and high centred on x = 10 + 20c, the rows on y = 10 + 20r.
+void fill_dot_grid(Frame& frame, const uint8_t* mask, const std::array<uint8_t, 16>& sizes, uint32_t colour);
+
+// One wipe state over the whole frame: fill_dot_grid of dot_mask at dot_grid_sizes(progress).
 void draw_dot_grid(Frame& frame, float progress, uint32_t colour);
 
 }  // namespace tavir

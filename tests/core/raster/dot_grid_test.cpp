@@ -134,6 +134,65 @@ TEST(FillDot, WritesTheWholeWord) {
     EXPECT_EQ(frame->at(48, 48), 0x00000000u);
 }
 
+// Every disc through fill_dot, grid row by grid row: the rule fill_dot_grid keeps.
+void reference_grid(Frame& frame, const uint8_t* mask, const Sizes& sizes, uint32_t colour) {
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 16; ++c) fill_dot(frame, mask, 10 + 20 * c, 10 + 20 * r, sizes[c], sizes[c], colour);
+}
+
+// Masks whose rows hold several runs, up to ten, and random ones.
+std::array<uint8_t, 400> striped_mask(int period) {
+    std::array<uint8_t, 400> mask{};
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 20; ++c) mask[r * 20 + c] = (c + r / 3) % period == 0 ? 1 : 0;
+    return mask;
+}
+
+std::array<uint8_t, 400> random_mask(uint32_t seed) {
+    std::array<uint8_t, 400> mask{};
+    for (uint8_t& cell : mask) {
+        seed = seed * 1664525u + 1013904223u;
+        cell = static_cast<uint8_t>(seed >> 29);  // 0..7, value 1 outside
+    }
+    return mask;
+}
+
+TEST(FillDotGrid, MatchesTheDiscsOneByOne) {
+    const std::array<uint8_t, 400> masks[] = {
+        dot_mask, disc_mask(), notched_mask(), striped_mask(2), striped_mask(3), random_mask(1), random_mask(7),
+    };
+    const Sizes size_cases[] = {
+        dot_grid_sizes(0.25f), dot_grid_sizes(0.1f), dot_grid_sizes(0.3f), dot_grid_sizes(0.5f),
+        dot_grid_sizes(0.6f),
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},       // growing to the right
+        {40, 39, 38, 37, 36, 35, 34, 33, 21, 20, 19, 0, 1, 0, 2, 0},   // the tallest banded discs, and gaps
+        {41, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40},            // one disc too tall for two bands
+        {255, 1, 200, 7, 0, 90, 13, 64, 3, 128, 36, 5, 250, 2, 77, 19},
+    };
+    for (size_t m = 0; m < std::size(masks); ++m) {
+        for (const Sizes& sizes : size_cases) {
+            auto frame = patterned_frame();
+            auto expected = patterned_frame();
+            fill_dot_grid(*frame, masks[m].data(), sizes, 0x11223344u);
+            reference_grid(*expected, masks[m].data(), sizes, 0x11223344u);
+            ASSERT_TRUE(frame->pixels == expected->pixels) << "mask " << m << " sizes from " << int{sizes[0]};
+        }
+    }
+}
+
+TEST(DrawDotGrid, MatchesTheDiscsOneByOneAtEveryProgress) {
+    // Every size the wipe can take, each column's and their mixes, in steps
+    // finer than one size step (1/120 of progress).
+    for (int n = 0; n <= 1300; ++n) {
+        const float progress = static_cast<float>(n) * 0.0005f;
+        auto frame = patterned_frame();
+        auto expected = patterned_frame();
+        draw_dot_grid(*frame, progress, wipe_white);
+        reference_grid(*expected, dot_mask.data(), dot_grid_sizes(progress), wipe_white);
+        ASSERT_TRUE(frame->pixels == expected->pixels) << "progress " << progress;
+    }
+}
+
 TEST(DrawDotGrid, ProgressZeroLeavesTheFrame) {
     auto frame = patterned_frame();
     const auto before = *frame;
