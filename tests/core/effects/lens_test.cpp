@@ -1,4 +1,5 @@
 #include "effects/lens.hpp"
+#include "effects/lens_brighten.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,34 @@ void reference_lens(const Frame& source, Frame& target, int64_t cx, int64_t cy) 
             for (int shift : {16, 8, 0}) out |= std::min<uint32_t>((word >> shift & 0xFF) + b, 255u) << shift;
             target.pixels[y * 320 + x] = out;
         }
+}
+
+// Every byte value in every lane, with every amount the tables hold: the four
+// words at a time step (SSE2, wasm SIMD or the portable loop, whichever this
+// build selects) gives the bytes of the one word at a time step, and both the
+// saturating sum of each colour byte.
+TEST(LensBrighten, FourAtATimeMatchesOneAtATimeForEveryByteAndAmount) {
+    for (int amount = 0; amount <= 96; ++amount) {
+        for (int b = 0; b < 256; ++b) {
+            uint32_t words[4];
+            uint32_t add[4];
+            for (int n = 0; n < 4; ++n) {
+                const auto v = static_cast<uint32_t>((b + 67 * n) & 0xFF);
+                words[n] = (v ^ 0xA5u) << 24 | (255u - v) << 16 | (v ^ 0x3Cu) << 8 | v;
+                add[n] = brighten_add_word((amount + 29 * n) % 97);
+            }
+            uint32_t four[4];
+            brighten_four(four, words, add);
+            for (int n = 0; n < 4; ++n) {
+                uint32_t expected = words[n] & 0xFF000000u;
+                for (int shift : {16, 8, 0}) {
+                    expected |= std::min<uint32_t>((words[n] >> shift & 0xFF) + (add[n] & 0xFF), 255u) << shift;
+                }
+                ASSERT_EQ(brighten_word(words[n], add[n]), expected) << std::hex << words[n] << " + " << add[n];
+                ASSERT_EQ(four[n], expected) << std::hex << words[n] << " + " << add[n] << " lane " << n;
+            }
+        }
+    }
 }
 
 class LensTest : public ::testing::Test {
