@@ -1,24 +1,26 @@
-// The show's entry point: builds the real platform and runs the show over it.
+// The show's entry point: reads the command line, builds the real platform and
+// runs the show over it.
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "alsa_quiet.hpp"
+#include "command_line.hpp"
+#include "gtk_setup_dialog.hpp"
+#include "module_search.hpp"
 #include "monotonic_counter.hpp"
 #include "openmpt_sound.hpp"
+#include "run_show.hpp"
 #include "sdl_display.hpp"
 #include "sdl_message_box.hpp"
-#include "gtk_setup_dialog.hpp"
-#include "run_show.hpp"
+#include "silent_sound.hpp"
 
 namespace {
 
-bool environment_says(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-// For scripted runs (TAVIR_SKIP_SETUP=1): no dialog, the show starts as if
-// none could be shown, full screen, or windowed with TAVIR_WINDOWED=1.
+// For --no-setup: no dialog, the show starts as if none could be shown, full
+// screen, or windowed when asked for.
 class PresetSetupDialog final : public tavir::SetupDialog {
 public:
     explicit PresetSetupDialog(bool windowed) : windowed_(windowed) {}
@@ -35,18 +37,43 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const tavir::CommandLine line =
+        tavir::parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv);
+    switch (line.action) {
+    case tavir::CommandLine::Action::help:
+        std::fputs(tavir::usage_text().c_str(), stdout);
+        return 0;
+    case tavir::CommandLine::Action::version:
+        std::fputs(tavir::version_text().c_str(), stdout);
+        return 0;
+    case tavir::CommandLine::Action::bad:
+        std::fprintf(stderr, "%s\n%s", line.complaint.c_str(), tavir::usage_text().c_str());
+        return 2;
+    case tavir::CommandLine::Action::show:
+        break;
+    }
+    const tavir::ShowOptions& options = line.options;
+
+    tavir::keep_alsa_quiet();
     tavir::ShowWindow show_window;
     tavir::SdlMessageBox message_box(&show_window);
-    tavir::OpenmptSound sound;
-    tavir::SdlDisplay display(&show_window);
+    tavir::OpenmptSound device_sound;
+    tavir::SilentSound silent_sound(device_sound);
+    tavir::Sound& sound = options.silent ? static_cast<tavir::Sound&>(silent_sound) : device_sound;
+    tavir::SdlDisplay display(&show_window, options.shape);
     tavir::MonotonicCounter counter;
     std::unique_ptr<tavir::SetupDialog> dialog;
-    if (environment_says("TAVIR_SKIP_SETUP")) {
-        dialog = std::make_unique<PresetSetupDialog>(environment_says("TAVIR_WINDOWED"));
+    if (options.skip_setup) {
+        dialog = std::make_unique<PresetSetupDialog>(options.windowed.value_or(false));
     } else {
-        dialog = std::make_unique<tavir::GtkSetupDialog>(sound, message_box);
+        std::optional<int> preset_mode;
+        if (options.windowed) preset_mode = *options.windowed ? 1 : 0;
+        dialog = std::make_unique<tavir::GtkSetupDialog>(sound, message_box, preset_mode);
     }
-    tavir::Platform platform{display, sound, counter, message_box, *dialog};
+    const std::string module =
+        options.module ? *options.module
+                       : tavir::find_module(tavir::default_module_path, tavir::program_directory(), tavir::readable_file);
+    tavir::Platform platform{display, sound, counter, message_box, *dialog, module};
     return tavir::run_show(platform);
 }

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -14,12 +15,52 @@ namespace tavir {
 namespace {
 
 // Dialog units to pixels. The layout was drawn for a small 8-point font; these
-// factors give GTK's default font and its taller combo boxes room to fit.
+// factors give GTK's default 10-point font and its taller combo boxes room to
+// fit, and they grow with a larger font (GDK_DPI_SCALE, the desktop's text
+// size) so labels keep clear of the lists.
 constexpr double pixels_per_unit_x = 2.25;
 constexpr double pixels_per_unit_y = 2.3;
+// The line height, in pixels, of the font the factors were set for.
+constexpr double reference_line_height = 17.0;
 
-int pixels_x(int units) { return static_cast<int>(std::lround(units * pixels_per_unit_x)); }
-int pixels_y(int units) { return static_cast<int>(std::lround(units * pixels_per_unit_y)); }
+struct DialogUnits {
+    double x = pixels_per_unit_x;
+    double y = pixels_per_unit_y;
+    int pixels_x(int units) const { return static_cast<int>(std::lround(units * x)); }
+    int pixels_y(int units) const { return static_cast<int>(std::lround(units * y)); }
+};
+
+// The units for the font widget draws its text in: the factors above, scaled
+// by how much taller than the reference a line of that font is.
+DialogUnits units_for_font_of(GtkWidget* widget) {
+    PangoContext* context = gtk_widget_get_pango_context(widget);
+    PangoFontMetrics* metrics = pango_context_get_metrics(context, nullptr, nullptr);
+    const double line = static_cast<double>(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) /
+                        PANGO_SCALE;
+    pango_font_metrics_unref(metrics);
+    const double scale = std::max(1.0, line / reference_line_height);
+    return DialogUnits{pixels_per_unit_x * scale, pixels_per_unit_y * scale};
+}
+
+// What the output and mixer entries mean in this program, by list index.
+constexpr const char* output_meanings[] = {
+    "Here: the desktop's sound server (PulseAudio or PipeWire)",
+    "Here: ALSA directly, past the desktop's sound server",
+};
+constexpr const char* mixer_meanings[] = {
+    "Here: libopenmpt's own choice of interpolation (8-tap windowed sinc)",
+    "Here: linear interpolation",
+    "Here: linear interpolation, then every sample through 8-bit mu-law and back",
+    "Here: no interpolation (each sample held until the next)",
+    "Here: cubic interpolation",
+    "Here: 8-tap windowed sinc interpolation",
+    "Here: 8-tap windowed sinc interpolation, then every sample through 8-bit mu-law and back",
+};
+
+template <size_t N>
+const char* meaning(const char* const (&meanings)[N], int index) {
+    return index >= 0 && index < static_cast<int>(N) ? meanings[index] : nullptr;
+}
 
 struct Placed {
     GtkWidget* widget;
@@ -85,6 +126,7 @@ private:
     static void on_output_popup(GObject* combo, GParamSpec*, SetupView* view);
     static gboolean send_pending_command(gpointer view);
     void drop_pending_command();
+    static void on_popup_meanings(GObject* combo, GParamSpec*, gpointer meanings);
     static void on_device_changed(GtkComboBox* combo, SetupView* view);
     static void on_mixer_changed(GtkComboBox* combo, SetupView* view);
     static void on_mode_changed(GtkComboBox* combo, SetupView* view);
@@ -132,7 +174,7 @@ void SetupView::build() {
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
     gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_MOUSE);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
 
     output_list_ = new_list("output_list");
     device_list_ = new_list("device_list");
@@ -159,13 +201,14 @@ void SetupView::build() {
         {gtk_frame_new("Video options"), 6, 6, 191, 47},
         {gtk_frame_new("Playing Options"), 6, 57, 191, 99},
     };
+    const DialogUnits units = units_for_font_of(window_);
     GtkWidget* fixed = gtk_fixed_new();
-    gtk_widget_set_size_request(fixed, pixels_x(206), pixels_y(186));
+    gtk_widget_set_size_request(fixed, units.pixels_x(206), units.pixels_y(186));
     // GtkFixed draws later children over earlier ones.
     for (auto placed = std::rbegin(controls); placed != std::rend(controls); ++placed) {
-        const int height = placed->height == 0 ? -1 : pixels_y(placed->height);
-        gtk_widget_set_size_request(placed->widget, pixels_x(placed->width), height);
-        gtk_fixed_put(GTK_FIXED(fixed), placed->widget, pixels_x(placed->x), pixels_y(placed->y));
+        const int height = placed->height == 0 ? -1 : units.pixels_y(placed->height);
+        gtk_widget_set_size_request(placed->widget, units.pixels_x(placed->width), height);
+        gtk_fixed_put(GTK_FIXED(fixed), placed->widget, units.pixels_x(placed->x), units.pixels_y(placed->y));
     }
     gtk_container_add(GTK_CONTAINER(window_), fixed);
 
@@ -180,10 +223,14 @@ void SetupView::build() {
     for (GtkWidget* list : {output_list_, device_list_, mixer_list_, mode_list_}) leave_default_alone(list);
     gtk_widget_set_can_default(ok_, TRUE);
     gtk_window_set_default(GTK_WINDOW(window_), ok_);
+    // Drawn as the button Enter presses, the way GTK themes mark it.
+    gtk_style_context_add_class(gtk_widget_get_style_context(ok_), GTK_STYLE_CLASS_SUGGESTED_ACTION);
     gtk_widget_grab_focus(output_list_);
 
     g_signal_connect(output_list_, "changed", G_CALLBACK(on_output_changed), this);
     g_signal_connect(output_list_, "notify::popup-shown", G_CALLBACK(on_output_popup), this);
+    g_signal_connect(output_list_, "notify::popup-shown", G_CALLBACK(on_popup_meanings), (gpointer)output_meanings);
+    g_signal_connect(mixer_list_, "notify::popup-shown", G_CALLBACK(on_popup_meanings), (gpointer)mixer_meanings);
     g_signal_connect(device_list_, "changed", G_CALLBACK(on_device_changed), this);
     g_signal_connect(mixer_list_, "changed", G_CALLBACK(on_mixer_changed), this);
     g_signal_connect(mode_list_, "changed", G_CALLBACK(on_mode_changed), this);
@@ -200,6 +247,8 @@ void SetupView::show_model() {
     show_list(device_list_, shown_devices_, model.device_list);
     show_list(mixer_list_, shown_mixers_, model.mixer_list);
     show_list(mode_list_, shown_modes_, model.mode_list);
+    gtk_widget_set_tooltip_text(output_list_, meaning(output_meanings, model.output_list.selection));
+    gtk_widget_set_tooltip_text(mixer_list_, meaning(mixer_meanings, model.mixer_list.selection));
     if (model.mode_text != gtk_entry_get_text(mode_entry())) gtk_entry_set_text(mode_entry(), model.mode_text.c_str());
     showing_ = false;
 }
@@ -258,6 +307,26 @@ void SetupView::on_device_changed(GtkComboBox* combo, SetupView* view) {
 void SetupView::on_mixer_changed(GtkComboBox* combo, SetupView* view) {
     if (view->showing_ || view->finished_) return;
     view->logic_.select_mixer(gtk_combo_box_get_active(combo));
+    view->show_model();
+}
+
+// Each entry of an open drop-down says what it means here, as its tooltip.
+// GTK builds the drop-down's items itself, so they are labelled as it opens.
+void SetupView::on_popup_meanings(GObject* combo, GParamSpec*, gpointer meanings) {
+    gboolean shown = FALSE;
+    g_object_get(combo, "popup-shown", &shown, nullptr);
+    AtkObject* accessible = gtk_combo_box_get_popup_accessible(GTK_COMBO_BOX(combo));
+    GtkWidget* popup = shown && accessible != nullptr ? gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)) : nullptr;
+    if (popup == nullptr || !GTK_IS_MENU(popup)) return;
+    const auto* texts = static_cast<const char* const*>(meanings);
+    const int count = texts == output_meanings ? static_cast<int>(std::size(output_meanings))
+                                               : static_cast<int>(std::size(mixer_meanings));
+    GList* items = gtk_container_get_children(GTK_CONTAINER(popup));
+    int index = 0;
+    for (GList* item = items; item != nullptr && index < count; item = item->next, ++index) {
+        gtk_widget_set_tooltip_text(GTK_WIDGET(item->data), texts[index]);
+    }
+    g_list_free(items);
 }
 
 // GTK reports typing in the edit field as a change to no selection.
@@ -317,13 +386,15 @@ bool open_toolkit() {
 
 }  // namespace
 
-GtkSetupDialog::GtkSetupDialog(Sound& sound, MessageBox& message_box) : sound_(sound), message_box_(message_box) {}
+GtkSetupDialog::GtkSetupDialog(Sound& sound, MessageBox& message_box, std::optional<int> preset_mode)
+    : sound_(sound), message_box_(message_box), preset_mode_(preset_mode) {}
 
 int GtkSetupDialog::run(int32_t* sample_rate, uint8_t* window_mode) {
     if (!open_toolkit()) return -1;
 
     SetupLogic logic(sound_, message_box_);
     logic.open();
+    if (preset_mode_) logic.select_mode(*preset_mode_);
     const int result = SetupView(logic, sample_rate, window_mode).run();
     // Let the window really go away before SDL opens its own.
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);

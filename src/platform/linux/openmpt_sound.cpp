@@ -145,7 +145,7 @@ bool OpenmptSound::init(int sample_rate, int) {
     std::string failures;
     for (const std::string& driver : audio_drivers_for_output(output_)) {
         if (audio_init(driver) != 0) {
-            failures += "\n  " + driver_label(driver) + ": " + SDL_GetError();
+            failures += (failures.empty() ? "" : "; ") + driver_label(driver) + ": " + SDL_GetError();
             continue;
         }
         const int count = SDL_GetNumAudioDevices(0);
@@ -153,7 +153,7 @@ bool OpenmptSound::init(int sample_rate, int) {
         SDL_AudioSpec have{};
         const SDL_AudioDeviceID device = SDL_OpenAudioDevice(device_name, 0, &want, &have, 0);
         if (device == 0) {
-            failures += "\n  " + driver_label(driver) + ": " + SDL_GetError();
+            failures += (failures.empty() ? "" : "; ") + driver_label(driver) + ": " + SDL_GetError();
             SDL_AudioQuit();
             continue;
         }
@@ -161,7 +161,9 @@ bool OpenmptSound::init(int sample_rate, int) {
         playback_->rate = have.freq;
         return true;
     }
-    std::fprintf(stderr, "sound: no output device could be opened:%s\n", failures.c_str());
+    // One line: what failed, SDL's reason, and the way to watch without sound.
+    std::fprintf(stderr, "sound: no sound device could be opened (%s); to watch the show in silence, start it with --no-sound\n",
+                 failures.c_str());
     return false;
 }
 

@@ -107,19 +107,25 @@ protected:
         sound.mulaw = true;
     }
 
-    int run_dialog(std::function<void(GtkWidget*)> step) {
+    int run_dialog(std::function<void(GtkWidget*)> step) { return run_dialog(dialog, std::move(step)); }
+
+    int run_dialog(GtkSetupDialog& which, std::function<void(GtkWidget*)> step) {
         step_ = std::move(step);
-        g_idle_add(&GtkSetupDialogTest::on_idle, this);
-        const int result = dialog.run(&sample_rate, &window_mode);
+        waited_ = 0;
+        g_timeout_add(10, &GtkSetupDialogTest::on_poll, this);
+        const int result = which.run(&sample_rate, &window_mode);
         if (watchdog_) g_source_remove(watchdog_);
         watchdog_ = 0;
         return result;
     }
 
-    static gboolean on_idle(gpointer data) {
+    static gboolean on_poll(gpointer data) {
         auto* test = static_cast<GtkSetupDialogTest*>(data);
         GtkWidget* window = find_dialog();
         if (!window) return G_SOURCE_CONTINUE;
+        // As a user finds it: shown and holding the keyboard focus, which the
+        // X server gives a moment after mapping (Tab moves nothing before).
+        if (!gtk_window_is_active(GTK_WINDOW(window)) && ++test->waited_ < 300) return G_SOURCE_CONTINUE;
         // A step that fails to end the dialog must not hang the test run.
         test->watchdog_ = g_timeout_add_seconds(20, &GtkSetupDialogTest::on_stuck, test);
         test->step_(window);
@@ -142,6 +148,7 @@ protected:
 
 private:
     std::function<void(GtkWidget*)> step_;
+    int waited_ = 0;
     guint watchdog_ = 0;
 };
 
@@ -321,6 +328,114 @@ TEST_F(GtkSetupDialogTest, PickingFullscreenSetsModeZero) {
         send_key(window, GDK_KEY_KP_Enter);
     });
     EXPECT_EQ(window_mode, 0);
+}
+
+// --window and --fullscreen choose the mode at opening; OK takes what is shown.
+TEST_F(GtkSetupDialogTest, APresetModeIsChosenAtOpening) {
+    const struct {
+        int preset;
+        const char* shown;
+    } cases[] = {{0, "Fullscreen"}, {1, "Windowed"}};
+    for (const auto& c : cases) {
+        GtkSetupDialog preset_dialog{sound, message_box, c.preset};
+        window_mode = 7;
+        std::string shown;
+        run_dialog(preset_dialog, [&](GtkWidget* window) {
+            shown = gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(find_named(window, "mode_list")))));
+            send_key(window, GDK_KEY_Return);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(window_mode, c.preset);
+    }
+}
+
+std::string tooltip_of(GtkWidget* widget) {
+    gchar* text = gtk_widget_get_tooltip_text(widget);
+    std::string copy = text != nullptr ? text : "";
+    g_free(text);
+    return copy;
+}
+
+// The entries keep the program's own texts; the tooltip says what the chosen one means here.
+TEST_F(GtkSetupDialogTest, TheOutputAndMixerListsSayWhatTheirEntryMeansHere) {
+    std::vector<std::string> tips;
+    run_dialog([&](GtkWidget* window) {
+        GtkWidget* output_list = find_named(window, "output_list");
+        GtkWidget* mixer_list = find_named(window, "mixer_list");
+        tips.push_back(tooltip_of(output_list));
+        tips.push_back(tooltip_of(mixer_list));
+        gtk_combo_box_set_active(GTK_COMBO_BOX(output_list), 1);
+        gtk_combo_box_set_active(GTK_COMBO_BOX(mixer_list), 3);
+        tips.push_back(tooltip_of(output_list));
+        tips.push_back(tooltip_of(mixer_list));
+        send_key(window, GDK_KEY_Escape);
+    });
+    ASSERT_EQ(tips.size(), 4u);
+    EXPECT_NE(tips[0].find("sound server"), std::string::npos) << tips[0];
+    EXPECT_NE(tips[1].find("linear interpolation, then every sample through 8-bit mu-law"), std::string::npos) << tips[1];
+    EXPECT_NE(tips[2].find("ALSA directly"), std::string::npos) << tips[2];
+    EXPECT_NE(tips[3].find("no interpolation"), std::string::npos) << tips[3];
+}
+
+TEST_F(GtkSetupDialogTest, OkIsDrawnAsTheDefault) {
+    bool marked = false;
+    run_dialog([&](GtkWidget* window) {
+        GtkWidget* ok = find_named(window, "ok");
+        marked = gtk_widget_has_default(ok) &&
+                 gtk_style_context_has_class(gtk_widget_get_style_context(ok), GTK_STYLE_CLASS_SUGGESTED_ACTION);
+        send_key(window, GDK_KEY_Escape);
+    });
+    EXPECT_TRUE(marked);
+}
+
+// The labels that reach into the list each names, as the dialog lays them out.
+std::vector<std::string> labels_reaching_into_lists(GtkWidget* window) {
+    std::vector<GtkWidget*> labels;
+    std::function<void(GtkWidget*)> collect = [&](GtkWidget* widget) {
+        if (GTK_IS_LABEL(widget) && !GTK_IS_FRAME(gtk_widget_get_parent(widget))) labels.push_back(widget);
+        if (GTK_IS_CONTAINER(widget) && !GTK_IS_COMBO_BOX(widget) && !GTK_IS_BUTTON(widget)) {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+            for (GList* child = children; child; child = child->next) collect(GTK_WIDGET(child->data));
+            g_list_free(children);
+        }
+    };
+    collect(window);
+    const std::pair<const char*, const char*> pairs[] = {{"Select the mode", "mode_list"},
+                                                         {"Choose an output driver", "output_list"},
+                                                         {"Choose a sound device", "device_list"},
+                                                         {"Choose a Mixing driver", "mixer_list"}};
+    std::vector<std::string> reaching;
+    for (const auto& [text, list] : pairs) {
+        GtkAllocation label_box{};
+        for (GtkWidget* label : labels) {
+            if (std::string(gtk_label_get_text(GTK_LABEL(label))) == text) gtk_widget_get_allocation(label, &label_box);
+        }
+        GtkAllocation list_box{};
+        gtk_widget_get_allocation(find_named(window, list), &list_box);
+        if (label_box.height <= 1 || label_box.y + label_box.height > list_box.y) reaching.emplace_back(text);
+    }
+    return reaching;
+}
+
+// At GDK_DPI_SCALE=1.5 the layout grows with the font, so every label still
+// ends above the list it names. GTK reads the variable once, when it starts,
+// so this runs in a fresh child.
+TEST_F(GtkSetupDialogTest, AtOneAndAHalfTheFontTheLabelsKeepClearOfTheLists) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("GDK_DPI_SCALE", "1.5", 1);
+            std::vector<std::string> reaching;
+            run_dialog([&](GtkWidget* window) {
+                later([&, window] {
+                    reaching = labels_reaching_into_lists(window);
+                    send_key(window, GDK_KEY_Escape);
+                });
+            });
+            for (const std::string& label : reaching) std::fprintf(stderr, "reaches into its list: %s\n", label.c_str());
+            _exit(reaching.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Exits with the dialog's result's low byte, or 1 if it touched anything.

@@ -1,0 +1,45 @@
+#include "module_search.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tavir {
+
+std::string installed_data_directory() { return TAVIR_DATA_DIR; }
+
+std::string program_directory() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+std::vector<std::string> module_candidates(const std::string& name, const std::string& program_dir) {
+    std::vector<std::string> candidates{name};
+    const auto add = [&candidates](const std::filesystem::path& path) {
+        const std::string text = path.lexically_normal().string();
+        if (std::find(candidates.begin(), candidates.end(), text) == candidates.end()) candidates.push_back(text);
+    };
+    if (!program_dir.empty()) {
+        add(std::filesystem::path(program_dir) / name);
+        add(std::filesystem::path(program_dir) / TAVIR_DATA_DIR_FROM_PROGRAM / name);
+    }
+    add(std::filesystem::path(TAVIR_DATA_DIR) / name);
+    return candidates;
+}
+
+std::string find_module(const std::string& name, const std::string& program_dir,
+                        const std::function<bool(const std::string&)>& readable) {
+    for (const std::string& candidate : module_candidates(name, program_dir)) {
+        if (readable(candidate)) return candidate;
+    }
+    return name;
+}
+
+bool readable_file(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && access(path.c_str(), R_OK) == 0;
+}
+
+}  // namespace tavir

@@ -1,0 +1,30 @@
+// Where the show finds its module when the command line names none.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavir {
+
+// The data directory the build installs ibo.mod into, as an absolute path.
+std::string installed_data_directory();
+
+// The running program's folder (from /proc/self/exe), or "" when unknown.
+std::string program_directory();
+
+// In order: the working directory (the name as it is), beside the program,
+// the data directory where it lies from the program's installed place (so an
+// unpacked or relocated package finds its own), then the installed data
+// directory. None is listed twice.
+std::vector<std::string> module_candidates(const std::string& name, const std::string& program_dir);
+
+// The first candidate that is a readable file; the name as it is when none
+// is, so a failure to load it reads as it always has.
+std::string find_module(const std::string& name, const std::string& program_dir,
+                        const std::function<bool(const std::string&)>& readable);
+
+// A regular file this process may read.
+bool readable_file(const std::string& path);
+
+}  // namespace tavir
