@@ -6,14 +6,15 @@
 #include "effects/lens.hpp"
 #include "effects/rotozoom.hpp"
 #include "effects/scrollers.hpp"
+#include "effects/sine_tables.hpp"
 #include "effects/tunnel.hpp"
 #include "raster/frame.hpp"
+#include "raster/numbers.hpp"
 #include "show_state_once.hpp"
 
 namespace {
 
 using namespace tavir;
-
 
 std::unique_ptr<Texture64> pattern_texture() {
     auto texture = std::make_unique<Texture64>();
@@ -27,19 +28,48 @@ std::unique_ptr<Frame> pattern_frame() {
     return frame;
 }
 
-void BM_Rotozoom(benchmark::State& state, float zoom) {
+// The plain rotozoomer anyone would write first, as the peer ours is measured
+// against: the same steps and texel choice, one running sum per axis, and the
+// texel word stored whole (one load and one store a pixel, fourth byte included).
+void naive_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, float zoom) {
+    const int32_t a = angle_index & 255;
+    const auto dv = static_cast<uint32_t>(trunc_i32(sine_table()[a] * static_cast<double>(zoom)));
+    const auto du = static_cast<uint32_t>(trunc_i32(cosine_table()[a] * static_cast<double>(zoom)));
+    uint32_t* out = frame.pixels.data();
+    for (int y = 0; y < frame_height; ++y) {
+        const auto dy = static_cast<uint32_t>(y - 100);
+        uint32_t v = 0u - 160u * dv + dy * du;
+        uint32_t u = 0u - 160u * du - dy * dv;
+        for (int x = 0; x < frame_width; ++x) {
+            *out++ = texture.texels[((v >> 16) & 63u) * texture_size + ((u >> 16) & 63u)];
+            v += dv;
+            u += du;
+        }
+    }
+}
+
+using RotozoomRoutine = void (*)(Frame&, const Texture64&, int32_t, float);
+
+// Into a frame with non-zero fourth bytes, as the tests use; ns_px is the time per frame pixel.
+void BM_Rotozoom(benchmark::State& state, RotozoomRoutine routine, float zoom) {
     show_state_once();
     auto texture = pattern_texture();
     auto frame = pattern_frame();
     for (auto _ : state) {
-        draw_rotozoom(*frame, *texture, 37, zoom);
+        routine(*frame, *texture, 37, zoom);
         benchmark::DoNotOptimize(frame->pixels.data());
         benchmark::ClobberMemory();
     }
+    state.counters["ns_px"] = benchmark::Counter(frame_pixels, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(BM_Rotozoom, zoom_0_01, 0.01f);
-BENCHMARK_CAPTURE(BM_Rotozoom, zoom_1, 1.0f);
-BENCHMARK_CAPTURE(BM_Rotozoom, zoom_3, 3.0f);
+// Ours keeps every fourth byte; the naive peer overwrites it.
+BENCHMARK_CAPTURE(BM_Rotozoom, ours_zoom_0_01, draw_rotozoom, 0.01f);
+BENCHMARK_CAPTURE(BM_Rotozoom, ours_zoom_1, draw_rotozoom, 1.0f);
+BENCHMARK_CAPTURE(BM_Rotozoom, ours_zoom_3, draw_rotozoom, 3.0f);
+BENCHMARK_CAPTURE(BM_Rotozoom, naive_zoom_0_01, naive_rotozoom, 0.01f);
+BENCHMARK_CAPTURE(BM_Rotozoom, naive_zoom_1, naive_rotozoom, 1.0f);
+BENCHMARK_CAPTURE(BM_Rotozoom, naive_zoom_3, naive_rotozoom, 3.0f);
 
 void BM_Tunnel(benchmark::State& state) {
     show_state_once();

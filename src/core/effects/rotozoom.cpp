@@ -29,11 +29,18 @@ void draw_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, 
         sum_cos += du;
     }
 
+    // The texels' low three bytes, copied once a call (4096 words against 64000
+    // pixels) into an array no store to the frame can change: the compiler then
+    // runs the lookup loop four pixels a step, where on the caller's texture it
+    // ran one (about 0.5 against 0.7 ns a pixel).
+    uint32_t colours[texture_size * texture_size];
+    for (int k = 0; k < texture_size * texture_size; ++k) colours[k] = texture.texels[k] & 0x00FFFFFFu;
+
     uint32_t row_cos = 0u - 100u * du;
     uint32_t row_sin = 0u - 100u * dv;
     uint32_t* pixel = frame.pixels.data();
     // A row's texel indices first, in a loop free of lookups that the compiler
-    // runs four lanes at a time, then the gather: about a quarter faster than one loop.
+    // runs four lanes at a time, then the lookups: about a quarter faster than one loop.
     uint32_t texel_index[frame_width];
     for (int y = 0; y < frame_height; ++y) {
         for (int x = 0; x < frame_width; ++x) {
@@ -41,10 +48,7 @@ void draw_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, 
             const uint32_t u = ((col_cos[x] - row_sin) >> 16) & 63u;
             texel_index[x] = v * texture_size + u;
         }
-        for (int x = 0; x < frame_width; ++x) {
-            const uint32_t texel = texture.texels[texel_index[x]];
-            pixel[x] = (pixel[x] & 0xFF000000u) | (texel & 0x00FFFFFFu);
-        }
+        for (int x = 0; x < frame_width; ++x) pixel[x] = (pixel[x] & 0xFF000000u) | colours[texel_index[x]];
         pixel += frame_width;
         row_cos += du;
         row_sin += dv;
