@@ -43,6 +43,20 @@ TEST_F(TunnelTest, TablesHoldTheTellingEntries) {
     }
 }
 
+// Every entry against its formula, evaluated point by point.
+TEST_F(TunnelTest, EveryEntryFollowsItsFormula) {
+    for (int y = -100; y < 100; ++y)
+        for (int x = -160; x < 160; ++x) {
+            if (x == 0 && y == 0) continue;
+            const double d = std::sqrt(static_cast<double>(x * x + y * y));
+            const auto depth = static_cast<uint8_t>(static_cast<int32_t>(3000.0 / d) & 0xFF);
+            const auto angle = static_cast<uint8_t>(
+                static_cast<int32_t>(std::atan2(static_cast<double>(y), static_cast<double>(x)) * 40.76433121019108) & 0xFF);
+            ASSERT_EQ(tunnel_depth()[table_index(x, y)], depth) << x << "," << y;
+            ASSERT_EQ(tunnel_angle()[table_index(x, y)], angle) << x << "," << y;
+        }
+}
+
 TEST_F(TunnelTest, AxisLiesAtPixel159_99) {
     draw_tunnel(*frame, *texture, 0, 0);
     EXPECT_EQ(frame->at(159, 99), fixture_texel(0, 0));
