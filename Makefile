@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
 WERROR ?= OFF
 
-.PHONY: deps build run test sanitize bench video web serve-web test-web
+.PHONY: deps build run test sanitize bench video web serve-web test-web windows test-windows
 
 deps:
 	@scripts/install-deps.sh
@@ -46,3 +46,11 @@ serve-web: web
 
 test-web:
 	WERROR=$(WERROR) scripts/test-web.sh build-web
+
+# The Windows version in build-win/ (its own deps: scripts/install-windows-deps.sh),
+# tested under wine in a private X server.
+windows:
+	@WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-windows.sh build-win
+
+test-windows: windows
+	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS)

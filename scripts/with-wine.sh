@@ -41,4 +41,7 @@ wine_reg() { wine reg add "$@" /f >/dev/null 2>&1; }
 wine_reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 # ALSA only: the sound-server driver would look for a server that is not there.
 wine_reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa
+# No window manager runs on the private server: wine draws the window frames
+# itself, and does not wait two seconds for one to withdraw each closed window.
+wine_reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 "$@"

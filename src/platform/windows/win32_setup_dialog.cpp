@@ -1,0 +1,122 @@
+#include "win32_setup_dialog.hpp"
+
+#include <windows.h>
+// windows.h renames MessageBox, ours included, to MessageBoxA.
+#undef MessageBox
+
+#include <optional>
+#include <string>
+
+#include "setup_dialog_ids.h"
+#include "setup_logic.hpp"
+#include "win32_message_box.hpp"
+
+namespace tavir {
+
+namespace {
+
+// What one open dialog works on; the dialog procedure finds it through the
+// window's user data, the output list's procedure through its parent's.
+struct DialogState {
+    Sound& sound;
+    int32_t* sample_rate;
+    uint8_t* window_mode;
+    std::optional<Win32MessageBox> owned_box;
+    std::optional<SetupLogic> logic;
+    WNDPROC previous_output_proc = nullptr;
+};
+
+DialogState* state_of(HWND dialog) { return reinterpret_cast<DialogState*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
+
+HWND control(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+void show_list(HWND dialog, int id, const ChoiceList& list) {
+    const HWND combo = control(dialog, id);
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    for (const std::string& entry : list.entries) {
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(list.selection), 0);
+}
+
+int selection_of(HWND dialog, int id) {
+    return static_cast<int>(SendMessageA(control(dialog, id), CB_GETCURSEL, 0, 0));
+}
+
+std::string text_of(HWND dialog, int id) {
+    const HWND window = control(dialog, id);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// Every command message that reaches the output list applies the output it
+// shows and refills the device list, before the list's own procedure sees it.
+LRESULT CALLBACK output_list_proc(HWND list, UINT message, WPARAM wparam, LPARAM lparam) {
+    const HWND dialog = GetParent(list);
+    DialogState* state = state_of(dialog);
+    if (message == WM_COMMAND) {
+        state->logic->select_output(static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)));
+        state->logic->output_list_command();
+        show_list(dialog, SETUP_DEVICE_LIST, state->logic->model().device_list);
+        const HWND devices = control(dialog, SETUP_DEVICE_LIST);
+        InvalidateRect(devices, nullptr, TRUE);
+        UpdateWindow(devices);
+    }
+    return CallWindowProcA(state->previous_output_proc, list, message, wparam, lparam);
+}
+
+void open_dialog(HWND dialog, DialogState& state) {
+    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
+    state.owned_box.emplace(dialog);
+    state.logic.emplace(state.sound, *state.owned_box);
+    state.logic->open();
+    const SetupModel& model = state.logic->model();
+    show_list(dialog, SETUP_OUTPUT_LIST, model.output_list);
+    // Replaced only once its entries are in, as the list has always been.
+    const HWND output_list = control(dialog, SETUP_OUTPUT_LIST);
+    state.previous_output_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(output_list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(output_list_proc)));
+    show_list(dialog, SETUP_MODE_LIST, model.mode_list);
+    show_list(dialog, SETUP_MIXER_LIST, model.mixer_list);
+    show_list(dialog, SETUP_DEVICE_LIST, model.device_list);
+}
+
+// The lists' current picks go to the logic first; the mode list's edit field
+// may hold free text, which selects the entry it names or none.
+int accept(HWND dialog, DialogState& state) {
+    SetupLogic& logic = *state.logic;
+    logic.select_device(selection_of(dialog, SETUP_DEVICE_LIST));
+    logic.select_mixer(selection_of(dialog, SETUP_MIXER_LIST));
+    logic.edit_mode_text(text_of(dialog, SETUP_MODE_LIST));
+    return logic.accept(state.sample_rate, state.window_mode);
+}
+
+INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        open_dialog(dialog, *reinterpret_cast<DialogState*>(lparam));
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    DialogState* state = state_of(dialog);
+    switch (LOWORD(wparam)) {
+    case IDOK:
+        EndDialog(dialog, accept(dialog, *state));
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, state->logic->cancel());
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+int Win32SetupDialog::run(int32_t* sample_rate, uint8_t* window_mode) {
+    DialogState state{sound_, sample_rate, window_mode, {}, {}, nullptr};
+    return static_cast<int>(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(SETUP_DIALOG), nullptr,
+                                            setup_dialog_proc, reinterpret_cast<LPARAM>(&state)));
+}
+
+}  // namespace tavir

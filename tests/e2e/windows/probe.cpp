@@ -1,0 +1,69 @@
+// Looks at tavir.exe's windows from outside, for the end-to-end runs under wine:
+//   probe dialog          the setup dialog's four lists: "ID SELECTION ENTRY|ENTRY|..."
+//   probe window TITLE    a window's client and screen size and whether it has a frame
+//   probe box CAPTION     a message box's text, then presses its OK
+// Each waits up to 30 s for its window and exits 1 when none appears.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+HWND wait_for(const char* window_class, const char* title) {
+    for (int i = 0; i < 3000; ++i) {
+        const HWND found = FindWindowA(window_class, title);
+        if (found != nullptr && IsWindowVisible(found)) return found;
+        Sleep(10);
+    }
+    std::fprintf(stderr, "probe: no window \"%s\"\n", title);
+    return nullptr;
+}
+
+void print_list(HWND dialog, int id) {
+    const HWND combo = GetDlgItem(dialog, id);
+    const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    std::printf("%d %d ", id, static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)));
+    // Asked in UTF-16: wine hands another process's list texts over in that form.
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        std::printf("%s%ls", i > 0 ? "|" : "", text);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "dialog" && argc == 2) {
+        const HWND dialog = wait_for("#32770", "T A V I R - a quorlen & friends presentation");
+        if (dialog == nullptr) return 1;
+        for (int id : {1012, 1010, 1011, 1005}) print_list(dialog, id);
+        return 0;
+    }
+    if (what == "window" && argc == 3) {
+        const HWND window = wait_for(nullptr, argv[2]);
+        if (window == nullptr) return 1;
+        RECT client;
+        GetClientRect(window, &client);
+        std::printf("client %ldx%ld\n", client.right, client.bottom);
+        std::printf("screen %dx%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        std::printf("frame %s\n", (GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) != 0 ? "yes" : "no");
+        return 0;
+    }
+    if (what == "box" && argc == 3) {
+        const HWND box = wait_for("#32770", argv[2]);
+        if (box == nullptr) return 1;
+        char text[1024] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        std::printf("%s\n", text);
+        std::fflush(stdout);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: probe dialog | window TITLE | box CAPTION\n");
+    return 2;
+}

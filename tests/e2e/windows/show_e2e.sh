@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real tavir.exe under wine, on the private X server of
+# scripts/with-wine.sh. usage: show_e2e.sh CASE TAVIR_EXE PROBE_EXE MAKE_TEST_MODULE_EXE
+# Exits 77 (skipped) outside that harness.
+set -uo pipefail
+
+case_name=$1
+tavir=$2
+probe=$3
+make_module=$4
+title="TAVIR - a quorlen and friends presentation"
+
+if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
+  echo "skipped: no wine prefix or DISPLAY (run through scripts/with-wine.sh)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case_name): $*"
+  echo "--- tavir's output:"
+  cat "$work/out.txt" 2>/dev/null
+  exit 1
+}
+
+unset TAVIR_SKIP_SETUP TAVIR_WINDOWED TAVIR_ASPECT
+
+start() {
+  (cd "$work" && exec wine "$tavir" >"$work/out.txt" 2>&1) &
+  pid=$!
+}
+
+# Its console output comes with CR LF line ends.
+probe() { (cd "$work" && wine "$probe" "$@") | tr -d '\r'; }
+
+# Waits up to $1 seconds for the show to end; sets rc.
+wait_exit() {
+  local tenths=$(($1 * 10))
+  for _ in $(seq "$tenths"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "still running after $1 s"
+  wait "$pid"
+  rc=$?
+  pid=
+}
+
+# A key as a person presses it, to whichever window has the focus.
+press() { xdotool key "$1"; }
+
+valid_module() { (cd "$work" && wine "$make_module" ibo.mod valid) || fail "cannot write the test module"; }
+
+expect_line() { grep -qxF "$2" <<<"$1" || fail "no line \"$2\" in: $1"; }
+
+case "$case_name" in
+dialog_escape)
+  valid_module
+  start
+  lists=$(probe dialog) || fail "no setup dialog"
+  expect_line "$lists" "1012 0 Direct Sound|Windows Multimedia WaveOut"
+  expect_line "$lists" "1011 0 Autodetect|Standard Blend Mode Mixer|Standard Blend Mode Mixer with MU-Law compression|Pentium Optimized MMX Mixer|PPro/P2/P3 Optimized MMX Mixer|Quality 32bit Interpolating FPU Mixer|Quality 32bit Interpolating FPU Mixer with MU-Law"
+  expect_line "$lists" "1005 1 Fullscreen|Windowed"
+  grep -qE '^1010 0 [^|]+' <<<"$lists" || fail "no sound device listed, first selected: $lists"
+  press Escape
+  wait_exit 30
+  [ "$rc" -eq 1 ] || fail "exit code $rc after Escape, not 1"
+  ;;
+dialog_return_key)
+  valid_module
+  start
+  probe dialog >/dev/null || fail "no setup dialog"
+  press Return
+  shape=$(probe window "$title") || fail "no window titled \"$title\" after Return"
+  expect_line "$shape" "frame yes"
+  sleep 1
+  press space
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
+  ;;
+full_screen_key)
+  valid_module
+  export TAVIR_SKIP_SETUP=1
+  start
+  shape=$(probe window "$title") || fail "no window titled \"$title\""
+  screen=$(sed -n 's/^screen //p' <<<"$shape")
+  expect_line "$shape" "client $screen"
+  expect_line "$shape" "frame no"
+  sleep 1
+  press space
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
+  ;;
+missing_module | no_sound)
+  text="FMUSIC_LoadSong - Can't load the module ibo.mod"
+  if [ "$case_name" = no_sound ]; then
+    valid_module
+    text="FSOUND_Init - Can't initialize player"
+    # Wine's ALSA driver switched off for this run: no sound device at all.
+    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
+  fi
+  export TAVIR_SKIP_SETUP=1 TAVIR_WINDOWED=1
+  start
+  shown=$(probe box Error) || fail "no error box"
+  [ "$shown" = "$text" ] || fail "the box says \"$shown\", not \"$text\""
+  wait_exit 30
+  [ "$rc" -eq 1 ] || fail "exit code $rc, not 1"
+  ;;
+full_length)
+  valid_module
+  export TAVIR_SKIP_SETUP=1 TAVIR_WINDOWED=1
+  start
+  probe window "$title" >/dev/null || fail "no window titled \"$title\""
+  wait_exit 300
+  [ "$rc" -eq 0 ] || fail "exit code $rc at the end of the show, not 0"
+  ;;
+*)
+  echo "unknown case $case_name"
+  exit 2
+  ;;
+esac
+echo "ok ($case_name)"

@@ -1,0 +1,211 @@
+// The real dialog 109 under wine, driven from a second thread as a user would:
+// keys to the lists and buttons, then what the lists show and what reached the
+// sound library. What each command means is the setup logic's test.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+// windows.h renames MessageBox, ours included, to MessageBoxA.
+#undef MessageBox
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/fake_platform.hpp"
+#include "win32_setup_dialog.hpp"
+
+namespace tavir {
+namespace {
+
+using testing::CallLog;
+using testing::FakeSound;
+
+constexpr const char* dialog_title = "T A V I R - a quorlen & friends presentation";
+constexpr const char* dialog_class = "#32770";
+
+HWND wait_for_window(const char* title, HWND owner = nullptr) {
+    for (int i = 0; i < 500; ++i) {
+        const HWND found = FindWindowA(dialog_class, title);
+        if (found != nullptr && IsWindowVisible(found) && (owner == nullptr || GetWindow(found, GW_OWNER) == owner)) {
+            return found;
+        }
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+struct ListView {
+    std::vector<std::string> entries;
+    int selection;
+    std::string text;
+};
+
+// What a list shows, read through the control's own messages.
+ListView list_of(HWND dialog, int id) {
+    const HWND combo = GetDlgItem(dialog, id);
+    ListView view;
+    const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        view.entries.emplace_back(text);
+    }
+    view.selection = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    char text[256] = {};
+    GetWindowTextA(combo, text, sizeof text);
+    view.text = text;
+    return view;
+}
+
+// A key pressed on a list, handled before this returns.
+void press_on_list(HWND list, WPARAM key) {
+    SendMessageA(list, WM_KEYDOWN, key, 1);
+    SendMessageA(list, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+}
+
+// A key pressed where the dialog's own message loop sees it first, as it
+// does Return and Escape.
+void press_in_dialog(HWND window, WPARAM key) {
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+}
+
+struct Outcome {
+    int result;
+    int32_t sample_rate;
+    uint8_t window_mode;
+};
+
+// Runs the dialog on this thread and act on another once it is on the screen.
+Outcome run_dialog(FakeSound& sound, const std::function<void(HWND)>& act) {
+    int32_t rate = 11025;
+    uint8_t mode = 7;
+    std::thread user([&] {
+        const HWND dialog = wait_for_window(dialog_title);
+        ASSERT_NE(dialog, nullptr) << "the dialog did not appear";
+        act(dialog);
+    });
+    Win32SetupDialog dialog(sound);
+    const int result = dialog.run(&rate, &mode);
+    user.join();
+    return {result, rate, mode};
+}
+
+bool logged(const CallLog& log, const std::string& call) { return std::find(log.begin(), log.end(), call) != log.end(); }
+
+TEST(Win32SetupDialog, ShowsTheLibrarysSettingsAndEscapeCancels) {
+    CallLog log;
+    FakeSound sound(log);
+    sound.driver_index = 1;
+    sound.mixer_code = 1;
+    sound.mulaw = true;
+    ListView output, device, mixer, mode;
+    HWND focus = nullptr;
+    HWND output_list = nullptr;
+    const Outcome outcome = run_dialog(sound, [&](HWND dialog) {
+        output = list_of(dialog, 1012);
+        device = list_of(dialog, 1010);
+        mixer = list_of(dialog, 1011);
+        mode = list_of(dialog, 1005);
+        output_list = GetDlgItem(dialog, 1012);
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui);
+        focus = gui.hwndFocus;
+        press_in_dialog(GetDlgItem(dialog, 1012), VK_ESCAPE);
+    });
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.sample_rate, 11025) << "Cancel leaves the rate alone";
+    EXPECT_EQ(outcome.window_mode, 7) << "Cancel leaves the mode alone";
+
+    EXPECT_EQ(output.entries, (std::vector<std::string>{"Direct Sound", "Windows Multimedia WaveOut"}));
+    EXPECT_EQ(output.selection, 0);
+    EXPECT_EQ(device.entries, (std::vector<std::string>{"Built-in Audio", "USB Headset"}));
+    EXPECT_EQ(device.selection, 1);
+    EXPECT_EQ(mixer.entries.size(), 7u);
+    EXPECT_EQ(mixer.text, "Standard Blend Mode Mixer with MU-Law compression");
+    EXPECT_EQ(mode.entries, (std::vector<std::string>{"Fullscreen", "Windowed"}));
+    EXPECT_EQ(mode.text, "Windowed");
+    EXPECT_EQ(focus, output_list) << "the first list with a tab stop has the focus";
+    // Cancel put the library back as the dialog found it, in this order.
+    const std::vector<std::string> tail(log.end() - 4, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"sound.set_output 2", "sound.set_driver 1", "sound.use_mulaw 1",
+                                              "sound.set_mixer 1"}));
+}
+
+TEST(Win32SetupDialog, ChoosingWaveOutAppliesItAtOnceAndRefillsTheDevices) {
+    CallLog log;
+    FakeSound sound(log);
+    ListView device;
+    bool applied_before_ok = false;
+    const Outcome outcome = run_dialog(sound, [&](HWND dialog) {
+        press_on_list(GetDlgItem(dialog, 1012), VK_DOWN);
+        applied_before_ok = logged(log, "sound.set_output 1");
+        device = list_of(dialog, 1010);
+        press_in_dialog(GetDlgItem(dialog, 1012), VK_RETURN);
+    });
+    EXPECT_TRUE(applied_before_ok);
+    EXPECT_EQ(device.entries, (std::vector<std::string>{"default"}));
+    EXPECT_EQ(device.selection, 0);
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(outcome.sample_rate, 44100);
+    EXPECT_EQ(outcome.window_mode, 1);
+    EXPECT_EQ(sound.output_code, 1);
+    EXPECT_TRUE(logged(log, "sound.set_driver 0"));
+    EXPECT_TRUE(logged(log, "sound.set_mixer 0"));
+}
+
+TEST(Win32SetupDialog, OkWithAMuLawMixerShowsTheWarningOwnedByTheDialog) {
+    CallLog log;
+    FakeSound sound(log);
+    sound.mixer_code = 5;
+    sound.mulaw = true;
+    HWND owner = nullptr;
+    HWND box = nullptr;
+    LONG box_style = 0;
+    const Outcome outcome = run_dialog(sound, [&](HWND dialog) {
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        box = wait_for_window("WARNING!", dialog);
+        ASSERT_NE(box, nullptr) << "no warning box";
+        owner = GetWindow(box, GW_OWNER);
+        box_style = GetWindowLongA(box, GWL_EXSTYLE);
+        EXPECT_TRUE(IsWindow(dialog)) << "the dialog waits for the box";
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_NE(owner, nullptr);
+    EXPECT_NE(box_style & WS_EX_TOPMOST, 0) << "system-modal";
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_TRUE(sound.mulaw);
+    EXPECT_EQ(sound.mixer_code, 5);
+}
+
+TEST(Win32SetupDialog, FreeTextInTheModeListLeavesTheModeAsItWas) {
+    const struct {
+        const char* typed;
+        uint8_t mode;
+    } cases[] = {{"Fullscreen", 0}, {"Windowed", 1}, {"full screen please", 7}};
+    for (const auto& c : cases) {
+        CallLog log;
+        FakeSound sound(log);
+        const Outcome outcome = run_dialog(sound, [&](HWND dialog) {
+            const HWND edit = FindWindowExA(GetDlgItem(dialog, 1005), nullptr, "Edit", nullptr);
+            ASSERT_NE(edit, nullptr);
+            SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(outcome.result, 1) << c.typed;
+        EXPECT_EQ(outcome.window_mode, c.mode) << c.typed;
+    }
+}
+
+TEST(Win32SetupDialog, TheCloseBoxCancels) {
+    CallLog log;
+    FakeSound sound(log);
+    const Outcome outcome = run_dialog(sound, [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(outcome.result, 0);
+}
+
+}  // namespace
+}  // namespace tavir
