@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "setup_logic.hpp"
+#include "show_icon.hpp"
 
 namespace tavir {
 
@@ -175,6 +176,15 @@ void SetupView::build() {
     gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    IconImage icon = show_icon();
+    if (!icon.rgba.empty()) {
+        GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+        GdkPixbuf* picture = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height,
+                                                       icon.width * 4);
+        gtk_window_set_icon(GTK_WINDOW(window_), picture);
+        g_object_unref(picture);
+        g_bytes_unref(bytes);
+    }
 
     output_list_ = new_list("output_list");
     device_list_ = new_list("device_list");

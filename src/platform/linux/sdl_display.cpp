@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "sdl_message_box.hpp"
+#include "show_icon.hpp"
 
 namespace tavir {
 namespace {
@@ -166,6 +167,13 @@ void SdlDisplay::open_window(const std::string& caption, int width, int height) 
         const std::string error = SDL_GetError();
         close_window();
         fail("Cannot open the display window: " + error);
+    }
+    IconImage icon = show_icon();
+    if (SDL_Surface* picture = icon.rgba.empty() ? nullptr
+                                                 : SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                                      icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, picture);
+        SDL_FreeSurface(picture);
     }
 }
 

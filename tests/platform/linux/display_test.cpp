@@ -16,6 +16,7 @@
 #include "sdl_display.hpp"
 #include "sdl_message_box.hpp"
 #include "sdl_video.hpp"
+#include "show_icon.hpp"
 
 // In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
 // the process ends, some in libraries already unloaded, so no suppression
@@ -255,6 +256,38 @@ TEST_F(SdlDisplayOnScreen, AFreshWindowTakesTheLargestMultipleInTwoThirdsOfTheDe
     SDL_GetWindowSize(shown.window, &w, &h);
     EXPECT_EQ(w, want.w);
     EXPECT_EQ(h, want.h);
+    display.destroy_console();
+}
+
+// The window carries the icon the package installs, for the desktop's task list.
+TEST_F(SdlDisplayOnScreen, TheWindowHasTheShowsIcon) {
+    const IconImage icon = show_icon();
+    ASSERT_EQ(icon.width, 64);
+    ASSERT_EQ(icon.height, 64);
+    // Rounded corners: the first pixel is clear, the middle one opaque.
+    EXPECT_EQ(icon.rgba[3], 0);
+    EXPECT_EQ(icon.rgba[(32 * 64 + 32) * 4 + 3], 255);
+
+    ShowWindow shown;
+    SdlDisplay display(&shown);
+    open(display);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(shown.window, &info), SDL_TRUE);
+    ::Display* x = info.info.x11.display;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(x, info.info.x11.window, XInternAtom(x, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType,
+                       &type, &format, &count, &after, &data);
+    ASSERT_NE(data, nullptr) << "no _NET_WM_ICON on the window";
+    const auto* words = reinterpret_cast<const unsigned long*>(data);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(words[0], 64u);
+    EXPECT_EQ(words[1], 64u);
+    XFree(data);
     display.destroy_console();
 }
 

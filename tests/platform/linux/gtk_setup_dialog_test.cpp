@@ -377,6 +377,15 @@ TEST_F(GtkSetupDialogTest, TheOutputAndMixerListsSayWhatTheirEntryMeansHere) {
     EXPECT_NE(tips[3].find("no interpolation"), std::string::npos) << tips[3];
 }
 
+TEST_F(GtkSetupDialogTest, TheDialogHasTheShowsIcon) {
+    int width = 0;
+    run_dialog([&](GtkWidget* window) {
+        if (GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window))) width = gdk_pixbuf_get_width(icon);
+        send_key(window, GDK_KEY_Escape);
+    });
+    EXPECT_EQ(width, 64);
+}
+
 TEST_F(GtkSetupDialogTest, OkIsDrawnAsTheDefault) {
     bool marked = false;
     run_dialog([&](GtkWidget* window) {
