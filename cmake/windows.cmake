@@ -22,6 +22,8 @@ add_subdirectory(src/platform/windows)
 
 add_executable(tavir WIN32 src/programs/tavir_windows.cpp $<TARGET_OBJECTS:tavir_resources>)
 target_link_libraries(tavir PRIVATE tavir_platform_windows tavir_loop)
+# Without its symbol table the program is about half the size.
+target_link_options(tavir PRIVATE -s)
 
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/ibo.mod
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod ${CMAKE_BINARY_DIR}/ibo.mod

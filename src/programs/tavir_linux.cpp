@@ -12,30 +12,11 @@
 #include "module_search.hpp"
 #include "monotonic_counter.hpp"
 #include "openmpt_sound.hpp"
+#include "preset_setup_dialog.hpp"
 #include "run_show.hpp"
 #include "sdl_display.hpp"
 #include "sdl_message_box.hpp"
 #include "silent_sound.hpp"
-
-namespace {
-
-// For --no-setup: no dialog, the show starts as if none could be shown, full
-// screen, or windowed when asked for.
-class PresetSetupDialog final : public tavir::SetupDialog {
-public:
-    explicit PresetSetupDialog(bool windowed) : windowed_(windowed) {}
-
-    int run(int32_t*, uint8_t* window_mode) override {
-        if (!windowed_) return -1;
-        *window_mode = 1;
-        return 1;
-    }
-
-private:
-    bool windowed_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const tavir::CommandLine line =
@@ -65,7 +46,7 @@ int main(int argc, char** argv) {
     tavir::MonotonicCounter counter;
     std::unique_ptr<tavir::SetupDialog> dialog;
     if (options.skip_setup) {
-        dialog = std::make_unique<PresetSetupDialog>(options.windowed.value_or(false));
+        dialog = std::make_unique<tavir::PresetSetupDialog>(options.windowed.value_or(false));
     } else {
         std::optional<int> preset_mode;
         if (options.windowed) preset_mode = *options.windowed ? 1 : 0;

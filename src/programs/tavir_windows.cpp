@@ -10,6 +10,7 @@
 
 #include "picture_placement.hpp"
 #include "qpc_counter.hpp"
+#include "preset_setup_dialog.hpp"
 #include "run_show.hpp"
 #include "win32_display.hpp"
 #include "win32_message_box.hpp"
@@ -23,22 +24,6 @@ bool environment_says(const char* name, const char* what = "1") {
     return value != nullptr && std::strcmp(value, what) == 0;
 }
 
-// For scripted runs (TAVIR_SKIP_SETUP=1): no dialog, the show starts as if
-// none could be shown, full screen, or windowed with TAVIR_WINDOWED=1.
-class PresetSetupDialog final : public tavir::SetupDialog {
-public:
-    explicit PresetSetupDialog(bool windowed) : windowed_(windowed) {}
-
-    int run(int32_t*, uint8_t* window_mode) override {
-        if (!windowed_) return -1;
-        *window_mode = 1;
-        return 1;
-    }
-
-private:
-    bool windowed_;
-};
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -50,7 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     tavir::QpcCounter counter;
     std::unique_ptr<tavir::SetupDialog> dialog;
     if (environment_says("TAVIR_SKIP_SETUP")) {
-        dialog = std::make_unique<PresetSetupDialog>(environment_says("TAVIR_WINDOWED"));
+        dialog = std::make_unique<tavir::PresetSetupDialog>(environment_says("TAVIR_WINDOWED"));
     } else {
         dialog = std::make_unique<tavir::Win32SetupDialog>(sound);
     }

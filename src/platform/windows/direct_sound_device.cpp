@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "audio_devices.hpp"
+#include "wave_format.hpp"
 
 namespace tavir {
 namespace {
@@ -144,13 +145,7 @@ std::unique_ptr<AudioDevice> open_direct_sound(int index, StreamShape shape, Fil
         return nullptr;
     }
 
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 2;
-    format.nSamplesPerSec = static_cast<DWORD>(shape.rate);
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 4;
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    WAVEFORMATEX format = stereo_16bit_format(shape.rate);
     const size_t period = period_frames(shape);
     // At least two periods, so the thread always has a whole one to fill.
     const size_t ahead = std::max(2 * period, static_cast<size_t>(shape.rate) * static_cast<size_t>(shape.ahead_ms) / 1000);

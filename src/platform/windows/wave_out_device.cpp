@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "audio_devices.hpp"
+#include "wave_format.hpp"
 
 namespace tavir {
 namespace {
@@ -88,13 +89,7 @@ std::vector<std::string> wave_out_device_names() {
 
 std::unique_ptr<AudioDevice> open_wave_out(int index, StreamShape shape, FillAudio fill, std::string* failure) {
     const bool listed = index >= 0 && static_cast<UINT>(index) < waveOutGetNumDevs();
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 2;
-    format.nSamplesPerSec = static_cast<DWORD>(shape.rate);
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 4;
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    WAVEFORMATEX format = stereo_16bit_format(shape.rate);
 
     const HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     HWAVEOUT device = nullptr;
