@@ -4,7 +4,12 @@ JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
 WERROR ?= OFF
 
-.PHONY: deps build run test sanitize bench video web serve-web test-web windows test-windows
+.PHONY: all deps build run test sanitize bench video package web serve-web test-web windows test-windows
+
+# Plain `make`: install what is missing, build, and say what there is.
+all: build
+	@echo "make: $(BUILD)/tavir (the show), $(BUILD)/tavir-render (the show offline) and $(BUILD)/ibo.mod are built;" \
+	  "make run starts the show, make test tests it, make package builds a Debian package"
 
 deps:
 	@scripts/install-deps.sh
@@ -31,9 +36,18 @@ bench: build
 	  "install libbenchmark-dev (make deps does) and run make bench again" >&2; exit 1; }
 	$(BUILD)/tavir-bench
 	$(BUILD)/tavir-render bench
+	bench/desktop_cpu.sh $(BUILD)/tavir
 
 video: build
 	$(BUILD)/tavir-render video --out $(BUILD)/tavir.mp4
+
+# A Debian package of tavir and tavir-render, built for /usr in build-deb/.
+package: deps
+	@cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTAVIR_WERROR=$(WERROR) >/dev/null
+	@cmake --build build-deb -j $(JOBS) --target tavir tavir-render module man_pages
+	@cd build-deb && cpack -G DEB >/dev/null
+	@echo "make package: build-deb/$$(cd build-deb && ls tavir_*.deb);" \
+	  "install it with: sudo apt-get install ./build-deb/$$(cd build-deb && ls tavir_*.deb)"
 
 # The browser version in build-web/ (its own deps: scripts/install-web-deps.sh).
 WEB_PORT ?= 8000

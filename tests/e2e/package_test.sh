@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Debian package, unpacked into a temporary root as dpkg lays it out: the
+# programs run from there, and the show plays the module from the packaged
+# data directory, with none in its working directory or beside it.
+# usage: package_test.sh BUILD_DIR INSTALL_PREFIX
+set -uo pipefail
+
+build=$1
+prefix=$2
+title="TAVIR - a quorlen and friends presentation"
+
+command -v dpkg-deb >/dev/null || { echo "skipped: dpkg-deb is missing"; exit 77; }
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL (package): $*"
+  exit 1
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.txt" 2>&1 ||
+  { cat "$work/cpack.txt"; fail "cpack could not build the package"; }
+deb=$(ls "$work"/out/tavir_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "cpack wrote no tavir_*.deb"
+dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb cannot unpack $deb"
+root=$work/root$prefix
+
+for file in games/tavir bin/tavir-render share/games/tavir/ibo.mod share/applications/tavir.desktop \
+  share/man/man6/tavir.6.gz share/man/man1/tavir-render.1.gz; do
+  [ -f "$root/$file" ] || fail "the package has no $prefix/$file"
+done
+for size in 16 32 48 64 128 256; do
+  icon=$root/share/icons/hicolor/${size}x${size}/apps/tavir.png
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "no ${size}x${size} icon"
+done
+grep -qx "Exec=tavir" "$root/share/applications/tavir.desktop" || fail "the desktop entry does not start tavir"
+grep -qx "Icon=tavir" "$root/share/applications/tavir.desktop" || fail "the desktop entry has not the icon"
+zcat "$root/share/man/man6/tavir.6.gz" | grep -qF 'no\-sound' || fail "tavir.6 does not document --no-sound"
+
+mkdir "$work/empty"
+cd "$work/empty" || fail "no working directory"
+"$root/games/tavir" --version >"$work/version.txt" 2>&1 || fail "tavir --version exits $?: $(cat "$work/version.txt")"
+grep -qE '^tavir [0-9]' "$work/version.txt" || fail "tavir --version says: $(cat "$work/version.txt")"
+"$root/bin/tavir-render" frame --tick 5000 --out "$work/frame.png" >"$work/render.txt" 2>&1 ||
+  fail "tavir-render frame exits $?: $(cat "$work/render.txt")"
+[ "$(identify -format '%wx%h' "$work/frame.png" 2>/dev/null)" = 320x200 ] || fail "tavir-render frame wrote no 320x200 picture"
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "ok (package; the show itself not run: no DISPLAY)"
+  exit 0
+fi
+# The show, silent but decoding the module, from a directory without one.
+SDL_AUDIODRIVER=dummy "$root/games/tavir" --no-setup --window >"$work/show.txt" 2>&1 &
+pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | tail -n 1)
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the packaged show ended before its window appeared: $(cat "$work/show.txt")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "the packaged show opened no window"
+sleep 0.5
+xdotool key --window "$window" space
+for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the packaged show did not end after a key"
+wait "$pid"
+rc=$?
+pid=
+[ "$rc" -eq 0 ] || fail "the packaged show exits $rc, not 0: $(cat "$work/show.txt")"
+echo "ok (package)"
