@@ -1,7 +1,7 @@
 // Looks at tavir.exe's windows from outside, for the end-to-end runs under wine:
 //   probe dialog          the setup dialog's four lists: "ID SELECTION ENTRY|ENTRY|..."
 //   probe window TITLE    a window's client and screen size and whether it has a frame
-//   probe box CAPTION     a message box's text, then presses its OK
+//   probe box CAPTION     a message box's text and whether it stays on top (system-modal), then presses its OK
 // Each waits up to 30 s for its window and exits 1 when none appears.
 #include <windows.h>
 
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         char text[1024] = {};
         GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
         std::printf("%s\n", text);
+        std::printf("on top %s\n", (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? "yes" : "no");
         std::fflush(stdout);
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         return 0;

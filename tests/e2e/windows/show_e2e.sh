@@ -109,7 +109,8 @@ missing_module | no_sound)
   export TAVIR_SKIP_SETUP=1 TAVIR_WINDOWED=1
   start
   shown=$(probe box Error) || fail "no error box"
-  [ "$shown" = "$text" ] || fail "the box says \"$shown\", not \"$text\""
+  [ "$(head -n 1 <<<"$shown")" = "$text" ] || fail "the box says \"$shown\", not \"$text\""
+  expect_line "$shown" "on top yes"
   wait_exit 30
   [ "$rc" -eq 1 ] || fail "exit code $rc, not 1"
   ;;
