@@ -12,8 +12,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   # tavir-render video and its test's ffprobe
   ffmpeg
-  # make package: CPack finds the programs' library dependencies with dpkg-shlibdeps
-  dpkg-dev
+  # make package: CPack finds the programs' library dependencies with file and dpkg-shlibdeps
+  file dpkg-dev
   python3-pil fonts-dejavu-core
 )
 
