@@ -1,5 +1,6 @@
 #include "output_file.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ bool OutputFile::open(const std::string& target, std::string& error) {
     const std::string pattern = (directory / leaf).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = mkstemps(name.data(), static_cast<int>(extension.size()));
+    const int fd = mkostemps(name.data(), static_cast<int>(extension.size()), O_CLOEXEC);
     if (fd < 0) {
         error = cannot_write(target, std::strerror(errno));
         return false;
