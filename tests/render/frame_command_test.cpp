@@ -125,35 +125,88 @@ TEST_F(FrameCommand, PngIsTheSameFrameAsRgb) {
 
 TEST_F(FrameCommand, FramesWritesOneFilePerTickNamedByTick) {
     const fs::path out = dir / "new" / "frames";  // created as needed
-    ASSERT_EQ(run_tool("frames --ticks 4300..4310/5,-3 --format raw --out-dir " + out.string()), 0);
+    ASSERT_EQ(run_tool("frames --ticks 4300..4310/5,25999 --format raw --out-dir " + out.string()), 0);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(out)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"-3.raw", "4300.raw", "4305.raw", "4310.raw"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"25999.raw", "4300.raw", "4305.raw", "4310.raw"}));
     EXPECT_TRUE(file_bytes(out / "4305.raw") == expected_raw(4305, false));
-    EXPECT_TRUE(file_bytes(out / "-3.raw") == std::vector<uint8_t>(256000, 0));  // nothing drawn before tick 0
+    EXPECT_TRUE(file_bytes(out / "25999.raw") == std::vector<uint8_t>(256000, 0));  // the picture ended at 25100
 
     ASSERT_EQ(run_tool("frames --ticks 7 --stage scene --out-dir " + out.string()), 0);
     EXPECT_TRUE(fs::exists(out / "7.png"));
 }
 
-TEST_F(FrameCommand, BadArgumentsGetTheUsageAndExitCode2) {
+// Every command: one line naming what was wrong, then the usage, exit 2, nothing written.
+TEST_F(FrameCommand, BadArgumentsGetOneLineThenTheUsageAndExitCode2) {
     const std::string out = (dir / "x").string();
-    const std::vector<std::string> cases = {
-             "frame", "frame --tick 5", "frame --out " + out, "frame --tick a --out " + out,
-             "frame --tick 1..2 --out " + out, "frame --tick 5 --out", "frame --tick 5 --out " + out + " --stage all",
-             "frame --tick 5 --out " + out + " --format jpg", "frame --tick 5 --out " + out + " --bogus 1",
-             "frame --tick 5 --tick 6 --out " + out, "frame --tick 5 --out-dir " + out,
-             "frame --tick 99999999999 --out " + out, "frames --ticks 5..1 --out-dir " + out,
-             "frames --ticks 1,,2 --out-dir " + out, "frames --ticks 1..5/0 --out-dir " + out,
-             "frames --ticks '' --out-dir " + out, "frames --tick 5 --out-dir " + out, "frames --ticks 5",
-             "frames --ticks 5 --out " + out};
-    for (const std::string& args : cases) {
+    const struct {
+        std::string args;
+        std::string fault;
+    } cases[] = {
+        {"", "no command given"},
+        {"film --out " + out, "unknown command film"},
+        {"frame", "missing --tick"},
+        {"frame --tick 5", "missing --out"},
+        {"frame --out " + out, "missing --tick"},
+        {"frame --tick a --out " + out, "--tick: 'a' is not a tick"},
+        {"frame --tick 1..2 --out " + out, "--tick: '1..2' is not a tick"},
+        {"frame --tick 5 --out", "--out needs a value"},
+        {"frame --tick 5 --out ''", "--out needs a value"},
+        {"frame --tick 5 --out " + out + " --stage all", "--stage: 'all' is not scene or output"},
+        {"frame --tick 5 --out " + out + " --format jpg", "--format: 'jpg' is not png or raw"},
+        {"frame --tick 5 --out " + out + " --bogus 1", "unknown option --bogus"},
+        {"frame --tick 5 --tick 6 --out " + out, "--tick given twice"},
+        {"frame --tick 5 --out-dir " + out, "unknown option --out-dir"},
+        {"frame --tick 99999999999 --out " + out, "--tick: '99999999999' is not a tick"},
+        // The one rule for ticks: those the show presents, 0 to 25999.
+        {"frame --tick -5 --out " + out, "tick -5 is outside the show, 0 to 25999"},
+        {"frame --tick 26000 --out " + out, "tick 26000 is outside the show, 0 to 25999"},
+        {"frame --tick 99999 --out " + out, "tick 99999 is outside the show, 0 to 25999"},
+        {"frames --ticks 25990..26010/5 --out-dir " + out, "tick 26010 is outside the show, 0 to 25999"},
+        {"frames --ticks 5,-1..3 --out-dir " + out, "tick -1 is outside the show, 0 to 25999"},
+        {"frames --ticks 5..1 --out-dir " + out, "--ticks: '5..1' is not a list of T, A..B or A..B/S"},
+        {"frames --ticks 1,,2 --out-dir " + out, "--ticks: '1,,2' is not a list of T, A..B or A..B/S"},
+        {"frames --ticks 1..5/0 --out-dir " + out, "--ticks: '1..5/0' is not a list of T, A..B or A..B/S"},
+        {"frames --ticks '' --out-dir " + out, "--ticks needs a value"},
+        {"frames --tick 5 --out-dir " + out, "unknown option --tick"},
+        {"frames --ticks 5", "missing --out-dir"},
+        {"frames --ticks 5 --out " + out, "unknown option --out"},
+        {"sheet --out " + out + " --out " + out, "--out given twice"},
+        {"sheet", "missing --out"},
+        {"assets --out-dir", "--out-dir needs a value"},
+        {"assets --out " + out, "unknown option --out"},
+        {"bench --quick", "bench takes no options"},
+        {"video", "missing --out"},
+        {"video --out " + out + " --out " + out, "--out given twice"},
+        {"video --out " + out + " --to-tick 0", "--to-tick: '0' is not a whole number from 1 to 26000"},
+        {"video --out " + out + " --to-tick 26001", "--to-tick: '26001' is not a whole number from 1 to 26000"},
+        {"video --out " + out + " --fps 0", "--fps: '0' is not a whole number from 1 to 240"},
+        {"video --out " + out + " --scale 17", "--scale: '17' is not a whole number from 1 to 16"},
+        {"video --out " + out + " --aspect 16:9", "--aspect: '16:9' is not square or 4:3"},
+        {"video --out " + out + " --module", "--module needs a value"},
+    };
+    for (const auto& c : cases) {
         std::string err;
-        EXPECT_EQ(run_tool(args, &err), 2) << args;
-        EXPECT_NE(err.find("usage: tavir-render frame"), std::string::npos) << args;
+        EXPECT_EQ(run_tool(c.args, &err), 2) << c.args;
+        EXPECT_EQ(err.substr(0, err.find('\n')), "tavir-render: " + c.fault) << c.args;
+        EXPECT_EQ(err.find("usage: tavir-render frame"), err.find('\n') + 1) << c.args;
     }
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(FrameCommand, HelpListsEveryOptionOnStandardOutput) {
+    const fs::path out = dir / "help.txt";
+    std::string err;
+    ASSERT_EQ(run_tool("--help >" + out.string(), &err), 0);
+    EXPECT_EQ(err, "");
+    std::ifstream in(out);
+    const std::string help(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(help.rfind("usage: tavir-render frame", 0), 0u) << help;
+    for (const char* option : {"--tick ", "--ticks ", "--stage ", "--format ", "--out ", "--out-dir ", "--fps ", "--scale ",
+                               "--aspect ", "--to-tick ", "--module ", "sheet ", "bench", "assets "}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
 }
 
 TEST_F(FrameCommand, UnwritableOutputGetsOneLineAndExitCode1) {

@@ -1,15 +1,14 @@
 // tavir-render assets --out-dir DIR: every built-in asset in its stored form.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
 
 #include "assets/assets.hpp"
 #include "commands.hpp"
+#include "options.hpp"
+#include "output_file.hpp"
 #include "png_io.hpp"
 
 namespace tavir::render {
@@ -38,27 +37,20 @@ bool write_image(const std::string& dir, const ImageExport& image, std::string& 
 }
 
 bool write_text(const std::string& dir, const TextExport& text, std::string& error) {
-    const std::string path = dir + "/" + text.file;
-    std::ofstream out(path, std::ios::binary);
-    out.write(text.data.data(), static_cast<std::streamsize>(text.data.size() - 1));
-    if (!out.flush()) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return files::write_file(dir + "/" + text.file, text.data.data(), text.data.size() - 1, error);
 }
 
 }  // namespace
 
 int assets_command(int argc, char** argv) {
-    if (argc != 2 || std::strcmp(argv[0], "--out-dir") != 0) return usage();
-    const std::string dir = argv[1];
+    std::optional<std::string> out_dir;
+    const OptionSlot slot{"--out-dir", &out_dir};
+    if (std::string fault = read_options(argc, argv, {slot}); !fault.empty()) return usage(fault);
+    if (std::string fault = missing_option({slot}); !fault.empty()) return usage(fault);
+    const std::string dir = *out_dir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
-        return 1;
-    }
+    if (ec) return fail("cannot create " + dir + ": " + ec.message());
     const ImageExport images[] = {
         {"ball_sprite.png", ball_sprite, ball_size, ball_size, 3},
         {"reflection_sprite.png", reflection_sprite, ball_size, ball_size, 3},
@@ -76,16 +68,10 @@ int assets_command(int argc, char** argv) {
     };
     std::string error;
     for (const ImageExport& image : images) {
-        if (!write_image(dir, image, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+        if (!write_image(dir, image, error)) return fail(error);
     }
     for (const TextExport& text : texts) {
-        if (!write_text(dir, text, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+        if (!write_text(dir, text, error)) return fail(error);
     }
     return 0;
 }

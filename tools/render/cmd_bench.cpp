@@ -40,7 +40,7 @@ double measure_floor(ShowState& state, Frame& surface) {
 }  // namespace
 
 int bench_command(int argc, char**) {
-    if (argc != 0) return usage();
+    if (argc != 0) return usage("bench takes no options");
     const auto state = std::make_unique<ShowState>();
     const std::span<const Scene> scenes = show_scenes();
     auto surface = std::make_unique<Frame>();

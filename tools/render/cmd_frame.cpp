@@ -1,16 +1,15 @@
 // tavir-render frame and frames: single frames of the show, as the frame pass draws them.
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include "commands.hpp"
+#include "frame_io.hpp"
+#include "options.hpp"
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
-#include "frame_io.hpp"
 #include "tick_list.hpp"
 
 namespace tavir::render {
@@ -19,60 +18,52 @@ namespace {
 enum class Stage { scene, output };
 
 struct FrameOptions {
-    std::optional<std::vector<TickRange>> ticks;  // one tick for `frame`
+    std::vector<TickRange> ticks;  // one tick for `frame`
     Stage stage = Stage::output;
     FrameFormat format = FrameFormat::png;
     std::string out;
 };
 
 // `frame` takes --tick and --out, `frames` --ticks and --out-dir; both take
-// --stage and --format. Every option needs a value and may appear once.
-bool parse_options(int argc, char** argv, bool many, FrameOptions& options) {
-    const std::string_view tick_option = many ? "--ticks" : "--tick";
-    const std::string_view out_option = many ? "--out-dir" : "--out";
-    bool seen_stage = false, seen_format = false;
-    for (int i = 0; i < argc; i += 2) {
-        const std::string_view name = argv[i];
-        if (i + 1 >= argc) return false;
-        const std::string_view value = argv[i + 1];
-        if (name == tick_option && !options.ticks) {
-            if (many) {
-                options.ticks = parse_tick_list(value);
-            } else if (const auto tick = parse_tick(value)) {
-                options.ticks = std::vector<TickRange>{{*tick, *tick, 1}};
-            }
-            if (!options.ticks) return false;
-        } else if (name == out_option && options.out.empty() && !value.empty()) {
-            options.out = value;
-        } else if (name == "--stage" && !seen_stage && (value == "scene" || value == "output")) {
-            options.stage = value == "scene" ? Stage::scene : Stage::output;
-            seen_stage = true;
-        } else if (name == "--format" && !seen_format && (value == "png" || value == "raw")) {
-            options.format = value == "raw" ? FrameFormat::raw : FrameFormat::png;
-            seen_format = true;
-        } else {
-            return false;
-        }
+// --stage and --format. Returns the fault as one line, or empty.
+std::string parse_options(int argc, char** argv, bool many, FrameOptions& options) {
+    std::optional<std::string> ticks, out, stage, format;
+    const OptionSlot tick_slot{many ? "--ticks" : "--tick", &ticks};
+    const OptionSlot out_slot{many ? "--out-dir" : "--out", &out};
+    if (std::string fault = read_options(argc, argv, {tick_slot, out_slot, {"--stage", &stage}, {"--format", &format}});
+        !fault.empty()) {
+        return fault;
     }
-    return options.ticks && !options.out.empty();
+    if (std::string fault = missing_option({tick_slot, out_slot}); !fault.empty()) return fault;
+    if (many) {
+        const auto list = parse_tick_list(*ticks);
+        if (!list) return "--ticks: '" + *ticks + "' is not a list of T, A..B or A..B/S";
+        options.ticks = *list;
+    } else {
+        const auto tick = parse_tick(*ticks);
+        if (!tick) return "--tick: '" + *ticks + "' is not a tick";
+        options.ticks = {{*tick, *tick, 1}};
+    }
+    if (std::string fault = ticks_outside_show(options.ticks); !fault.empty()) return fault;
+    if (stage && *stage != "scene" && *stage != "output") return "--stage: '" + *stage + "' is not scene or output";
+    if (format && *format != "png" && *format != "raw") return "--format: '" + *format + "' is not png or raw";
+    options.stage = stage == "scene" ? Stage::scene : Stage::output;
+    options.format = format == "raw" ? FrameFormat::raw : FrameFormat::png;
+    options.out = *out;
+    return {};
 }
 
 const Frame& staged_frame(const ShowState& state, Stage stage) {
     return stage == Stage::scene ? state.scene_frame : state.output_frame;
 }
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "tavir-render: %s\n", message.c_str());
-    return 1;
-}
-
 }  // namespace
 
 int frame_command(int argc, char** argv) {
     FrameOptions options;
-    if (!parse_options(argc, argv, false, options)) return usage();
+    if (std::string fault = parse_options(argc, argv, false, options); !fault.empty()) return usage(fault);
     auto state = std::make_unique<ShowState>();
-    render_pass(*state, options.ticks->front().first);
+    render_pass(*state, options.ticks.front().first);
     std::string error;
     if (!write_frame(staged_frame(*state, options.stage), options.format, options.out, error)) return fail(error);
     return 0;
@@ -80,7 +71,7 @@ int frame_command(int argc, char** argv) {
 
 int frames_command(int argc, char** argv) {
     FrameOptions options;
-    if (!parse_options(argc, argv, true, options)) return usage();
+    if (std::string fault = parse_options(argc, argv, true, options); !fault.empty()) return usage(fault);
     const std::filesystem::path dir = options.out;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -89,7 +80,7 @@ int frames_command(int argc, char** argv) {
     auto state = std::make_unique<ShowState>();
     const char* extension = options.format == FrameFormat::raw ? ".raw" : ".png";
     std::string error;
-    const bool written = for_each_tick(*options.ticks, [&](int32_t t) {
+    const bool written = for_each_tick(options.ticks, [&](int32_t t) {
         render_pass(*state, t);
         const std::string path = (dir / (std::to_string(t) + extension)).string();
         return write_frame(staged_frame(*state, options.stage), options.format, path, error);

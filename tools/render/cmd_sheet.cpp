@@ -2,12 +2,13 @@
 // labelled with its tick in the show's own font.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commands.hpp"
+#include "options.hpp"
 #include "png_io.hpp"
 #include "raster/font.hpp"
 #include "show/frame_pass.hpp"
@@ -85,15 +86,10 @@ void put_label(int32_t tick, Frame& scratch, png::Image& sheet, int left, int to
 }  // namespace
 
 int sheet_command(int argc, char** argv) {
-    std::string out;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else {
-            return usage();
-        }
-    }
-    if (out.empty()) return usage();
+    std::optional<std::string> out;
+    const OptionSlot slot{"--out", &out};
+    if (std::string fault = read_options(argc, argv, {slot}); !fault.empty()) return usage(fault);
+    if (std::string fault = missing_option({slot}); !fault.empty()) return usage(fault);
 
     const std::vector<int32_t> ticks = sheet_ticks();
     const int rows = (static_cast<int>(ticks.size()) + columns - 1) / columns;
@@ -115,10 +111,7 @@ int sheet_command(int argc, char** argv) {
     }
 
     std::string error;
-    if (!png::write(out, sheet, error)) {
-        std::fprintf(stderr, "tavir-render sheet: %s\n", error.c_str());
-        return 1;
-    }
+    if (!png::write(*out, sheet, error)) return fail(error);
     return 0;
 }
 

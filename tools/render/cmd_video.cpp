@@ -1,7 +1,8 @@
 // tavir-render video: the whole show with its music, frame-exact, encoded by ffmpeg.
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
-#include <sys/stat.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,14 +15,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "commands.hpp"
+#include "output_file.hpp"
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
-#include "show/timing.hpp"
-#include "commands.hpp"
-#include "frame_io.hpp"
 #include "show_audio.hpp"
+#include "video_options.hpp"
 #include "video_timing.hpp"
 
 extern char** environ;
@@ -30,50 +32,93 @@ namespace tavir::render {
 namespace {
 
 std::atomic<bool> interrupted{false};
+std::atomic<pid_t> ffmpeg_group{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
 
-void on_interrupt(int) { interrupted = true; }
-
-struct VideoOptions {
-    std::string out;
-    std::string module;
-    int fps = 60;
-    int scale = 3;
-    bool four_by_three = false;
-    int64_t to_tick = fade_end_tick;
-};
-
-bool parse_int(const char* text, int64_t low, int64_t high, int64_t& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
-    value = v;
-    return true;
+// Ends ffmpeg at once, so that a write blocked on its full pipe returns
+// (EPIPE) even when the signal came just before the write began.
+void on_interrupt(int) {
+    interrupted = true;
+    const int saved_errno = errno;
+    if (const pid_t group = ffmpeg_group; group > 0) kill(-group, SIGTERM);
+    errno = saved_errno;
 }
 
-bool parse_options(int argc, char** argv, VideoOptions& options) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (i + 1 >= argc) return false;
-        const char* value = argv[++i];
-        int64_t number = 0;
-        if (name == "--out") {
-            options.out = value;
-        } else if (name == "--module") {
-            options.module = value;
-        } else if (name == "--fps" && parse_int(value, 1, 240, number)) {
-            options.fps = static_cast<int>(number);
-        } else if (name == "--scale" && parse_int(value, 1, 16, number)) {
-            options.scale = static_cast<int>(number);
-        } else if (name == "--to-tick" && parse_int(value, 1, fade_end_tick, number)) {
-            options.to_tick = number;
-        } else if (name == "--aspect" && (std::strcmp(value, "square") == 0 || std::strcmp(value, "4:3") == 0)) {
-            options.four_by_three = std::strcmp(value, "4:3") == 0;
-        } else {
-            return false;
-        }
+// Hang-up, quit, Ctrl-C and termination all end the export the same way: the
+// flag stops the export, ffmpeg is ended and what was written is removed.
+// Installed before anything is created, restored on return.
+constexpr int stop_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+class StopSignals {
+public:
+    StopSignals() {
+        interrupted = false;
+        ffmpeg_group = 0;
+        struct sigaction action {};
+        action.sa_handler = on_interrupt;  // no SA_RESTART: a blocked write returns at once
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < std::size(stop_signals); ++i) sigaction(stop_signals[i], &action, &saved_[i]);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &saved_pipe_);
     }
-    return !options.out.empty();
+    ~StopSignals() {
+        for (size_t i = 0; i < std::size(stop_signals); ++i) sigaction(stop_signals[i], &saved_[i], nullptr);
+        sigaction(SIGPIPE, &saved_pipe_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // Blocks them in the calling thread while a helper thread is started, so
+    // they always reach the main thread, whose blocked write they interrupt.
+    static void block(bool on) {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : stop_signals) sigaddset(&set, s);
+        pthread_sigmask(on ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+    }
+
+private:
+    struct sigaction saved_[std::size(stop_signals)] {};
+    struct sigaction saved_pipe_ {};
+};
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+struct Pipe {
+    Descriptor read_end;
+    Descriptor write_end;
+};
+
+// fd moved above the descriptors ffmpeg is given (0, 2 and 3) and made
+// close-on-exec, so no dup2 for the child lands on another's source or on itself.
+int above_child_fds(int fd) {
+    if (fd < 0) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    close(fd);
+    return moved;
+}
+
+bool make_pipe(Pipe& p) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    p.read_end.reset(above_child_fds(fds[0]));
+    p.write_end.reset(above_child_fds(fds[1]));
+    return p.read_end.get() >= 0 && p.write_end.get() >= 0;
 }
 
 std::string find_program(const char* name) {
@@ -91,19 +136,6 @@ std::string find_program(const char* name) {
     return {};
 }
 
-// ibo.mod in the working directory, as the show opens it, else beside this program.
-std::string default_module() {
-    if (access("ibo.mod", R_OK) == 0) return "ibo.mod";
-    std::vector<char> self(4096);
-    const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
-    if (n > 0) {
-        std::string dir(self.data(), static_cast<size_t>(n));
-        dir = dir.substr(0, dir.rfind('/'));
-        if (access((dir + "/ibo.mod").c_str(), R_OK) == 0) return dir + "/ibo.mod";
-    }
-    return "ibo.mod";
-}
-
 bool write_all(int fd, const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     while (size > 0) {
@@ -118,70 +150,85 @@ bool write_all(int fd, const void* data, size_t size) {
     return true;
 }
 
+// The music streams to ffmpeg from a thread of its own while the frames are
+// drawn, instead of being rendered whole (0.8 s) and written to a file before
+// ffmpeg may start. It stops when every sample is written or ffmpeg stops reading.
+void stream_audio(ShowAudio& audio, int fd) {
+    std::vector<int16_t> buffer(4096 * 2);
+    while (!interrupted) {
+        const size_t frames = audio.render(buffer.data(), buffer.size() / 2);
+        if (frames == 0 || !write_all(fd, buffer.data(), frames * 2 * sizeof(int16_t))) break;
+    }
+}
+
 std::string format_seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds) / 60, static_cast<int>(seconds) % 60);
     return text;
 }
 
+std::string ffmpeg_outcome(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+// What ffmpeg printed, kept in memory rather than on the terminal, so that
+// our line comes first and its own follow.
+std::string read_log(int log_fd) {
+    char text[4096];
+    const ssize_t n = pread(log_fd, text, sizeof text, 0);
+    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+}
+
 }  // namespace
 
 int video_command(int argc, char** argv) {
+    const StopSignals signals;
     VideoOptions options;
-    if (!parse_options(argc, argv, options)) return usage();
+    if (std::string fault = parse_video_options(argc, argv, options); !fault.empty()) return usage(fault);
     if (options.module.empty()) options.module = default_module();
 
     const std::string ffmpeg = find_program("ffmpeg");
-    if (ffmpeg.empty()) {
-        std::fputs("tavir-render: ffmpeg not found; install it with 'sudo apt-get install ffmpeg'\n", stderr);
-        return 1;
-    }
+    if (ffmpeg.empty()) return fail("ffmpeg not found; install it with 'sudo apt-get install ffmpeg'");
 
-    std::vector<int16_t> samples;
     std::string error;
-    if (!render_show_audio(options.module, options.to_tick, samples, error)) {
-        std::fprintf(stderr, "tavir-render: %s\n", error.c_str());
-        return 1;
+    ShowAudio audio;
+    if (!audio.open(options.module, options.to_tick, error)) return fail(error);
+    files::OutputFile video_file;
+    if (!video_file.open(options.out, error)) return fail(error);
+
+    const Descriptor log(above_child_fds(memfd_create("ffmpeg-log", MFD_CLOEXEC)));
+    Pipe frames_pipe, audio_pipe;
+    if (log.get() < 0 || !make_pipe(frames_pipe) || !make_pipe(audio_pipe)) {
+        return fail(std::string("cannot set up ffmpeg's input: ") + std::strerror(errno));
     }
-    char audio_path[] = "/tmp/tavir-audio-XXXXXX";
-    const int audio_fd = mkstemp(audio_path);
-    if (audio_fd < 0) {
-        std::fprintf(stderr, "tavir-render: cannot create a temporary audio file: %s\n", std::strerror(errno));
-        return 1;
-    }
-    close(audio_fd);
-    struct TempFile {
-        const char* path;
-        ~TempFile() { unlink(path); }
-    } audio_file{audio_path};
-    if (!write_wav(audio_path, samples, audio_rate, error)) {
-        std::fprintf(stderr, "tavir-render: %s\n", error.c_str());
-        return 1;
-    }
+    // A frame is 250 KB: through the default 64 KB pipe the writer waited 3.6
+    // times a frame and spent 1.3 s in write() over the show, through 1 MB 0.9
+    // times and 1.0 s. Where the system caps pipes lower, the default serves.
+    fcntl(frames_pipe.write_end.get(), F_SETPIPE_SZ, 1 << 20);
 
     const int width = 320 * options.scale;
     const int height = (options.four_by_three ? 240 : 200) * options.scale;
     const std::string fps = std::to_string(options.fps);
+    const std::string rate = std::to_string(audio_rate);
     const std::string scale = "scale=" + std::to_string(width) + ":" + std::to_string(height) + ":flags=neighbor";
-    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-y",
+    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
                                      "-f", "rawvideo", "-pix_fmt", "bgr0", "-s", "320x200", "-framerate", fps,
-                                     "-i", "pipe:0", "-i", audio_path, "-vf", scale,
-                                     "-c:v", "libx264", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p",
-                                     "-c:a", "aac", "-b:a", "192k", "-shortest", "-movflags", "+faststart",
-                                     options.out};
+                                     "-i", "pipe:0", "-f", "s16le", "-ar", rate, "-ac", "2", "-i", "pipe:3",
+                                     "-vf", scale, "-c:v", "libx264", "-preset", "medium", "-crf", "16",
+                                     "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", "-shortest",
+                                     "-movflags", "+faststart", video_file.temporary_path()};
     std::vector<char*> argv_spawn;
     for (std::string& a : args) argv_spawn.push_back(a.data());
     argv_spawn.push_back(nullptr);
 
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
-        std::fprintf(stderr, "tavir-render: cannot create a pipe: %s\n", std::strerror(errno));
-        return 1;
-    }
+    if (interrupted) return fail("interrupted; nothing was written");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+    posix_spawn_file_actions_adddup2(&actions, frames_pipe.read_end.get(), 0);
+    posix_spawn_file_actions_adddup2(&actions, audio_pipe.read_end.get(), 3);
+    posix_spawn_file_actions_adddup2(&actions, log.get(), 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own process group, so Ctrl-C reaches only us and we decide how ffmpeg ends.
@@ -191,32 +238,33 @@ int video_command(int argc, char** argv) {
     const int spawned = posix_spawn(&child, ffmpeg.c_str(), &actions, &attributes, argv_spawn.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    close(pipe_fds[0]);
-    if (spawned != 0) {
-        close(pipe_fds[1]);
-        std::fprintf(stderr, "tavir-render: cannot start ffmpeg: %s\n", std::strerror(spawned));
-        return 1;
-    }
+    frames_pipe.read_end.reset();
+    audio_pipe.read_end.reset();
+    if (spawned != 0) return fail(std::string("cannot start ffmpeg: ") + std::strerror(spawned));
+    ffmpeg_group = child;
 
-    struct sigaction action {};
-    action.sa_handler = on_interrupt;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    StopSignals::block(true);
+    std::thread audio_thread([&audio, &audio_pipe] {
+        stream_audio(audio, audio_pipe.write_end.get());
+        audio_pipe.write_end.reset();
+    });
+    StopSignals::block(false);
 
     const auto state = std::make_unique<ShowState>();
-
     const int64_t frames = video_frame_count(options.fps, options.to_tick);
+    const bool show_progress = isatty(STDERR_FILENO) == 1;
     const auto started = std::chrono::steady_clock::now();
     auto last_report = started;
+    bool progress_shown = false;
     bool pipe_ok = true;
-    int64_t n = 0;
-    for (; n < frames && pipe_ok && !interrupted; ++n) {
+    for (int64_t n = 0; n < frames && pipe_ok && !interrupted; ++n) {
         render_pass(*state, static_cast<int32_t>(video_frame_tick(n, options.fps)));
-        pipe_ok = write_all(pipe_fds[1], state->output_frame.pixels.data(), sizeof state->output_frame.pixels);
+        pipe_ok = write_all(frames_pipe.write_end.get(), state->output_frame.pixels.data(),
+                            sizeof state->output_frame.pixels);
         const auto now = std::chrono::steady_clock::now();
-        if (now - last_report > std::chrono::milliseconds(500) || n + 1 == frames) {
+        if (show_progress && (now - last_report > std::chrono::milliseconds(500) || n + 1 == frames)) {
             last_report = now;
+            progress_shown = true;
             const double elapsed = std::chrono::duration<double>(now - started).count();
             const double remaining = elapsed / static_cast<double>(n + 1) * static_cast<double>(frames - n - 1);
             std::fprintf(stderr, "\rvideo: %3d%%  %lld/%lld frames  %s elapsed  %s remaining ",
@@ -225,22 +273,27 @@ int video_command(int argc, char** argv) {
                          format_seconds(remaining).c_str());
         }
     }
-    std::fputc('\n', stderr);
-    close(pipe_fds[1]);
-    if (interrupted) kill(child, SIGTERM);
+    if (progress_shown) std::fputc('\n', stderr);
+    frames_pipe.write_end.reset();
+
+    // The whole group, so nothing ffmpeg started keeps the audio pipe open;
+    // a signal that came before ffmpeg_group was set is answered here.
+    if (interrupted) kill(-child, SIGTERM);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (interrupted) {
-        unlink(options.out.c_str());
-        std::fputs("tavir-render: interrupted; the partial video was removed\n", stderr);
-        return 1;
-    }
+    ffmpeg_group = 0;
+    audio_thread.join();
+
+    if (interrupted) return fail("interrupted; the partial video was removed");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !pipe_ok) {
-        unlink(options.out.c_str());
-        std::fprintf(stderr, "tavir-render: ffmpeg failed writing %s\n", options.out.c_str());
+        const std::string said = read_log(log.get());
+        fail("ffmpeg failed writing " + options.out + " (" + ffmpeg_outcome(status) + "), which is left as it was" +
+             (said.empty() ? "" : "; ffmpeg said:"));
+        std::fputs(said.c_str(), stderr);
         return 1;
     }
+    if (!video_file.commit(error)) return fail(error);
     return 0;
 }
 

@@ -1,6 +1,9 @@
 // The subcommands of tavir-render. Each takes the arguments after its name
-// and returns the exit code: 0 done, 1 failed (one line on stderr), 2 usage.
+// and returns the exit code: 0 done, 1 failed (one line on stderr), 2 a bad
+// argument (one line saying what was wrong, then the usage).
 #pragma once
+
+#include <string>
 
 namespace tavir::render {
 
@@ -11,7 +14,13 @@ int video_command(int argc, char** argv);
 int sheet_command(int argc, char** argv);
 int bench_command(int argc, char** argv);
 
-// Prints the usage to stderr and returns 2.
-int usage();
+// Prints "tavir-render: FAULT" and the usage to stderr and returns 2.
+int usage(const std::string& fault);
+
+// Prints the usage to stdout and returns 0.
+int help();
+
+// Prints "tavir-render: MESSAGE" to stderr and returns 1.
+int fail(const std::string& message);
 
 }  // namespace tavir::render

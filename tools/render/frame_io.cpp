@@ -1,9 +1,6 @@
 #include "frame_io.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "output_file.hpp"
 #include "png_io.hpp"
 
 namespace tavir::render {
@@ -31,28 +28,11 @@ std::vector<uint8_t> frame_rgb_bytes(const Frame& frame) {
     return bytes;
 }
 
-namespace {
-
-bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int write_errno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(written ? errno : write_errno);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool write_frame(const Frame& frame, FrameFormat format, const std::string& path, std::string& error) {
-    if (format == FrameFormat::raw) return write_bytes(path, frame_raw_bytes(frame), error);
+    if (format == FrameFormat::raw) {
+        const std::vector<uint8_t> bytes = frame_raw_bytes(frame);
+        return files::write_file(path, bytes.data(), bytes.size(), error);
+    }
     png::Image image;
     image.width = frame_width;
     image.height = frame_height;

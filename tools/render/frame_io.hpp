@@ -18,7 +18,8 @@ std::vector<uint8_t> frame_raw_bytes(const Frame& frame);
 // 320x200 packed red, green, blue, rows top down.
 std::vector<uint8_t> frame_rgb_bytes(const Frame& frame);
 
-// On failure returns false and sets error to one line naming the path and cause.
+// Whole or not at all (a temporary renamed onto path). On failure returns
+// false and sets error to one line naming the path and cause.
 bool write_frame(const Frame& frame, FrameFormat format, const std::string& path, std::string& error);
 
 }  // namespace tavir::render

@@ -3,13 +3,12 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <ostream>
+#include <vector>
 
+#include "module_file.hpp"
 #include "show/timing.hpp"
 
 namespace tavir::render {
@@ -24,75 +23,59 @@ int64_t tick_at_sample(int64_t sample) {
            (static_cast<int64_t>(audio_rate) * static_cast<int64_t>(counts_per_tick));
 }
 
-void put_u32(std::FILE* f, uint32_t v) {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-}
-void put_u16(std::FILE* f, uint16_t v) {
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
+// libopenmpt writes its complaints to std::clog otherwise, a second line after
+// ours; it keeps a reference to the log for the module's whole life.
+std::ostream& quiet_log() {
+    static std::ostream sink(nullptr);
+    return sink;
 }
 
 }  // namespace
 
-bool render_show_audio(const std::string& module_path, int64_t end_tick, std::vector<int16_t>& samples,
-                       std::string& error) {
-    std::ifstream file(module_path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the module " + module_path + ": " + std::strerror(errno);
+ShowAudio::ShowAudio() = default;
+ShowAudio::~ShowAudio() = default;
+
+bool ShowAudio::open(const std::string& module_path, int64_t end_tick, std::string& error) {
+    std::vector<char> bytes;
+    if (std::string reason; !read_module_file(module_path, bytes, reason)) {
+        error = "cannot read the module " + module_path + ": " + reason;
         return false;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     try {
-        openmpt::module module(bytes);
-        const int64_t total_frames =
-            (end_tick * static_cast<int64_t>(counts_per_tick) * audio_rate + counter_rate - 1) / counter_rate;
-        samples.assign(static_cast<size_t>(total_frames) * 2, 0);
-        std::vector<float> block(block_frames * 2);
-        const int start_volume = master_volume_max;
-        bool ended = false;
-        for (int64_t frame = 0; frame < total_frames && !ended; frame += block_frames) {
-            const int64_t count = std::min<int64_t>(block_frames, total_frames - frame);
-            const size_t got = module.read_interleaved_stereo(audio_rate, static_cast<size_t>(count), block.data());
-            if (got == 0) ended = true;
-            apply_master_gain(block.data(), got * 2, fade_volume(start_volume, tick_at_sample(frame)));
-            for (size_t i = 0; i < got * 2; ++i) {
-                samples[static_cast<size_t>(frame) * 2 + i] = static_cast<int16_t>(std::lrint(block[i] * 32767.0f));
-            }
-        }
+        module_ = std::make_unique<openmpt::module>(bytes, quiet_log());
     } catch (const std::exception& e) {
         error = "cannot play the module " + module_path + ": " + e.what();
         return false;
     }
+    total_frames_ =
+        (end_tick * static_cast<int64_t>(counts_per_tick) * audio_rate + counter_rate - 1) / counter_rate;
+    next_frame_ = 0;
+    ended_ = false;
     return true;
 }
 
-bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int rate, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
+size_t ShowAudio::render(int16_t* out, size_t max_frames) {
+    float block[block_frames * 2];
+    size_t done = 0;
+    while (next_frame_ < total_frames_ && done + block_frames <= max_frames) {
+        const int64_t count = std::min<int64_t>(block_frames, total_frames_ - next_frame_);
+        size_t got = 0;
+        if (!ended_) {
+            try {
+                got = module_->read_interleaved_stereo(audio_rate, static_cast<size_t>(count), block);
+            } catch (const std::exception&) {
+                got = 0;  // as the live show does: what cannot be rendered is silence
+            }
+            if (got == 0) ended_ = true;
+            apply_master_gain(block, got * 2, fade_volume(master_volume_max, tick_at_sample(next_frame_)));
+        }
+        int16_t* samples = out + done * 2;
+        for (size_t i = 0; i < got * 2; ++i) samples[i] = static_cast<int16_t>(std::lrint(block[i] * 32767.0f));
+        std::fill(samples + got * 2, samples + count * 2, int16_t{0});
+        done += static_cast<size_t>(count);
+        next_frame_ += count;
     }
-    const uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    put_u32(f, 36 + data_bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    put_u32(f, 16);
-    put_u16(f, 1);
-    put_u16(f, 2);
-    put_u32(f, static_cast<uint32_t>(rate));
-    put_u32(f, static_cast<uint32_t>(rate) * 4);
-    put_u16(f, 4);
-    put_u16(f, 16);
-    std::fwrite("data", 1, 4, f);
-    put_u32(f, data_bytes);
-    for (int16_t s : samples) put_u16(f, static_cast<uint16_t>(s));
-    const bool ok = std::ferror(f) == 0;
-    if (std::fclose(f) != 0 || !ok) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return done;
 }
 
 }  // namespace tavir::render

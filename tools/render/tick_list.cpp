@@ -51,6 +51,16 @@ std::optional<std::vector<TickRange>> parse_tick_list(std::string_view list) {
     }
 }
 
+std::string ticks_outside_show(const std::vector<TickRange>& ranges) {
+    for (const TickRange& r : ranges) {
+        const int32_t outside = r.first < 0 ? r.first : r.last > last_show_tick ? r.last : 0;
+        if (outside != 0) {
+            return "tick " + std::to_string(outside) + " is outside the show, 0 to " + std::to_string(last_show_tick);
+        }
+    }
+    return {};
+}
+
 std::vector<int32_t> expand_ticks(const std::vector<TickRange>& ranges) {
     std::vector<int32_t> ticks;
     for_each_tick(ranges, [&](int32_t t) {

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "show/timing.hpp"
 
 namespace tavir::render {
 
@@ -23,6 +26,15 @@ std::optional<int32_t> parse_tick(std::string_view text);
 // Ticks are signed 32-bit decimals (negative ones included). An empty list,
 // an empty item, A > B, a step below 1 or anything not a number gives nothing.
 std::optional<std::vector<TickRange>> parse_tick_list(std::string_view list);
+
+// The one rule for ticks across the commands: a tick is one the show can
+// present, from 0 to the last tick of the music's fade. Ends (video's
+// --to-tick) run from 1 to fade_end_tick.
+constexpr int32_t last_show_tick = fade_end_tick - 1;
+
+// Empty when every tick of ranges lies in 0..last_show_tick, else one line
+// naming the first that does not ("tick 99999 is outside the show, 0 to 25999").
+std::string ticks_outside_show(const std::vector<TickRange>& ranges);
 
 // Calls visit(tick) for every tick of the list, in the order written, repeats
 // kept, until visit returns false; returns false if it did.
