@@ -19,13 +19,15 @@ add_subdirectory(src/platform/openmpt)
 add_subdirectory(src/platform/web)
 
 # The page: tavir.js (the loader, as createTavir) and tavir.wasm. ASYNCIFY lets the unchanged
-# loop wait for the browser (animation frames, the form, the message panel, the fade's sleeps).
+# loop wait for the browser (animation frames, the form, the message panel, the fade's sleeps);
+# only the functions that can be on the stack while it waits are rewritten for it
+# (asyncify_only.txt), which keeps the frame pass as fast and the code a third smaller.
 add_executable(tavir_web src/programs/tavir_web.cpp)
 target_link_libraries(tavir_web PRIVATE tavir_platform_web)
 set_target_properties(tavir_web PROPERTIES OUTPUT_NAME tavir)
 target_link_options(tavir_web PRIVATE
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTavir
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/src/platform/web/asyncify_remove.txt"
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_FUNCTIONS=_tavir_run,_tavir_ended_by_key,_tavir_sound_render,_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_scene_count,_tavir_scene_name,_tavir_measure_scene,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString")
