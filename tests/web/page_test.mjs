@@ -103,6 +103,16 @@ describe('the setup form', () => {
     assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
   });
 
+  test('Fullscreen takes the screen; leaving it, like closing the window, ends the show', async () => {
+    const page = await openPage();
+    await page.evaluate(`(() => { const m = document.getElementById('mode'); m.value = 'Fullscreen';
+      m.dispatchEvent(new Event('change')); })()`);
+    await page.click('#ok');
+    await page.waitFor('!!document.fullscreenElement && tavirPage.page.test.presented > 0', 'the show full screen');
+    await page.evaluate('document.exitFullscreen()');
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+  });
+
   test('a mu-law mixer shows the warning before the show starts', async () => {
     const page = await openPage();
     await page.evaluate(`(() => { const m = document.getElementById('mixer'); m.selectedIndex = 2;
