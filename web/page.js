@@ -235,24 +235,21 @@ var tavirPage = (function () {
 
   $('again').addEventListener('click', run);
 
-  async function fetchModule() {
-    try {
-      const response = await fetch('ibo.mod');
-      if (!response.ok) return null;
-      return new Uint8Array(await response.arrayBuffer());
-    } catch (e) {
-      return null;
-    }
+  // fetch() has no file: scheme; a page opened from a file, where the browser lets it read its
+  // neighbours, gets the module through XMLHttpRequest, as the loader gets the .wasm.
+  function fetchModule() {
+    return new Promise((resolve) => {
+      const request = new XMLHttpRequest();
+      request.open('GET', 'ibo.mod');
+      request.responseType = 'arraybuffer';
+      request.onload = () => resolve(request.status === 200 || (request.status === 0 && request.response)
+        ? new Uint8Array(request.response) : null);
+      request.onerror = () => resolve(null);
+      request.send();
+    });
   }
 
   async function start(createTavir) {
-    if (location.protocol === 'file:') {
-      // Chromium refuses a file page its neighbours (the .wasm, the module); say what to do.
-      window.addEventListener('error', () => {
-        $('loading').textContent = 'This browser does not let a page opened from a file read the files beside it. ' +
-          'Serve the folder (for example with make serve-web) and open it over http.';
-      });
-    }
     try {
       const [instance, moduleBytes] = await Promise.all([createTavir({ page }), fetchModule()]);
       tavir = instance;
@@ -260,7 +257,10 @@ var tavirPage = (function () {
       // The show opens ibo.mod in its working directory; without it the show says so itself.
       if (moduleBytes) tavir.FS.writeFile('ibo.mod', moduleBytes);
     } catch (e) {
-      $('loading').textContent = 'The show could not be loaded: ' + e;
+      $('loading').textContent = location.protocol === 'file:'
+        ? 'This browser does not let a page opened from a file read the files beside it (tavir.wasm). ' +
+          'Serve the folder (make serve-web, or any web server) and open it over http.'
+        : 'The show could not be loaded: ' + e;
       return;
     }
     $('loading').hidden = true;
