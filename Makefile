@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
 WERROR ?= OFF
 
-.PHONY: all deps build run test sanitize bench video package web serve-web test-web windows test-windows
+.PHONY: all deps build run test sanitize bench video package web serve-web test-web bench-web windows test-windows
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
@@ -60,6 +60,10 @@ serve-web: web
 
 test-web:
 	WERROR=$(WERROR) scripts/test-web.sh build-web
+
+# Frame time in Chromium against native, with and without SIMD (also builds build-web-nosimd/).
+bench-web:
+	scripts/bench-web.sh
 
 # The Windows version in build-win/ (its own deps: scripts/install-windows-deps.sh),
 # tested under wine in a private X server.
