@@ -109,6 +109,15 @@ window_shows_a_picture() {
   [ "$brightest" != 0 ] || fail "the window is black"
 }
 
+# The module does not load: once its box is dismissed the show exits 1, its
+# output naming the failure; $1 says what was given.
+fails_to_load() {
+  dismiss_error_box
+  wait_exit 30
+  [ "$rc" -eq 1 ] || fail "exit code $rc ($1), not 1"
+  grep -qF "$load_error" "$work/out.txt" || fail "no \"$load_error\" on the output ($1)"
+}
+
 # A key on the show's window ends it with exit code 0; $1 says what ran.
 key_ends_it() {
   xdotool key --window "$window" space
@@ -147,10 +156,7 @@ missing_module | truncated_module | noise_module)
     ;;
   esac
   start
-  dismiss_error_box
-  wait_exit 30
-  [ "$rc" -eq 1 ] || fail "exit code $rc, not 1"
-  grep -qF "$load_error" "$work/out.txt" || fail "no \"$load_error\" on the output"
+  fails_to_load "$case_name"
   ;;
 no_display)
   "$make_module" "$work/ibo.mod" valid || fail "cannot write the test module"
@@ -203,10 +209,7 @@ module_flag)
   wait_window 60
   key_ends_it "--module"
   start --no-setup --window --no-sound --module "$work/missing.mod"
-  dismiss_error_box
-  wait_exit 30
-  [ "$rc" -eq 1 ] || fail "exit code $rc for a missing --module, not 1"
-  grep -qF "$load_error" "$work/out.txt" || fail "no \"$load_error\" on the output"
+  fails_to_load "a missing --module"
   ;;
 no_sound_device)
   # A driver SDL does not have stands for a machine without sound.
