@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds Debian's libopenmpt source as a static WebAssembly library with Debian's emscripten, once:
-# the result (DIR/install: include/ and lib/libopenmpt.a) is reused while this script and the
-# fetch script are unchanged. A copy is kept in the user's cache folder as well, so a fresh
-# clone (CI's) on the same machine skips the build. No optional codec: the show plays a plain
-# module.
+# Builds Debian's libopenmpt source as a static WebAssembly library with Debian's emscripten,
+# once: the result (DIR/install: include/ and lib/libopenmpt.a) is reused while this script, the
+# fetch script and the shared configure options (no optional codec: the show plays a plain
+# module) are unchanged. A copy is kept in the user's cache folder as well, so a fresh clone
+# (CI's) on the same machine skips the build.
 # Usage: scripts/build-openmpt-wasm.sh [DIR]    (DIR defaults to build-web/openmpt)
 set -euo pipefail
 
@@ -13,7 +13,7 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 prefix=$dir/install
 stamp=$prefix/.built-by
-key=$(cat "$0" "$root/scripts/fetch-openmpt-source.sh" | sha256sum | cut -d' ' -f1)
+key=$(cat "$0" "$root/scripts/fetch-openmpt-source.sh" "$root/scripts/openmpt-options.sh" | sha256sum | cut -d' ' -f1)
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
   exit 0
@@ -35,26 +35,22 @@ export NODE_PATH=/usr/share/nodejs
 export NODE_OPTIONS=--no-experimental-fetch
 
 started=$(date +%s)
-rm -rf "$prefix" "$dir/tree"
+rm -rf "$prefix" "$dir/obj"
 src=$("$root/scripts/fetch-openmpt-source.sh" "$dir/src")
-cp -a "$src" "$dir/tree"
+. "$root/scripts/openmpt-options.sh"
+mkdir -p "$dir/obj"
+cd "$dir/obj"
 
 echo "build-openmpt-wasm: configuring and building"
-cd "$dir/tree"
 # No --host: emconfigure points the tools at emcc itself, and configure takes that as native.
-emconfigure ./configure -q --prefix="$prefix" \
+emconfigure "$src/configure" -q --prefix="$prefix" \
   CFLAGS="-O2" CXXFLAGS="-O2 -fexceptions" LDFLAGS="-fexceptions" \
-  --disable-shared --enable-static \
-  --disable-openmpt123 --disable-examples --disable-tests \
-  --disable-doxygen-doc --disable-doxygen-html \
-  --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
-  --without-pulseaudio --without-portaudio --without-portaudiocpp \
-  --without-sndfile --without-flac >"$dir/configure.log" 2>&1 ||
+  "${openmpt_configure_options[@]}" >"$dir/configure.log" 2>&1 ||
   { tail -n 30 "$dir/configure.log" >&2; exit 1; }
 emmake make -s -j "$(nproc)" >"$dir/make.log" 2>&1 || { tail -n 30 "$dir/make.log" >&2; exit 1; }
 emmake make -s install >>"$dir/make.log" 2>&1 || { tail -n 30 "$dir/make.log" >&2; exit 1; }
 cd "$dir"
-rm -rf "$dir/tree"
+rm -rf "$dir/obj"
 echo "$key" >"$stamp"
 if mkdir -p "$(dirname "$cache")" 2>/dev/null; then
   rm -rf "$cache.partial"
