@@ -1,12 +1,10 @@
 #include "video_options.hpp"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
-#include <vector>
 
+#include "module_search.hpp"
 #include "options.hpp"
 
 namespace tavir::render {
@@ -57,16 +55,6 @@ std::string parse_video_options(int argc, char** argv, VideoOptions& options) {
     return {};
 }
 
-std::string default_module() {
-    if (access("ibo.mod", R_OK) == 0) return "ibo.mod";
-    std::vector<char> self(4096);
-    const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
-    if (n > 0) {
-        std::string dir(self.data(), static_cast<size_t>(n));
-        dir = dir.substr(0, dir.rfind('/'));
-        if (access((dir + "/ibo.mod").c_str(), R_OK) == 0) return dir + "/ibo.mod";
-    }
-    return "ibo.mod";
-}
+std::string default_module() { return find_module("ibo.mod", program_directory(), readable_file); }
 
 }  // namespace tavir::render

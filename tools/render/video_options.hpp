@@ -25,7 +25,8 @@ struct VideoOptions {
 // Returns the first fault as one line for usage(), or empty.
 std::string parse_video_options(int argc, char** argv, VideoOptions& options);
 
-// ibo.mod in the working directory, as the show opens it, else beside this program.
+// ibo.mod where the show looks for it: the working directory, beside this
+// program, then the installed data directory.
 std::string default_module();
 
 }  // namespace tavir::render
