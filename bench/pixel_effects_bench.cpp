@@ -95,6 +95,19 @@ void BM_WarpTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_WarpTexture);
 
+// The warped tunnel's whole draw: the warp with the offsets folded in, then the frame.
+void BM_WarpedTunnel(benchmark::State& state) {
+    show_state_once();
+    auto texture = pattern_texture();
+    auto frame = pattern_frame();
+    for (auto _ : state) {
+        draw_warped_tunnel(*frame, *texture, 40.0f, 30.0f, 12345 >> 2, 12345 >> 3, 21, 43);
+        benchmark::DoNotOptimize(frame->pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WarpedTunnel);
+
 void BM_Lens(benchmark::State& state) {
     show_state_once();
     auto source = pattern_frame();

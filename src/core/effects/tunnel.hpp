@@ -20,8 +20,8 @@ void draw_tunnel(Frame& frame, const Texture64& texture, int32_t u_offset, int32
 // A copy of src with each column shifted up to amp_y texels and each row up to amp_x.
 void warp_texture(Texture64& dst, const Texture64& src, float amp_x, float amp_y, int32_t phase_a, int32_t phase_b);
 
-// The tunnel of texture warped for this tick: warp_texture into the unit's own
-// work texture, then draw_tunnel from it.
+// The tunnel of texture warped for this tick: what draw_tunnel draws from
+// warp_texture's result, with the offsets applied in the same pass as the warp.
 void draw_warped_tunnel(Frame& frame, const Texture64& texture, float amp_x, float amp_y, int32_t phase_a,
                         int32_t phase_b, int32_t u_offset, int32_t v_offset);
 
