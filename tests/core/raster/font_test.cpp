@@ -42,6 +42,25 @@ bool glyph_has_ink(int glyph) {
     return false;
 }
 
+// The show's own strip is drawn from words prepared once; a copy of it at
+// another address goes the byte by byte way. Every glyph, whole and clipped,
+// must come out the same both ways.
+TEST(DrawGlyph, TheShowsStripDrawsAsAnyCopyOfItDoes) {
+    const std::vector<uint8_t> copy(font_strip.begin(), font_strip.end());
+    const struct {
+        int x, y;
+    } places[] = {{100, 50}, {0, 0}, {310, 187}, {-4, 90}, {315, 90}, {40, -6}, {40, 195}};
+    for (int g = 0; g < glyph_count; ++g) {
+        for (const auto& p : places) {
+            auto ours = patterned_frame();
+            auto peer = patterned_frame();
+            draw_glyph(*ours, font_strip.data(), p.x, p.y, g);
+            draw_glyph(*peer, copy.data(), p.x, p.y, g);
+            ASSERT_EQ(ours->pixels, peer->pixels) << "glyph " << g << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
 TEST(GlyphIndex, MapsTheFontsCharactersAndNothingElse) {
     const struct {
         char c;
