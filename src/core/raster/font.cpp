@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "assets/assets.hpp"
 #include "raster/numbers.hpp"
@@ -45,7 +46,16 @@ uint32_t inked(uint32_t word, uint8_t ink) { return ink != 0 ? grey_word(ink) : 
 // there is no ink: a cell row is then ten words kept or replaced by masks,
 // which the compiler vectorises. The byte loop branched on every pixel, the
 // glyph edges mispredicted, and draw_glyph was a sixth of the show's time;
-// a full page of credits (BM_CreditsScroller/-1000) went from 28 to 21 us.
+// a full page of credits (BM_CreditsScroller/-1000) went from 28 to 12 us.
+// Masks, not a choice: GCC turns a choice back into branches. All ten
+// results are formed before any is stored, so no store can alias a later
+// load and the row goes through vector registers (21 against 12 us a page).
+void ink_cell_row(uint32_t* row, const uint32_t* words) {
+    uint32_t out[cell_width];
+    for (int j = 0; j < cell_width; ++j) out[j] = (row[j] & (0u - (words[j] == 0))) | words[j];
+    std::memcpy(row, out, sizeof out);
+}
+
 using GlyphWords = std::array<uint32_t, glyph_count * cell_height * cell_width>;
 
 const GlyphWords& strip_words() {
@@ -90,9 +100,7 @@ void draw_glyph(Frame& frame, const uint8_t* font, int32_t x, int32_t y, int32_t
         const uint8_t* ink = font + r * font_strip_width + cell_width * glyph_index;
         uint32_t* row = &frame.at(static_cast<int>(x + first_col), static_cast<int>(y + r));
         if (font == font_strip.data() && first_col == 0 && end_col == cell_width) {
-            const uint32_t* words = strip_words().data() + (glyph_index * cell_height + r) * cell_width;
-            // Masks, not a choice: GCC turns a choice back into branches.
-            for (int j = 0; j < cell_width; ++j) row[j] = (row[j] & (0u - (words[j] == 0))) | words[j];
+            ink_cell_row(row, strip_words().data() + (glyph_index * cell_height + r) * cell_width);
             continue;
         }
         for (int64_t j = first_col; j < end_col; ++j, ++row) *row = inked(*row, ink[j]);
