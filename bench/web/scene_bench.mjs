@@ -1,6 +1,6 @@
 // The frame time in headless Chromium against native, scene by scene, in one run: tavir-render
 // bench natively, then the same passes in each browser build given (for example with and
-// without -msimd128), each the best of three rounds.
+// without -msimd128), each side the best of three rounds.
 // Usage: node --experimental-websocket bench/web/scene_bench.mjs TAVIR_RENDER LABEL=BUILD_DIR...
 import { execFileSync } from 'node:child_process';
 
@@ -12,11 +12,13 @@ if (!renderTool || builds.length === 0) {
   process.exit(2);
 }
 
-// "name frames mean worst ..." rows of tavir-render bench.
+// The "name frames mean worst ..." rows of tavir-render bench, the best mean of three runs.
 const native = new Map();
-for (const line of execFileSync(renderTool, ['bench'], { encoding: 'utf8' }).split('\n')) {
-  const row = /^(.+?)\s+(\d+)\s+([\d.]+)\s+([\d.]+)\s+[\d.]+\s+[\d.]+$/.exec(line);
-  if (row) native.set(row[1].trim(), Number(row[3]));
+for (let round = 0; round < 3; ++round) {
+  for (const line of execFileSync(renderTool, ['bench'], { encoding: 'utf8' }).split('\n')) {
+    const row = /^(.+?)\s+(\d+)\s+([\d.]+)\s+([\d.]+)\s+[\d.]+\s+[\d.]+$/.exec(line);
+    if (row) native.set(row[1].trim(), Math.min(native.get(row[1].trim()) ?? Infinity, Number(row[3])));
+  }
 }
 
 const measured = [];
