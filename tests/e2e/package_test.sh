@@ -8,6 +8,9 @@ set -uo pipefail
 build=$1
 prefix=$2
 title="TAVIR - a quorlen and friends presentation"
+# In a sanitizer build: SDL and D-Bus keep allocations until the process ends,
+# as in show_e2e.sh; leaks of our own are the unit tests' to find.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 command -v dpkg-deb >/dev/null || { echo "skipped: dpkg-deb is missing"; exit 77; }
 work=$(mktemp -d)
