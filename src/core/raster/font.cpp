@@ -56,20 +56,36 @@ void ink_cell_row(uint32_t* row, const uint32_t* words) {
     std::memcpy(row, out, sizeof out);
 }
 
-using GlyphWords = std::array<uint32_t, glyph_count * cell_height * cell_width>;
+// Rows first_ink..end_ink-1 of a glyph hold all of its ink; the rows outside
+// leave the frame as it was, so they are not visited. Empty for the space.
+struct StripGlyphs {
+    std::array<uint32_t, glyph_count * cell_height * cell_width> words;
+    std::array<uint8_t, glyph_count> first_ink;
+    std::array<uint8_t, glyph_count> end_ink;
+};
 
-const GlyphWords& strip_words() {
-    static const GlyphWords words = [] {
-        GlyphWords built{};
-        for (int g = 0; g < glyph_count; ++g)
-            for (int r = 0; r < cell_height; ++r)
+const StripGlyphs& strip_glyphs() {
+    static const StripGlyphs glyphs = [] {
+        StripGlyphs built{};
+        for (int g = 0; g < glyph_count; ++g) {
+            int first = cell_height;
+            int end = 0;
+            for (int r = 0; r < cell_height; ++r) {
                 for (int j = 0; j < cell_width; ++j) {
                     const uint8_t ink = font_strip[r * font_strip_width + cell_width * g + j];
-                    built[(g * cell_height + r) * cell_width + j] = ink != 0 ? grey_word(ink) : 0u;
+                    built.words[(g * cell_height + r) * cell_width + j] = ink != 0 ? grey_word(ink) : 0u;
+                    if (ink != 0) {
+                        first = std::min(first, r);
+                        end = r + 1;
+                    }
                 }
+            }
+            built.first_ink[g] = static_cast<uint8_t>(std::min(first, end));
+            built.end_ink[g] = static_cast<uint8_t>(end);
+        }
         return built;
     }();
-    return words;
+    return glyphs;
 }
 
 }  // namespace
@@ -93,14 +109,21 @@ void draw_glyph(Frame& frame, const uint8_t* font, int32_t x, int32_t y, int32_t
     if (glyph_index < 0 || glyph_index >= glyph_count) return;
     const int64_t first_col = std::max<int64_t>(0, -int64_t{x});
     const int64_t end_col = std::min<int64_t>(cell_width, frame_width - int64_t{x});
-    const int64_t first_row = std::max<int64_t>(0, -int64_t{y});
-    const int64_t end_row = std::min<int64_t>(cell_height, frame_height - int64_t{y});
+    int64_t first_row = std::max<int64_t>(0, -int64_t{y});
+    int64_t end_row = std::min<int64_t>(cell_height, frame_height - int64_t{y});
     if (first_col >= end_col) return;
+    const StripGlyphs* strip = font == font_strip.data() ? &strip_glyphs() : nullptr;
+    if (strip != nullptr) {
+        // Many cell rows of a credits line are empty, its spaces wholly:
+        // 12 against 6 us a page (BM_CreditsScroller/-1000).
+        first_row = std::max<int64_t>(first_row, strip->first_ink[glyph_index]);
+        end_row = std::min<int64_t>(end_row, strip->end_ink[glyph_index]);
+    }
     for (int64_t r = first_row; r < end_row; ++r) {
         const uint8_t* ink = font + r * font_strip_width + cell_width * glyph_index;
         uint32_t* row = &frame.at(static_cast<int>(x + first_col), static_cast<int>(y + r));
-        if (font == font_strip.data() && first_col == 0 && end_col == cell_width) {
-            ink_cell_row(row, strip_words().data() + (glyph_index * cell_height + r) * cell_width);
+        if (strip != nullptr && first_col == 0 && end_col == cell_width) {
+            ink_cell_row(row, strip->words.data() + (glyph_index * cell_height + r) * cell_width);
             continue;
         }
         for (int64_t j = first_col; j < end_col; ++j, ++row) *row = inked(*row, ink[j]);
