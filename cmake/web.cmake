@@ -1,7 +1,7 @@
 # The browser build, with Debian's emscripten (make web configures it): the core, the loop and
 # the browser's platform layer become the page's script and .wasm, laid out at the top of the
-# build tree with the page's own files and ibo.mod; the core's and the loop's suites run under
-# node. Exceptions must be on everywhere (-fexceptions in CMAKE_CXX_FLAGS and the linker flags),
+# build tree with the page's own files and ibo.mod; the suites of the core, the loop and the
+# platform code the browser shares run under node. Exceptions must be on everywhere (-fexceptions in CMAKE_CXX_FLAGS and the linker flags),
 # or no catch runs. Set from outside:
 #   TAVIR_HOST_PACK       tavir-pack built for the build machine (the assets are packed there)
 #   TAVIR_OPENMPT_PREFIX  libopenmpt built for wasm by scripts/build-openmpt-wasm.sh
@@ -16,6 +16,7 @@ set_target_properties(PkgConfig::OPENMPT PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${TAVIR_OPENMPT_PREFIX}/include)
 
 add_subdirectory(src/platform/openmpt)
+add_subdirectory(src/platform/picture)
 add_subdirectory(src/platform/web)
 
 # The page: tavir.js (the loader, as createTavir) and tavir.wasm. ASYNCIFY lets the unchanged

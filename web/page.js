@@ -79,38 +79,6 @@ var tavirPage = (function () {
   let keySeen = false;
   let wentFullScreen = false;
 
-  // Square pixels: the largest whole multiple of the picture that fits, else the largest
-  // 16:10 size. 4:3: as large as fits in that shape, drawn at the next whole multiple at least
-  // that large and filtered down, so no pixel comes out a different size from its neighbours.
-  function layout() {
-    if (!showOpen) return;
-    const ratio = window.devicePixelRatio || 1;
-    const roomW = Math.floor(stage.clientWidth * ratio);
-    const roomH = Math.floor(stage.clientHeight * ratio);
-    let w, h, kx, ky;
-    if (aspect === 'square') {
-      const k = Math.floor(Math.min(roomW / pictureWidth, roomH / pictureHeight));
-      if (k >= 1) {
-        w = pictureWidth * k; h = pictureHeight * k; kx = ky = k;
-      } else {
-        w = Math.min(roomW, Math.floor(roomH * pictureWidth / pictureHeight));
-        h = Math.floor(w * pictureHeight / pictureWidth); kx = ky = 1;
-      }
-    } else {
-      if (roomW * 3 >= roomH * 4) { h = roomH; w = Math.floor(roomH * 4 / 3); } else { w = roomW; h = Math.floor(roomW * 3 / 4); }
-      kx = Math.max(1, Math.ceil(w / pictureWidth));
-      ky = Math.max(1, Math.ceil(h / pictureHeight));
-    }
-    if (screen.width !== pictureWidth * kx || screen.height !== pictureHeight * ky) {
-      screen.width = pictureWidth * kx;
-      screen.height = pictureHeight * ky;
-    }
-    screen.classList.toggle('smooth', aspect !== 'square');
-    screen.style.width = (w / ratio) + 'px';
-    screen.style.height = (h / ratio) + 'px';
-    drawScreen();
-  }
-
   function drawScreen() {
     screenContext.imageSmoothingEnabled = false;
     screenContext.drawImage(picture, 0, 0, screen.width, screen.height);
@@ -128,7 +96,6 @@ var tavirPage = (function () {
   function onFullScreenChange() {
     // Leaving full screen (Escape, or the browser's own control) is like closing the window.
     if (showOpen && wentFullScreen && !fullScreenElement()) keySeen = true;
-    layout();
   }
   function fullScreenElement() { return document.fullscreenElement || document.webkitFullscreenElement || null; }
 
@@ -136,7 +103,6 @@ var tavirPage = (function () {
   stage.addEventListener('pointerdown', onPointer);
   document.addEventListener('fullscreenchange', onFullScreenChange);
   document.addEventListener('webkitfullscreenchange', onFullScreenChange);
-  window.addEventListener('resize', layout);
 
   // ---- sound: Web Audio pulls stereo blocks from the show's mixer -----------------------
   // rendered and peak: frames pulled and the loudest sample so far, for the page tests.
@@ -299,7 +265,6 @@ var tavirPage = (function () {
       wentFullScreen = false;
       stage.hidden = false;
       pictureContext.fillRect(0, 0, pictureWidth, pictureHeight);
-      layout();
       if (!windowed) {
         const root = document.documentElement;
         const request = root.requestFullscreen || root.webkitRequestFullscreen;
@@ -308,8 +273,22 @@ var tavirPage = (function () {
         }
       }
     },
-    // rgba: width x height x 4 bytes, rows top down.
-    displayPresent(rgba) {
+    displayShape: () => aspect,
+    displayRoom() {
+      const ratio = window.devicePixelRatio || 1;
+      return [Math.floor(stage.clientWidth * ratio), Math.floor(stage.clientHeight * ratio)];
+    },
+    // rgba: the picture's bytes, rows top down. It is drawn nearest-neighbour at prescaleX by
+    // prescaleY whole pixels and shown at w x h device pixels, filtered there when asked.
+    displayPresent(rgba, w, h, prescaleX, prescaleY, filter) {
+      if (screen.width !== pictureWidth * prescaleX || screen.height !== pictureHeight * prescaleY) {
+        screen.width = pictureWidth * prescaleX;
+        screen.height = pictureHeight * prescaleY;
+      }
+      const ratio = window.devicePixelRatio || 1;
+      screen.style.width = (w / ratio) + 'px';
+      screen.style.height = (h / ratio) + 'px';
+      screen.classList.toggle('smooth', filter);
       pictureImage.data.set(rgba);
       pictureContext.putImageData(pictureImage, 0, 0);
       drawScreen();

@@ -15,8 +15,18 @@ EM_JS(int, page_display_open, (const char* title, int windowed), {
     return 1;
 });
 
-EM_JS(void, page_display_present, (const uint32_t* rgba, int bytes), {
-    Module['page'].displayPresent(HEAPU8.subarray(rgba, rgba + bytes));
+// 1 when the page asks for the 4:3 shape.
+EM_JS(int, page_display_four_by_three, (), { return Module['page'].displayShape() === '4:3' ? 1 : 0; });
+
+// The room the picture has, in device pixels.
+EM_JS(int, page_display_room_width, (), { return Module['page'].displayRoom()[0]; });
+EM_JS(int, page_display_room_height, (), { return Module['page'].displayRoom()[1]; });
+
+// The picture, drawn at prescale_x by prescale_y whole pixels and shown at w x h device pixels,
+// filtered there when filter is set.
+EM_JS(void, page_display_present, (const uint32_t* rgba, int bytes, int w, int h, int prescale_x, int prescale_y,
+                                   int filter), {
+    Module['page'].displayPresent(HEAPU8.subarray(rgba, rgba + bytes), w, h, prescale_x, prescale_y, filter !== 0);
 });
 
 EM_ASYNC_JS(void, page_next_frame, (), {
@@ -60,6 +70,7 @@ void CanvasDisplay::open(std::string_view title, int width, int height) {
     if (width <= 0 || height <= 0) fail("Cannot open a display of " + std::to_string(width) + "x" + std::to_string(height));
     const std::string caption(title);
     if (page_display_open(caption.c_str(), windowed_ ? 1 : 0) == 0) fail("No page to show TAVIR on");
+    shape_ = page_display_four_by_three() != 0 ? PictureShape::four_by_three : PictureShape::square;
     open_ = true;
     width_ = width;
     height_ = height;
@@ -107,7 +118,10 @@ void CanvasDisplay::copy_to_console() {
 
 void CanvasDisplay::update() {
     if (!open_) fail("Cannot update the display: it is not open");
-    page_display_present(console_rgba_.data(), static_cast<int>(console_rgba_.size() * sizeof(uint32_t)));
+    // Placed afresh each time, so the picture follows the window as it is resized.
+    const Placement p = place_picture(width_, height_, page_display_room_width(), page_display_room_height(), shape_);
+    page_display_present(console_rgba_.data(), static_cast<int>(console_rgba_.size() * sizeof(uint32_t)), p.w, p.h,
+                         p.prescale_x, p.prescale_y, needs_filter(p, width_, height_) ? 1 : 0);
     page_next_frame();
 }
 

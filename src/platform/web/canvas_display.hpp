@@ -6,12 +6,13 @@
 
 #include "display.hpp"
 #include "message_box.hpp"
+#include "picture_placement.hpp"
 
 namespace tavir {
 
-// The page lays the picture out as the desktop does (square pixels at the largest whole
-// multiple that fits, or the 4:3 shape through an integer prescale and a linear filter), in
-// the browser window or, without "windowed output", full screen. A fresh key press, a click or
+// The picture is placed as on the desktop (place_picture: square pixels at the largest whole
+// multiple that fits, or the 4:3 shape through a whole-pixel prescale and a linear filter, as
+// the page's ?aspect=4:3 asks), in the browser window or, without "windowed output", full screen. A fresh key press, a click or
 // tap on the picture, or leaving full screen counts as the key, and stays counted. update()
 // shows the picture and returns at the browser's next animation frame.
 class CanvasDisplay final : public Display {
@@ -49,6 +50,7 @@ private:
     bool windowed_ = false;
     bool open_ = false;
     bool key_seen_ = false;
+    PictureShape shape_ = PictureShape::square;
     int width_ = 0;
     int height_ = 0;
     int surface_width_ = 0;
