@@ -46,6 +46,15 @@ void BM_Gradient(benchmark::State& state) {
 }
 BENCHMARK(BM_Gradient);
 
+void BM_Logo(benchmark::State& state) {
+    auto frame = std::make_unique<Frame>();
+    for (auto _ : state) {
+        draw_logo(*frame);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Logo);
+
 void BM_Greetings(benchmark::State& state) {
     auto frame = std::make_unique<Frame>();
     for (auto _ : state) {

@@ -19,8 +19,6 @@ uint32_t rgb_word(const uint8_t* triplet) {
 // Triplet key: only pixels with red and green both non-zero are drawn.
 bool triplet_visible(const uint8_t* triplet) { return triplet[0] != 0 && triplet[1] != 0; }
 
-void set_rgb(uint32_t& word, const uint8_t* triplet) { word = (word & fourth_byte) | rgb_word(triplet); }
-
 // A sprite as two masks a pixel, so drawing is frame = (frame & keep) | rgb
 // without a branch: keep is the fourth byte where the pixel is drawn and the
 // whole word where it is keyed out, rgb the pixel's colour or 0. About three
@@ -30,13 +28,18 @@ struct SpriteWords {
     std::array<uint32_t, ball_size * ball_size> rgb;
 };
 
-void convert_sprite(const uint8_t* sprite, SpriteWords& words) {
-    for (int k = 0; k < ball_size * ball_size; ++k) {
-        const uint8_t* triplet = sprite + 3 * k;
+// count triplets as keep and colour masks.
+void convert_keyed(const uint8_t* triplets, int count, uint32_t* keep, uint32_t* rgb) {
+    for (int k = 0; k < count; ++k) {
+        const uint8_t* triplet = triplets + 3 * k;
         const bool visible = triplet_visible(triplet);
-        words.keep[k] = visible ? fourth_byte : 0xFFFFFFFFu;
-        words.rgb[k] = visible ? rgb_word(triplet) : 0;
+        keep[k] = visible ? fourth_byte : 0xFFFFFFFFu;
+        rgb[k] = visible ? rgb_word(triplet) : 0;
     }
+}
+
+void convert_sprite(const uint8_t* sprite, SpriteWords& words) {
+    convert_keyed(sprite, ball_size * ball_size, words.keep.data(), words.rgb.data());
 }
 
 // The two built-in sprites are constant, so the start-up converts them once.
@@ -97,12 +100,23 @@ void draw_logo(Frame& frame) {
     // (320 - 193) / 2 and (200 - 49) / 2: the logo lies wholly inside the frame.
     constexpr int logo_left = 63;
     constexpr int logo_top = 75;
+    // The logo as keep and colour masks, as the sprites are, made on first
+    // use: the triplet tests branched on every pixel, 7 us a frame against 2
+    // for these rows, which the compiler vectorises (BM_Logo).
+    struct LogoWords {
+        std::array<uint32_t, logo_width * logo_height> keep;
+        std::array<uint32_t, logo_width * logo_height> rgb;
+    };
+    static const LogoWords words = [] {
+        LogoWords built{};
+        convert_keyed(group_logo.data(), logo_width * logo_height, built.keep.data(), built.rgb.data());
+        return built;
+    }();
     for (int i = 0; i < logo_height; ++i) {
         uint32_t* row = &frame.at(logo_left, logo_top + i);
-        for (int j = 0; j < logo_width; ++j) {
-            const uint8_t* triplet = &group_logo[3 * (i * logo_width + j)];
-            if (triplet_visible(triplet)) set_rgb(row[j], triplet);
-        }
+        const uint32_t* keep = words.keep.data() + i * logo_width;
+        const uint32_t* rgb = words.rgb.data() + i * logo_width;
+        for (int j = 0; j < logo_width; ++j) row[j] = (row[j] & keep[j]) | rgb[j];
     }
 }
 
