@@ -53,8 +53,8 @@ void project_points(int32_t angle, const Point3& offset) {
     }
 }
 
-// Bubble sort, farthest first, passes until one swaps nothing; equal depths
-// keep their order. A pass stops once it is past the previous pass's last swap
+// Farthest first, equal depths in their order: what bubble passes until one
+// swaps nothing leave, and what they still do when a depth is NaN. A pass stops once it is past the previous pass's last swap
 // and has just not swapped: from there on it would only repeat comparisons
 // that swapped nothing, so the swaps and the result are the full passes'.
 // The passes move depths and indices with selects rather than branches, which
@@ -62,9 +62,22 @@ void project_points(int32_t angle, const Point3& offset) {
 void sort_far_to_near() {
     std::array<float, lattice_points> depth;
     std::array<uint8_t, lattice_points> order;
+    bool unordered = false;
     for (int n = 0; n < lattice_points; ++n) {
         depth[n] = work[n].z;
         order[n] = static_cast<uint8_t>(n);
+        unordered = unordered || depth[n] != depth[n];
+    }
+    if (!unordered) {
+        // Without a NaN the depths are ordered, and the passes' result is the
+        // one stable farthest-first order, which depth down, then index up,
+        // gives whatever the sort: 6 against 1 us a frame (BM_BallLattice).
+        std::sort(order.begin(), order.end(), [&depth](uint8_t a, uint8_t b) {
+            return depth[a] > depth[b] || (depth[a] == depth[b] && a < b);
+        });
+        const PointSet unsorted = work;
+        for (int n = 0; n < lattice_points; ++n) work[n] = unsorted[order[n]];
+        return;
     }
     int last_swap = lattice_points - 2;
     while (last_swap >= 0) {

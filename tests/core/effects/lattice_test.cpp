@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -202,6 +204,39 @@ TEST_F(LatticeTest, SortIsFarthestFirstAndStable) {
         }
     }
     EXPECT_EQ(equal_neighbours, 120);
+}
+
+// A NaN depth compares false both ways, so the farthest-first passes never
+// move an entry across it: each stretch between NaNs is sorted on its own and
+// the NaNs stay where they are.
+TEST_F(LatticeTest, NaNDepthsAreWallsTheSortDoesNotCross) {
+    PointSet set;
+    for (int n = 0; n < lattice_points; ++n) set[n] = {0.0f, static_cast<float>(n - 62), static_cast<float>(n) - 62.0f};
+    // Depth is monotonic in the index, so the plain sort is the index order
+    // or its reverse: the reverse when entry 0 does not come first.
+    const PointSet plain = draw(0, 0, set, set);
+    PointSet first_only;
+    first_only.fill(set[0]);
+    const Point3 entry_0 = draw(0, 0, first_only, first_only)[0];
+    const bool reversed = !(plain[0].x == entry_0.x && plain[0].y == entry_0.y && plain[0].z == entry_0.z);
+    ASSERT_NE(plain[0].z, plain[lattice_points - 1].z);
+    auto projected = [&](int n) { return plain[reversed ? lattice_points - 1 - n : n]; };
+
+    const int walls[] = {40, 90};
+    for (int w : walls) set[w].z = std::numeric_limits<float>::quiet_NaN();
+    const PointSet work = draw(0, 0, set, set);
+    int start = 0;
+    for (int end : {40, 90, lattice_points}) {
+        for (int m = start; m < end; ++m) {
+            // Farthest first within the stretch: its own entries, in the plain sort's order.
+            const Point3 expected = projected(reversed ? end - 1 - (m - start) : m);
+            ASSERT_TRUE(work[m].x == expected.x && work[m].y == expected.y && work[m].z == expected.z) << "entry " << m;
+        }
+        if (end < lattice_points) {
+            EXPECT_TRUE(std::isnan(work[end].z)) << "wall " << end;
+        }
+        start = end + 1;
+    }
 }
 
 TEST_F(LatticeTest, ExtremeAnglesStayInRange) {
