@@ -1,10 +1,12 @@
 // The browser's platform layer over a stand-in page (Module.page), under node: the counter's
-// scale, and the form's events reaching the setup logic.
+// scale, the display's picture and placement as the page gets them, and the form's events
+// reaching the setup logic.
 #include <gtest/gtest.h>
 #include <emscripten.h>
 
 #include <cstdint>
 
+#include "canvas_display.hpp"
 #include "form_setup_dialog.hpp"
 #include "page_message_box.hpp"
 #include "performance_counter.hpp"
@@ -74,6 +76,93 @@ TEST(PerformanceCounter, WaitsInTheEventLoopAndKeepsRealTime) {
     const double counts = static_cast<double>(counter.read() - start);
     EXPECT_GE(wall_spent, 240.0);
     EXPECT_NEAR(counts / wall_spent * 1000.0, static_cast<double>(counter_rate), counter_rate * 0.05);
+}
+
+// A page with room x room_h device pixels for the picture, in the given shape, that keeps what
+// the display hands it.
+EM_JS(void, set_page_stage, (int room_w, int room_h, const char* shape), {
+    const name = UTF8ToString(shape);
+    Module['page'] = {
+        presents: [], key: false,
+        displayOpen(title, windowed) { this.opened = [title, windowed]; },
+        displayShape() { return name; },
+        displayRoom() { return [room_w, room_h]; },
+        displayPresent(rgba, w, h, kx, ky, filter) { this.presents.push([rgba.slice(0, 8), w, h, kx, ky, filter]); },
+        nextFrame() { return Promise.resolve(); },
+        displayKey() { return this.key; },
+        displayClose() { this.closed = true; },
+    };
+});
+
+EM_JS(void, press_page_key, (), { Module['page'].key = true; });
+
+// The last present as "B0 B1 ... B7 | w h kx ky filter", and whether the display was closed.
+EM_JS(char*, page_last_present, (), {
+    const page = Module['page'];
+    const p = page.presents[page.presents.length - 1];
+    const text = p ? Array.from(p[0]).join(" ") + " | " + p.slice(1).map(Number).join(" ") + (page.closed ? " closed" : "") : "none";
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+
+std::string last_present() {
+    char* text = page_last_present();
+    std::string copy(text);
+    free(text);
+    return copy;
+}
+
+struct StageCase {
+    int room_w, room_h;
+    const char* shape;
+    const char* present;
+};
+
+class CanvasStage : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(CanvasStage, HandsThePageThePictureAsRgbaAndTheDesktopsPlacement) {
+    const StageCase& c = GetParam();
+    set_page_stage(c.room_w, c.room_h, c.shape);
+    PageMessageBox box;
+    CanvasDisplay display(box);
+    display.create_console();
+    display.create_format();
+    display.open("TAVIR", 320, 200);
+    display.create_surface(320, 200);
+    uint32_t* pixels = display.lock();
+    pixels[0] = 0x00112233u;
+    pixels[1] = 0xFF4455AAu;
+    display.unlock();
+    display.copy_to_console();
+    display.update();
+    EXPECT_EQ(last_present(), c.present);
+    EXPECT_FALSE(display.key());
+    press_page_key();
+    EXPECT_TRUE(display.key());
+    display.destroy_surface();
+    display.destroy_format();
+    display.destroy_console();
+    EXPECT_TRUE(display.key_seen());
+    EXPECT_EQ(last_present().substr(last_present().size() - 6), "closed");
+    remove_page();
+}
+
+// Red, green, blue, opaque: the fourth byte of a frame word never shows.
+INSTANTIATE_TEST_SUITE_P(Rooms, CanvasStage, ::testing::Values(
+    StageCase{1000, 700, "square", "17 34 51 255 68 85 170 255 | 960 600 3 3 0"},
+    StageCase{1920, 1080, "square", "17 34 51 255 68 85 170 255 | 1600 1000 5 5 0"},
+    StageCase{1920, 1080, "4:3", "17 34 51 255 68 85 170 255 | 1440 1080 5 6 1"},
+    StageCase{300, 300, "square", "17 34 51 255 68 85 170 255 | 300 187 1 1 1"}));
+
+TEST(CanvasDisplayWithoutAPage, OpenFailsWithTheLayersError) {
+    remove_page();
+    PageMessageBox box;
+    CanvasDisplay display(box);
+    display.create_console();
+    display.create_format();
+    EXPECT_THROW(display.open("TAVIR", 320, 200), DisplayError);
 }
 
 struct FormCase {
