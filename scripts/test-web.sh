@@ -14,4 +14,4 @@ ctest --test-dir "$dir" --output-on-failure -j "${JOBS:-$(nproc)}"
 # node 20 keeps its WebSocket behind a flag; later versions have it on.
 ws=()
 node -e 'process.exit(typeof WebSocket === "undefined" ? 1 : 0)' || ws=(--experimental-websocket)
-BUILD_WEB=$dir node "${ws[@]}" --test --test-reporter=spec "$root/tests/web/page_test.mjs"
+BUILD_WEB=$dir node "${ws[@]}" --test "$root/tests/web/page_test.mjs"
