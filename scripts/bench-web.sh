@@ -7,7 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build-web.sh" "$root/build-web" >/dev/null
 TAVIR_WEB_CXXFLAGS= "$root/scripts/build-web.sh" "$root/build-web-nosimd" >/dev/null
 cmake --build "$root/build-web/host" --target tavir-render >/dev/null
-ws=()
-node -e 'process.exit(typeof WebSocket === "undefined" ? 1 : 0)' || ws=(--experimental-websocket)
+ws=($("$root/scripts/node-websocket-flag.sh"))
 node "${ws[@]}" "$root/bench/web/scene_bench.mjs" "$root/build-web/host/tavir-render" \
   simd="$root/build-web" no-simd="$root/build-web-nosimd"

@@ -11,7 +11,5 @@ dir=$(cd "$dir" && pwd)
 "$root/scripts/build-web.sh" "$dir"
 ctest --test-dir "$dir" --output-on-failure -j "${JOBS:-$(nproc)}"
 
-# node 20 keeps its WebSocket behind a flag; later versions have it on.
-ws=()
-node -e 'process.exit(typeof WebSocket === "undefined" ? 1 : 0)' || ws=(--experimental-websocket)
+ws=($("$root/scripts/node-websocket-flag.sh"))
 BUILD_WEB=$dir node "${ws[@]}" --test "$root/tests/web/page_test.mjs"

@@ -1,14 +1,24 @@
-// A small client of Chromium's DevTools protocol, over node's own WebSocket: starts headless
+// A small client of Chromium's DevTools protocol, over node's own WebSocket (or, on a node
+// that has none, Debian's node-ws, which speaks the same interface): starts headless
 // Chromium, drives one page (navigate, evaluate, real mouse and key input, screenshots) and
 // serves a folder on 127.0.0.1 with Python's http.server for it to load.
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-if (typeof WebSocket === 'undefined') {
-  throw new Error('this node has no WebSocket: run it with --experimental-websocket (node 20) or use node 22+');
+// Debian's node 18 has no WebSocket of its own; its node-ws package lives outside any
+// node_modules folder, so it is asked for by its installed path too.
+function webSocketClass() {
+  if (typeof WebSocket !== 'undefined') return WebSocket;
+  const require = createRequire(import.meta.url);
+  for (const name of ['ws', '/usr/share/nodejs/ws']) {
+    try { return require(name); } catch { /* next */ }
+  }
+  throw new Error('this node has no WebSocket: install node-ws, or use node 22 or later');
 }
+const WebSocketClient = webSocketClass();
 
 const sleep = (ms) => new Promise((wake) => setTimeout(wake, ms));
 
@@ -58,7 +68,7 @@ export function serve(dir) {
 
 class Connection {
   constructor(url) {
-    this.socket = new WebSocket(url);
+    this.socket = new WebSocketClient(url);
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = [];
