@@ -115,16 +115,13 @@ int callback_frames(int sample_rate, int milliseconds) {
     return frames;
 }
 
-OpenmptSound::OpenmptSound() : playback_(std::make_shared<Playback>()) {}
+// SDL keeps one period queued ahead of the one playing on its own, so the
+// mix-ahead is kept but not used.
+OpenmptSound::OpenmptSound()
+    : SoundSettings({.output = output_sound_server, .update_rate_ms = 40, .mix_ahead_ms = 100}),
+      playback_(std::make_shared<Playback>()) {}
 
 OpenmptSound::~OpenmptSound() { close_device(); }
-
-void OpenmptSound::set_update_rate(int milliseconds) {
-    if (milliseconds > 0) update_rate_ms_ = milliseconds;
-}
-
-// SDL keeps one period queued ahead of the one playing on its own.
-void OpenmptSound::set_mix_ahead(int) {}
 
 // channels is the number of software voices to mix; libopenmpt mixes what the
 // module needs, so it is not used.
@@ -138,18 +135,20 @@ bool OpenmptSound::init(int sample_rate, int) {
     want.freq = sample_rate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = static_cast<Uint16>(callback_frames(sample_rate, update_rate_ms_));
+    want.samples = static_cast<Uint16>(callback_frames(sample_rate, update_rate_ms()));
     want.callback = fill_audio;
     want.userdata = playback_.get();
 
+    const int device_index = driver();
     std::string failures;
-    for (const std::string& driver : audio_drivers_for_output(output_)) {
+    for (const std::string& driver : audio_drivers_for_output(output())) {
         if (audio_init(driver) != 0) {
             failures += (failures.empty() ? "" : "; ") + driver_label(driver) + ": " + SDL_GetError();
             continue;
         }
         const int count = SDL_GetNumAudioDevices(0);
-        const char* device_name = driver_ >= 0 && driver_ < count ? SDL_GetAudioDeviceName(driver_, 0) : nullptr;
+        const char* device_name =
+            device_index >= 0 && device_index < count ? SDL_GetAudioDeviceName(device_index, 0) : nullptr;
         SDL_AudioSpec have{};
         const SDL_AudioDeviceID device = SDL_OpenAudioDevice(device_name, 0, &want, &have, 0);
         if (device == 0) {
@@ -168,37 +167,14 @@ bool OpenmptSound::init(int sample_rate, int) {
 }
 
 std::unique_ptr<Song> OpenmptSound::load_song(const std::string& path) {
-    std::unique_ptr<OpenmptModule> module = OpenmptModule::load(path, mixer_, mulaw_);
+    std::unique_ptr<OpenmptModule> module = load_module(path);
     if (!module) return nullptr;
     return std::make_unique<OpenmptSong>(std::move(module), playback_);
 }
 
-int OpenmptSound::output() { return output_; }
-
-void OpenmptSound::set_output(int code) {
-    output_ = code;
-    device_names_.reset();
-}
-
-int OpenmptSound::driver() { return driver_; }
-void OpenmptSound::set_driver(int index) { driver_ = index; }
-int OpenmptSound::mixer() { return mixer_; }
-void OpenmptSound::set_mixer(int code) { mixer_ = code; }
-bool OpenmptSound::using_mulaw() { return mulaw_; }
-void OpenmptSound::use_mulaw(bool on) { mulaw_ = on; }
-
-int OpenmptSound::driver_count() { return static_cast<int>(device_names().size()); }
-
-std::string OpenmptSound::driver_name(int index) {
-    const std::vector<std::string>& names = device_names();
-    if (index < 0 || index >= static_cast<int>(names.size())) return {};
-    return names[static_cast<size_t>(index)];
-}
-
-// Asked once per output: starting a driver to list its devices can take a
-// moment, and the dialog asks before every entry.
-const std::vector<std::string>& OpenmptSound::device_names() {
-    if (device_names_) return *device_names_;
+// The open device's driver when there is one; else each driver of the output
+// is started in turn until one lists its devices.
+std::vector<std::string> OpenmptSound::list_devices() {
     std::vector<std::string> names;
     const auto collect = [&names] {
         const int count = SDL_GetNumAudioDevices(0);
@@ -210,7 +186,7 @@ const std::vector<std::string>& OpenmptSound::device_names() {
     if (playback_->device != 0) {
         collect();
     } else {
-        for (const std::string& driver : audio_drivers_for_output(output_)) {
+        for (const std::string& driver : audio_drivers_for_output(output())) {
             if (audio_init(driver) != 0) continue;
             collect();
             // The driver is started again, on its own, when init opens the device.
@@ -218,8 +194,7 @@ const std::vector<std::string>& OpenmptSound::device_names() {
             break;
         }
     }
-    device_names_ = std::move(names);
-    return *device_names_;
+    return names;
 }
 
 void OpenmptSound::close_device() {

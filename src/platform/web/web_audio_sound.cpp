@@ -84,17 +84,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* tavir_sound_render(int frames) {
 
 namespace tavir {
 
-WebAudioSound::WebAudioSound() : playback_(std::make_shared<WebPlayback>()) {}
+WebAudioSound::WebAudioSound()
+    : SoundSettings({.output = output_sound_server, .update_rate_ms = 40, .mix_ahead_ms = 100}),
+      playback_(std::make_shared<WebPlayback>()) {}
 
 WebAudioSound::~WebAudioSound() { close_output(); }
-
-void WebAudioSound::set_update_rate(int milliseconds) {
-    if (milliseconds > 0) update_rate_ms_ = milliseconds;
-}
-
-void WebAudioSound::set_mix_ahead(int milliseconds) {
-    if (milliseconds > 0) mix_ahead_ms_ = milliseconds;
-}
 
 // The output runs at the browser's own rate, which libopenmpt renders at; channels is the
 // number of software voices, and libopenmpt mixes what the module needs.
@@ -105,7 +99,7 @@ bool WebAudioSound::init(int sample_rate, int) {
         return false;
     }
     page_playback = playback_.get();
-    const int rate = page_audio_open(mix_ahead_ms_, update_rate_ms_);
+    const int rate = page_audio_open(mix_ahead_ms(), update_rate_ms());
     if (rate <= 0) {
         page_playback = nullptr;
         std::fprintf(stderr, "sound: this browser offers no Web Audio output\n");
@@ -116,22 +110,12 @@ bool WebAudioSound::init(int sample_rate, int) {
 }
 
 std::unique_ptr<Song> WebAudioSound::load_song(const std::string& path) {
-    std::unique_ptr<OpenmptModule> module = OpenmptModule::load(path, mixer_, mulaw_);
+    std::unique_ptr<OpenmptModule> module = load_module(path);
     if (!module) return nullptr;
     return std::make_unique<WebSong>(std::move(module), playback_);
 }
 
-int WebAudioSound::output() { return output_; }
-void WebAudioSound::set_output(int code) { output_ = code; }
-int WebAudioSound::driver() { return driver_; }
-void WebAudioSound::set_driver(int index) { driver_ = index; }
-int WebAudioSound::mixer() { return mixer_; }
-void WebAudioSound::set_mixer(int code) { mixer_ = code; }
-bool WebAudioSound::using_mulaw() { return mulaw_; }
-void WebAudioSound::use_mulaw(bool on) { mulaw_ = on; }
-int WebAudioSound::driver_count() { return 1; }
-
-std::string WebAudioSound::driver_name(int index) { return index == 0 ? web_audio_device : ""; }
+std::vector<std::string> WebAudioSound::list_devices() { return {web_audio_device}; }
 
 void WebAudioSound::close_output() {
     if (page_playback != playback_.get()) return;

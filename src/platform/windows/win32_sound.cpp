@@ -72,17 +72,11 @@ void fill_from(Playback& playback, int16_t* stereo, size_t frames) {
 
 }  // namespace
 
-Win32Sound::Win32Sound() : playback_(std::make_shared<Playback>()) {}
+Win32Sound::Win32Sound()
+    : SoundSettings({.output = output_direct_sound, .update_rate_ms = 40, .mix_ahead_ms = 100}),
+      playback_(std::make_shared<Playback>()) {}
 
 Win32Sound::~Win32Sound() { device_.reset(); }
-
-void Win32Sound::set_update_rate(int milliseconds) {
-    if (milliseconds > 0) update_rate_ms_ = milliseconds;
-}
-
-void Win32Sound::set_mix_ahead(int milliseconds) {
-    if (milliseconds > 0) mix_ahead_ms_ = milliseconds;
-}
 
 // channels is the number of software voices to mix; libopenmpt mixes what the
 // module needs, so it is not used.
@@ -96,17 +90,18 @@ bool Win32Sound::init(int sample_rate, int) {
         std::lock_guard<std::mutex> hold(playback_->lock);
         playback_->rate = sample_rate;
     }
-    const StreamShape shape{sample_rate, update_rate_ms_, mix_ahead_ms_};
+    const StreamShape shape{sample_rate, update_rate_ms(), mix_ahead_ms()};
     const std::shared_ptr<Playback> playback = playback_;
     const FillAudio fill = [playback](int16_t* stereo, size_t frames) { fill_from(*playback, stereo, frames); };
     std::string failures;
     std::string failure;
-    if (output_ != output_wave_out) {
-        device_ = open_direct_sound(driver_, shape, fill, &failure);
+    const int output_code = output();
+    if (output_code != output_wave_out) {
+        device_ = open_direct_sound(driver(), shape, fill, &failure);
         if (!device_) failures += "\n  " + failure;
     }
-    if (!device_ && output_ != output_direct_sound) {
-        device_ = open_wave_out(driver_, shape, fill, &failure);
+    if (!device_ && output_code != output_direct_sound) {
+        device_ = open_wave_out(driver(), shape, fill, &failure);
         if (!device_) failures += "\n  " + failure;
     }
     if (!device_) std::fprintf(stderr, "sound: no output device could be opened:%s\n", failures.c_str());
@@ -114,37 +109,13 @@ bool Win32Sound::init(int sample_rate, int) {
 }
 
 std::unique_ptr<Song> Win32Sound::load_song(const std::string& path) {
-    std::unique_ptr<OpenmptModule> module = OpenmptModule::load(path, mixer_, mulaw_);
+    std::unique_ptr<OpenmptModule> module = load_module(path);
     if (!module) return nullptr;
     return std::make_unique<Win32Song>(std::move(module), playback_);
 }
 
-int Win32Sound::output() { return output_; }
-
-void Win32Sound::set_output(int code) {
-    output_ = code;
-    device_names_.reset();
-}
-
-int Win32Sound::driver() { return driver_; }
-void Win32Sound::set_driver(int index) { driver_ = index; }
-int Win32Sound::mixer() { return mixer_; }
-void Win32Sound::set_mixer(int code) { mixer_ = code; }
-bool Win32Sound::using_mulaw() { return mulaw_; }
-void Win32Sound::use_mulaw(bool on) { mulaw_ = on; }
-
-int Win32Sound::driver_count() { return static_cast<int>(device_names().size()); }
-
-std::string Win32Sound::driver_name(int index) {
-    const std::vector<std::string>& names = device_names();
-    if (index < 0 || index >= static_cast<int>(names.size())) return {};
-    return names[static_cast<size_t>(index)];
-}
-
-// Asked once per output: the dialog asks before every entry.
-const std::vector<std::string>& Win32Sound::device_names() {
-    if (!device_names_) device_names_ = output_ == output_wave_out ? wave_out_device_names() : direct_sound_device_names();
-    return *device_names_;
+std::vector<std::string> Win32Sound::list_devices() {
+    return output() == output_wave_out ? wave_out_device_names() : direct_sound_device_names();
 }
 
 }  // namespace tavir
