@@ -93,22 +93,12 @@ SdlDisplay::~SdlDisplay() { close_window(); }
 
 void SdlDisplay::create_console() {
     close_window();
-    console_ = true;
-    windowed_ = false;
+    start_console();
     key_seen_ = false;
 }
 
-void SdlDisplay::create_format() { format_ = true; }
-
-void SdlDisplay::set_option(std::string_view option) {
-    if (option == "windowed output") windowed_ = true;
-}
-
 void SdlDisplay::open(std::string_view title, int width, int height) {
-    if (!console_) fail("Cannot open the display: no console was created");
-    if (!format_) fail("Cannot open the display: no pixel format was created");
-    if (window_ != nullptr) fail("Cannot open the display: it is already open");
-    if (width <= 0 || height <= 0) fail("Cannot open a display of " + std::to_string(width) + "x" + std::to_string(height));
+    check_can_open(window_ != nullptr, width, height);
 
     start_video();
     open_window(std::string(title), width, height);
@@ -116,7 +106,7 @@ void SdlDisplay::open(std::string_view title, int width, int height) {
     height_ = height;
     choose_presentation();
     if (shown_window_ != nullptr) shown_window_->window = window_;
-    if (!windowed_) SDL_ShowCursor(SDL_DISABLE);
+    if (!windowed()) SDL_ShowCursor(SDL_DISABLE);
 
     SDL_DisplayMode mode{};
     const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
@@ -146,7 +136,7 @@ void SdlDisplay::start_video() {
 }
 
 void SdlDisplay::open_window(const std::string& caption, int width, int height) {
-    if (windowed_) {
+    if (windowed()) {
         SDL_Rect usable{0, 0, width * 3 * 3 / 2, height * 3 * 3 / 2};
         SDL_GetDisplayUsableBounds(0, &usable);
         const WindowSize size = fresh_window_size(width, height, usable.w, usable.h, shape_);
@@ -228,24 +218,17 @@ void SdlDisplay::choose_presentation() {
 }
 
 int SdlDisplay::width() {
-    if (window_ == nullptr) fail("The display is not open");
+    check_open(window_ != nullptr);
     return width_;
 }
 
 int SdlDisplay::height() {
-    if (window_ == nullptr) fail("The display is not open");
+    check_open(window_ != nullptr);
     return height_;
 }
 
-void SdlDisplay::create_surface(int width, int height) {
-    if (width <= 0 || height <= 0) fail("Cannot create a surface of " + std::to_string(width) + "x" + std::to_string(height));
-    surface_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    surface_width_ = width;
-    surface_height_ = height;
-}
-
 bool SdlDisplay::key() {
-    if (window_ == nullptr) fail("The display is not open");
+    check_open(window_ != nullptr);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) take_event(event);
     return key_seen_;
@@ -298,27 +281,15 @@ void SdlDisplay::note_keys_down() {
     fresh_keys_.keys_down_now(keymap);
 }
 
-uint32_t* SdlDisplay::lock() {
-    if (surface_.empty()) fail("Cannot lock the surface: there is none");
-    return surface_.data();
-}
-
-void SdlDisplay::unlock() {
-    if (surface_.empty()) fail("Cannot unlock the surface: there is none");
-}
-
 void SdlDisplay::copy_to_console() {
-    if (surface_.empty()) fail("Cannot copy the surface: there is none");
-    if (window_ == nullptr) fail("Cannot copy the surface: the display is not open");
-    if (surface_width_ != width_ || surface_height_ != height_) fail("Cannot copy the surface: its size is not the display's");
-    if (presentation_ == Presentation::renderer &&
-        SDL_UpdateTexture(texture_, nullptr, surface_.data(), surface_width_ * 4) != 0) {
+    const std::vector<uint32_t>& surface = surface_to_copy(window_ != nullptr, width_, height_);
+    if (presentation_ == Presentation::renderer && SDL_UpdateTexture(texture_, nullptr, surface.data(), width_ * 4) != 0) {
         fail_sdl("Cannot copy the surface");
     }
 }
 
 void SdlDisplay::update() {
-    if (window_ == nullptr) fail("Cannot update the display: it is not open");
+    check_can_update(window_ != nullptr);
     if (presentation_ == Presentation::renderer) {
         present_with_renderer();
     } else {
@@ -367,7 +338,7 @@ void SdlDisplay::present_to_window_surface() {
                        p.w != drawn_placement_.w || p.h != drawn_placement_.h;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) fail_sdl("Cannot update the display");
     if (moved || repaint_all_) SDL_FillRect(surface, nullptr, 0);
-    scaler_.draw(surface_.data(), width_, height_, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, p);
+    scaler_.draw(surface_pixels(), width_, height_, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, p);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     wait_for_refresh();
     int result = 0;
@@ -389,18 +360,9 @@ void SdlDisplay::wait_for_refresh() {
     if (wait > RefreshCadence::Clock::duration{}) std::this_thread::sleep_for(wait);
 }
 
-void SdlDisplay::destroy_surface() {
-    surface_.clear();
-    surface_.shrink_to_fit();
-    surface_width_ = 0;
-    surface_height_ = 0;
-}
-
-void SdlDisplay::destroy_format() { format_ = false; }
-
 void SdlDisplay::destroy_console() {
     close_window();
-    console_ = false;
+    end_console();
 }
 
 void SdlDisplay::report(const DisplayError& error) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "display.hpp"
+#include "display_steps.hpp"
 #include "fresh_keys.hpp"
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
@@ -35,26 +35,19 @@ enum class Presentation {
 // A frame is presented at most once a display refresh. A fresh key press
 // made while the window exists, or closing the window, counts as the key
 // and stays counted.
-class SdlDisplay final : public Display {
+class SdlDisplay final : public DisplaySteps {
 public:
     // Publishes its window in shown_window, when given, while the window is open.
     explicit SdlDisplay(ShowWindow* shown_window = nullptr, PictureShape shape = PictureShape::square);
     ~SdlDisplay() override;
 
     void create_console() override;
-    void create_format() override;
-    void set_option(std::string_view option) override;
     void open(std::string_view title, int width, int height) override;
     int width() override;
     int height() override;
-    void create_surface(int width, int height) override;
     bool key() override;
-    uint32_t* lock() override;
-    void unlock() override;
     void copy_to_console() override;
     void update() override;
-    void destroy_surface() override;
-    void destroy_format() override;
     void destroy_console() override;
     void report(const DisplayError& error) override;
 
@@ -75,9 +68,6 @@ private:
     void close_window();
 
     PictureShape shape_;
-    bool console_ = false;
-    bool format_ = false;
-    bool windowed_ = false;
     bool video_ = false;
     bool key_seen_ = false;
     int width_ = 0;
@@ -100,9 +90,6 @@ private:
     PictureScaler scaler_;
     RefreshCadence cadence_;
     FreshKeys fresh_keys_;
-    int surface_width_ = 0;
-    int surface_height_ = 0;
-    std::vector<uint32_t> surface_;
 };
 
 }  // namespace tavir

@@ -52,24 +52,14 @@ CanvasDisplay::~CanvasDisplay() { close_page_display(); }
 
 void CanvasDisplay::create_console() {
     close_page_display();
-    console_ = true;
-    windowed_ = false;
+    start_console();
     key_seen_ = false;
 }
 
-void CanvasDisplay::create_format() { format_ = true; }
-
-void CanvasDisplay::set_option(std::string_view option) {
-    if (option == "windowed output") windowed_ = true;
-}
-
 void CanvasDisplay::open(std::string_view title, int width, int height) {
-    if (!console_) fail("Cannot open the display: no console was created");
-    if (!format_) fail("Cannot open the display: no pixel format was created");
-    if (open_) fail("Cannot open the display: it is already open");
-    if (width <= 0 || height <= 0) fail("Cannot open a display of " + std::to_string(width) + "x" + std::to_string(height));
+    check_can_open(open_, width, height);
     const std::string caption(title);
-    if (page_display_open(caption.c_str(), windowed_ ? 1 : 0) == 0) fail("No page to show TAVIR on");
+    if (page_display_open(caption.c_str(), windowed() ? 1 : 0) == 0) fail("No page to show TAVIR on");
     shape_ = page_display_four_by_three() != 0 ? PictureShape::four_by_three : PictureShape::square;
     open_ = true;
     width_ = width;
@@ -78,46 +68,28 @@ void CanvasDisplay::open(std::string_view title, int width, int height) {
 }
 
 int CanvasDisplay::width() {
-    if (!open_) fail("The display is not open");
+    check_open(open_);
     return width_;
 }
 
 int CanvasDisplay::height() {
-    if (!open_) fail("The display is not open");
+    check_open(open_);
     return height_;
 }
 
-void CanvasDisplay::create_surface(int width, int height) {
-    if (width <= 0 || height <= 0) fail("Cannot create a surface of " + std::to_string(width) + "x" + std::to_string(height));
-    surface_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    surface_width_ = width;
-    surface_height_ = height;
-}
-
 bool CanvasDisplay::key() {
-    if (!open_) fail("The display is not open");
+    check_open(open_);
     if (page_display_key() != 0) key_seen_ = true;
     return key_seen_;
 }
 
-uint32_t* CanvasDisplay::lock() {
-    if (surface_.empty()) fail("Cannot lock the surface: there is none");
-    return surface_.data();
-}
-
-void CanvasDisplay::unlock() {
-    if (surface_.empty()) fail("Cannot unlock the surface: there is none");
-}
-
 void CanvasDisplay::copy_to_console() {
-    if (surface_.empty()) fail("Cannot copy the surface: there is none");
-    if (!open_) fail("Cannot copy the surface: the display is not open");
-    if (surface_width_ != width_ || surface_height_ != height_) fail("Cannot copy the surface: its size is not the display's");
-    std::transform(surface_.begin(), surface_.end(), console_rgba_.begin(), canvas_rgba);
+    const std::vector<uint32_t>& surface = surface_to_copy(open_, width_, height_);
+    std::transform(surface.begin(), surface.end(), console_rgba_.begin(), canvas_rgba);
 }
 
 void CanvasDisplay::update() {
-    if (!open_) fail("Cannot update the display: it is not open");
+    check_can_update(open_);
     // Placed afresh each time, so the picture follows the window as it is resized.
     const Placement p = place_picture(width_, height_, page_display_room_width(), page_display_room_height(), shape_);
     page_display_present(console_rgba_.data(), static_cast<int>(console_rgba_.size() * sizeof(uint32_t)), p.w, p.h,
@@ -125,18 +97,9 @@ void CanvasDisplay::update() {
     page_next_frame();
 }
 
-void CanvasDisplay::destroy_surface() {
-    surface_.clear();
-    surface_.shrink_to_fit();
-    surface_width_ = 0;
-    surface_height_ = 0;
-}
-
-void CanvasDisplay::destroy_format() { format_ = false; }
-
 void CanvasDisplay::destroy_console() {
     close_page_display();
-    console_ = false;
+    end_console();
 }
 
 void CanvasDisplay::report(const DisplayError& error) {

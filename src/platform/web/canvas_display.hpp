@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display.hpp"
+#include "display_steps.hpp"
 #include "message_box.hpp"
 #include "picture_placement.hpp"
 
@@ -15,26 +15,19 @@ namespace tavir {
 // the page's ?aspect=4:3 asks), in the browser window or, without "windowed output", full screen. A fresh key press, a click or
 // tap on the picture, or leaving full screen counts as the key, and stays counted. update()
 // shows the picture and returns at the browser's next animation frame.
-class CanvasDisplay final : public Display {
+class CanvasDisplay final : public DisplaySteps {
 public:
     // Errors are reported through message_box.
     explicit CanvasDisplay(MessageBox& message_box);
     ~CanvasDisplay() override;
 
     void create_console() override;
-    void create_format() override;
-    void set_option(std::string_view option) override;
     void open(std::string_view title, int width, int height) override;
     int width() override;
     int height() override;
-    void create_surface(int width, int height) override;
     bool key() override;
-    uint32_t* lock() override;
-    void unlock() override;
     void copy_to_console() override;
     void update() override;
-    void destroy_surface() override;
-    void destroy_format() override;
     void destroy_console() override;
     void report(const DisplayError& error) override;
 
@@ -45,17 +38,11 @@ private:
     void close_page_display();
 
     MessageBox& message_box_;
-    bool console_ = false;
-    bool format_ = false;
-    bool windowed_ = false;
     bool open_ = false;
     bool key_seen_ = false;
     PictureShape shape_ = PictureShape::square;
     int width_ = 0;
     int height_ = 0;
-    int surface_width_ = 0;
-    int surface_height_ = 0;
-    std::vector<uint32_t> surface_;
     // The console's picture in the canvas's byte order: R, G, B, A.
     std::vector<uint32_t> console_rgba_;
 };

@@ -199,25 +199,15 @@ Win32Display::~Win32Display() { close_window(); }
 
 void Win32Display::create_console() {
     close_window();
-    console_ = true;
-    windowed_ = false;
-}
-
-void Win32Display::create_format() { format_ = true; }
-
-void Win32Display::set_option(std::string_view option) {
-    if (option == "windowed output") windowed_ = true;
+    start_console();
 }
 
 void Win32Display::open(std::string_view title, int width, int height) {
-    if (!console_) fail("Cannot open the display: no console was created");
-    if (!format_) fail("Cannot open the display: no pixel format was created");
-    if (window_) fail("Cannot open the display: it is already open");
-    if (width <= 0 || height <= 0) fail("Cannot open a display of " + std::to_string(width) + "x" + std::to_string(height));
+    check_can_open(window_ != nullptr, width, height);
     register_window_class();
 
     auto window = std::make_unique<DisplayWindow>();
-    window->windowed = windowed_;
+    window->windowed = windowed();
     window->shape = shape_;
     window->width = width;
     window->height = height;
@@ -230,7 +220,7 @@ void Win32Display::open(std::string_view title, int width, int height) {
     const RECT& desk = monitor.rcWork;
     DWORD style = WS_POPUP;
     RECT frame = screen;
-    if (windowed_) {
+    if (windowed()) {
         style = WS_OVERLAPPEDWINDOW;
         const WindowSize size = fresh_window_size(width, height, desk.right - desk.left, desk.bottom - desk.top, shape_);
         frame = RECT{0, 0, size.w, size.h};
@@ -261,48 +251,29 @@ void Win32Display::open(std::string_view title, int width, int height) {
 }
 
 int Win32Display::width() {
-    if (!window_) fail("The display is not open");
+    check_open(window_ != nullptr);
     return window_->width;
 }
 
 int Win32Display::height() {
-    if (!window_) fail("The display is not open");
+    check_open(window_ != nullptr);
     return window_->height;
 }
 
-void Win32Display::create_surface(int width, int height) {
-    if (width <= 0 || height <= 0) fail("Cannot create a surface of " + std::to_string(width) + "x" + std::to_string(height));
-    surface_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    surface_width_ = width;
-    surface_height_ = height;
-}
-
 bool Win32Display::key() {
-    if (!window_) fail("The display is not open");
+    check_open(window_ != nullptr);
     pump_messages();
     return window_->key_seen;
 }
 
-uint32_t* Win32Display::lock() {
-    if (surface_.empty()) fail("Cannot lock the surface: there is none");
-    return surface_.data();
-}
-
-void Win32Display::unlock() {
-    if (surface_.empty()) fail("Cannot unlock the surface: there is none");
-}
-
 void Win32Display::copy_to_console() {
-    if (surface_.empty()) fail("Cannot copy the surface: there is none");
-    if (!window_) fail("Cannot copy the surface: the display is not open");
-    if (surface_width_ != window_->width || surface_height_ != window_->height) {
-        fail("Cannot copy the surface: its size is not the display's");
-    }
-    window_->pixels = surface_;
+    const bool open = window_ != nullptr;
+    const std::vector<uint32_t>& surface = surface_to_copy(open, open ? window_->width : 0, open ? window_->height : 0);
+    window_->pixels = surface;
 }
 
 void Win32Display::update() {
-    if (!window_) fail("Cannot update the display: it is not open");
+    check_can_update(window_ != nullptr);
     window_->pace();
     const HDC dc = GetDC(window_->handle);
     if (dc == nullptr) fail_system("Cannot update the display");
@@ -310,18 +281,9 @@ void Win32Display::update() {
     ReleaseDC(window_->handle, dc);
 }
 
-void Win32Display::destroy_surface() {
-    surface_.clear();
-    surface_.shrink_to_fit();
-    surface_width_ = 0;
-    surface_height_ = 0;
-}
-
-void Win32Display::destroy_format() { format_ = false; }
-
 void Win32Display::destroy_console() {
     close_window();
-    console_ = false;
+    end_console();
 }
 
 void Win32Display::report(const DisplayError& error) {

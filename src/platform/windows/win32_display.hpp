@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "display.hpp"
+#include "display_steps.hpp"
 #include "picture_placement.hpp"
 
 namespace tavir {
@@ -17,25 +17,18 @@ struct DisplayWindow;
 // scaled as on every platform (picture_placement.hpp, picture_scale.hpp), in
 // the shape given, black around it. A fresh key press or closing the window
 // counts as the key, and stays counted.
-class Win32Display final : public Display {
+class Win32Display final : public DisplaySteps {
 public:
     explicit Win32Display(PictureShape shape = PictureShape::square);
     ~Win32Display() override;
 
     void create_console() override;
-    void create_format() override;
-    void set_option(std::string_view option) override;
     void open(std::string_view title, int width, int height) override;
     int width() override;
     int height() override;
-    void create_surface(int width, int height) override;
     bool key() override;
-    uint32_t* lock() override;
-    void unlock() override;
     void copy_to_console() override;
     void update() override;
-    void destroy_surface() override;
-    void destroy_format() override;
     void destroy_console() override;
     void report(const DisplayError& error) override;
 
@@ -43,12 +36,6 @@ private:
     void close_window();
 
     PictureShape shape_;
-    bool console_ = false;
-    bool format_ = false;
-    bool windowed_ = false;
-    int surface_width_ = 0;
-    int surface_height_ = 0;
-    std::vector<uint32_t> surface_;
     std::unique_ptr<DisplayWindow> window_;
 };
 
