@@ -7,13 +7,7 @@
 #   TAVIR_OPENMPT_PREFIX  libopenmpt built for wasm by scripts/build-openmpt-wasm.sh
 
 set(TAVIR_OPENMPT_PREFIX "" CACHE PATH "libopenmpt built for wasm")
-if(NOT EXISTS ${TAVIR_OPENMPT_PREFIX}/lib/libopenmpt.a)
-  message(FATAL_ERROR "No libopenmpt for wasm in '${TAVIR_OPENMPT_PREFIX}': run scripts/build-openmpt-wasm.sh")
-endif()
-add_library(PkgConfig::OPENMPT STATIC IMPORTED)
-set_target_properties(PkgConfig::OPENMPT PROPERTIES
-  IMPORTED_LOCATION ${TAVIR_OPENMPT_PREFIX}/lib/libopenmpt.a
-  INTERFACE_INCLUDE_DIRECTORIES ${TAVIR_OPENMPT_PREFIX}/include)
+tavir_import_openmpt(wasm scripts/build-openmpt-wasm.sh)
 
 add_subdirectory(src/platform/openmpt)
 add_subdirectory(src/platform/picture)
@@ -41,10 +35,8 @@ foreach(file IN LISTS page_files)
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file})
 endforeach()
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/ibo.mod
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod ${CMAKE_BINARY_DIR}/ibo.mod
-  DEPENDS ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod)
-add_custom_target(page ALL DEPENDS ${page_outputs} ${CMAKE_BINARY_DIR}/ibo.mod)
+add_custom_target(page ALL DEPENDS ${page_outputs})
+tavir_module_beside_programs("Copying ibo.mod beside the page")
 
 # The tests run under node (CMAKE_CROSSCOMPILING_EMULATOR), reading the machine's files
 # directly, compiled synchronously (the loader's fetch fails under node), and ending with
