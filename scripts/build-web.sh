@@ -6,13 +6,10 @@
 # WERROR=ON makes warnings errors, as in CI.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-dir=${1:-$root/build-web}
-mkdir -p "$dir"
-dir=$(cd "$dir" && pwd)
-native=$dir/host
+# shellcheck source=SCRIPTDIR/cross-build-common.sh
+. "$(dirname "$0")/cross-build-common.sh"
+cross_build_dir build-web "${1:-}"
 flags=${TAVIR_WEB_CXXFLAGS--msimd128}
-jobs=${JOBS:-$(nproc)}
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/install-web-deps.sh"
@@ -20,10 +17,7 @@ jobs=${JOBS:-$(nproc)}
 # that for builds started by hand (cmake --build build-web).
 export NODE_PATH=/usr/share/nodejs
 
-if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$native" --target tavir-pack -j "$jobs" >/dev/null
+build_host_pack
 
 "$root/scripts/build-openmpt-wasm.sh" "$dir/openmpt"
 

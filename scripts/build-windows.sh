@@ -5,20 +5,14 @@
 # WERROR=ON makes warnings errors, as in CI.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-dir=${1:-$root/build-win}
-mkdir -p "$dir"
-dir=$(cd "$dir" && pwd)
-native=$dir/host
-jobs=${JOBS:-$(nproc)}
+# shellcheck source=SCRIPTDIR/cross-build-common.sh
+. "$(dirname "$0")/cross-build-common.sh"
+cross_build_dir build-win "${1:-}"
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/install-windows-deps.sh"
 
-if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$native" --target tavir-pack -j "$jobs" >/dev/null
+build_host_pack
 
 "$root/scripts/build-openmpt-mingw.sh" "$dir/openmpt"
 

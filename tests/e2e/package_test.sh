@@ -13,17 +13,9 @@ title="TAVIR - a quorlen and friends presentation"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 command -v dpkg-deb >/dev/null || { echo "skipped: dpkg-deb is missing"; exit 77; }
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL (package): $*"
-  exit 1
-}
+case_label=package
+# shellcheck source=SCRIPTDIR/show_process.sh
+. "$(dirname "$0")/show_process.sh"
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.txt" 2>&1 ||
   { cat "$work/cpack.txt"; fail "cpack could not build the package"; }

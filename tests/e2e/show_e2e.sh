@@ -19,21 +19,10 @@ if [ -n "$needs_display" ] && [ -z "${DISPLAY:-}" ]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-pid=
-# SIGKILL: SDL turns SIGTERM into a quit event, which a hung show never reads.
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($case_name): $*"
-  echo "--- tavir's output:"
-  cat "$work/out.txt" 2>/dev/null
-  exit 1
-}
+case_label=$case_name
+show_output=1
+# shellcheck source=SCRIPTDIR/show_process.sh
+. "$(dirname "$0")/show_process.sh"
 
 export SDL_AUDIODRIVER=dummy TAVIR_SKIP_SETUP=1
 # In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
@@ -51,19 +40,6 @@ start() {
 keeps_running() {
   sleep "$1"
   kill -0 "$pid" 2>/dev/null || fail "ended after $1 s without a fresh key"
-}
-
-# Waits up to $1 seconds for the show to end; sets rc.
-wait_exit() {
-  local tenths=$(($1 * 10))
-  for _ in $(seq "$tenths"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running after $1 s"
-  wait "$pid"
-  rc=$?
-  pid=
 }
 
 # Waits up to $1 seconds for the show's window to be on the screen; sets

@@ -15,20 +15,10 @@ if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($case_name): $*"
-  echo "--- tavir's output:"
-  cat "$work/out.txt" 2>/dev/null
-  exit 1
-}
+case_label=$case_name
+show_output=1
+# shellcheck source=SCRIPTDIR/../show_process.sh
+. "$(dirname "$0")/../show_process.sh"
 
 unset TAVIR_SKIP_SETUP TAVIR_WINDOWED TAVIR_ASPECT
 
@@ -39,19 +29,6 @@ start() {
 
 # Its console output comes with CR LF line ends.
 probe() { (cd "$work" && wine "$probe" "$@") | tr -d '\r'; }
-
-# Waits up to $1 seconds for the show to end; sets rc.
-wait_exit() {
-  local tenths=$(($1 * 10))
-  for _ in $(seq "$tenths"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running after $1 s"
-  wait "$pid"
-  rc=$?
-  pid=
-}
 
 # A key as a person presses it, to whichever window has the focus.
 press() { xdotool key "$1"; }
