@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,8 +26,12 @@ constexpr size_t frames = 8192;
 class OpenmptModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = (fs::temp_directory_path() / ("tavir_openmpt_module_" + std::to_string(
-                                                  ::testing::UnitTest::GetInstance()->random_seed()) + ".mod")).string();
+        // Named by the case and a random number: ctest runs the cases as parallel
+        // processes, and a name from the clock alone let two of them share a file.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path_ = (fs::temp_directory_path() /
+                 ("tavir_openmpt_module_" + name + "_" + std::to_string(std::random_device{}()) + ".mod"))
+                    .string();
         ASSERT_TRUE(testing::write_bytes(path_, testing::make_test_module()));
     }
     void TearDown() override { fs::remove(path_); }
