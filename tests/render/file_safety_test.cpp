@@ -3,10 +3,8 @@
 // they were, says why in one line that comes first, and exits 1.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -72,43 +70,23 @@ std::set<std::string> audio_temporaries() {
     return names;
 }
 
-// Mounts made here stay in a mount namespace of this process's own, so they
-// vanish with it however the test ends. False where that is not allowed.
-bool own_mounts() {
-    static const bool allowed = unshare(CLONE_NEWNS) == 0 &&
-                                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return allowed;
-}
-
-// A tmpfs of 64 KB at dir holding keep.png ("keep") and a filler taking every
-// byte that is left, so the next write fails with ENOSPC.
-bool full_disk(const fs::path& dir) {
-    fs::create_directories(dir);
-    if (!own_mounts() || mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
-    write_file(dir / "keep.png", "keep");
-    const int fd = open((dir / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
-    const std::vector<char> block(4096, 'f');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
-    close(fd);
-    return true;
-}
-
-// The places a case works in: out is watched, in holds the module and the fake
-// ffmpeg, full is a full disk when the case needs one.
+// The places a case works in: out is watched, in holds the module and the fake ffmpeg.
 struct Places {
-    fs::path out, in, full;
+    fs::path out, in;
 };
 
 struct SafetyCase {
     const char* label;
     // Prepares the places; false when the system does not allow it (the case is skipped).
     std::function<bool(const Places&)> setup;
-    // The arguments, with {out}, {in} and {full} standing for the places.
+    // The arguments, with {out} and {in} standing for the places.
     std::string args;
     std::string first_line;  // what the first stderr line starts with
     int signal = 0;          // sent once the fake ffmpeg has started
     std::string later = "";  // text that must follow the first line
+    // When not 0, every write the command makes to a file fails from this
+    // byte on, as on a disk that fills there.
+    rlim_t writes_fail_at = 0;
 };
 
 void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.label; }
@@ -130,7 +108,10 @@ bool keep_and_ffmpeg(const Places& p, const char* script) {
     return with_ffmpeg(p, script);
 }
 
-bool full_disk_case(const Places& p) { return full_disk(p.full); }
+bool keep_png(const Places& p) {
+    write_file(p.out / "keep.png", "keep");
+    return true;
+}
 
 const SafetyCase safety_cases[] = {
     // video: ffmpeg's failure or a signal leaves what --out named, and no temporary.
@@ -176,17 +157,21 @@ const SafetyCase safety_cases[] = {
          return with_ffmpeg(p, ffmpeg_writes);
      },
      "video --module {out}/noise.mod --out {out}/p.mp4", "tavir-render: cannot play the module {out}/noise.mod"},
-    // Stills and dumps on a full disk: the old file stays, no partial new one.
-    {"frame_png_full_disk", full_disk_case, "frame --tick 3000 --out {full}/keep.png",
-     "tavir-render: cannot write {full}/keep.png: No space left on device"},
-    {"frame_raw_full_disk", full_disk_case, "frame --tick 3000 --format raw --out {full}/new.raw",
-     "tavir-render: cannot write {full}/new.raw: No space left on device"},
-    {"frames_full_disk", full_disk_case, "frames --ticks 0..40/10 --out-dir {full}",
-     "tavir-render: cannot write {full}/0.png: No space left on device"},
-    {"sheet_full_disk", full_disk_case, "sheet --out {full}/keep.png",
-     "tavir-render: cannot write {full}/keep.png: No space left on device"},
-    {"assets_full_disk", full_disk_case, "assets --out-dir {full}",
-     "tavir-render: cannot write {full}/ball_sprite.png: No space left on device"},
+    // Stills and dumps whose disk fills: the old file stays, no partial new one.
+    // The byte is chosen to meet each way stdio writes (in 4 KB blocks here):
+    // partway through the first block (frame), at a block's edge (frames),
+    // inside one large fwrite (raw), and only at the closing flush (assets:
+    // ball_sprite.png, 652 bytes, is all in one block).
+    {"frame_png_disk_fills", keep_png, "frame --tick 3000 --out {out}/keep.png",
+     "tavir-render: cannot write {out}/keep.png: File too large", 0, "", 1000},
+    {"frame_raw_disk_fills", keep_png, "frame --tick 3000 --format raw --out {out}/new.raw",
+     "tavir-render: cannot write {out}/new.raw: File too large", 0, "", 100000},
+    {"frames_disk_fills", keep_png, "frames --ticks 0..40/10 --out-dir {out}",
+     "tavir-render: cannot write {out}/0.png: File too large", 0, "", 4096},
+    {"sheet_disk_fills", keep_png, "sheet --out {out}/keep.png",
+     "tavir-render: cannot write {out}/keep.png: File too large", 0, "", 1000},
+    {"assets_disk_fills", keep_png, "assets --out-dir {out}",
+     "tavir-render: cannot write {out}/ball_sprite.png: File too large", 0, "", 512},
     {"frame_out_is_a_fifo", [](const Places& p) { return mkfifo((p.out / "f.png").c_str(), 0644) == 0; },
      "frame --tick 0 --out {out}/f.png", "tavir-render: cannot write {out}/f.png: not a regular file"},
     // What a command prints on standard output is its result: losing it fails.
@@ -195,8 +180,7 @@ const SafetyCase safety_cases[] = {
 };
 
 std::string expand(std::string text, const Places& p) {
-    const std::pair<const char*, std::string> names[] = {
-        {"{out}", p.out.string()}, {"{in}", p.in.string()}, {"{full}", p.full.string()}};
+    const std::pair<const char*, std::string> names[] = {{"{out}", p.out.string()}, {"{in}", p.in.string()}};
     for (const auto& [name, value] : names) {
         for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, std::strlen(name), value);
     }
@@ -208,25 +192,31 @@ protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("tavir-file-safety-" + std::to_string(getpid()));
         fs::remove_all(root_);
-        places_ = {root_ / "out", root_ / "in", root_ / "full"};
+        places_ = {root_ / "out", root_ / "in"};
         fs::create_directories(places_.out);
         fs::create_directories(places_.in);
         tavir::testing::write_bytes((places_.in / "ibo.mod").string(), tavir::testing::make_test_module());
     }
-    void TearDown() override {
-        umount2(places_.full.c_str(), MNT_DETACH);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::remove_all(root_); }
 
     // Runs the tool through the shell, with the fake ffmpeg first on PATH;
     // sends signal once the fake has started. Returns the exit code, -1 for death by a signal.
-    int run(const std::string& args, int signal, std::string& err) {
+    int run(const std::string& args, int signal, rlim_t writes_fail_at, std::string& err) {
         const fs::path err_file = root_ / "stderr.txt", marker = root_ / "ffmpeg-started";
         const std::string command = "MARKER='" + marker.string() + "' PATH='" + places_.in.string() +
                                     "':/usr/bin:/bin exec '" + TAVIR_RENDER + "' " + args + " 2>'" +
                                     err_file.string() + "'";
         const pid_t pid = fork();
         if (pid == 0) {
+            if (writes_fail_at != 0) {
+                // The kernel's file size limit fails the write at that byte
+                // (EFBIG) for any user, with no mount: a full disk (ENOSPC)
+                // needs a file system of its own, which a chroot may not allow.
+                // Ignored, its signal leaves the write to fail, as ENOSPC does.
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{writes_fail_at, writes_fail_at};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -252,11 +242,10 @@ TEST_P(FileSafety, LeavesEveryFileAsItWasAndSaysWhyFirst) {
     const SafetyCase& c = GetParam();
     if (!c.setup(places_)) GTEST_SKIP() << "the system does not allow this case's setup here";
     const Snapshot out_before = snapshot(places_.out);
-    const Snapshot full_before = fs::exists(places_.full) ? snapshot(places_.full) : Snapshot{};
     const std::set<std::string> audio_before = audio_temporaries();
 
     std::string err;
-    EXPECT_EQ(run(expand(c.args, places_), c.signal, err), 1) << err;
+    EXPECT_EQ(run(expand(c.args, places_), c.signal, c.writes_fail_at, err), 1) << err;
     const std::string first_line = err.substr(0, err.find('\n'));
     EXPECT_EQ(first_line.rfind(expand(c.first_line, places_), 0), 0u) << err;
     if (c.later.empty()) {
@@ -265,9 +254,6 @@ TEST_P(FileSafety, LeavesEveryFileAsItWasAndSaysWhyFirst) {
         EXPECT_NE(err.find(c.later, first_line.size()), std::string::npos) << err;
     }
     EXPECT_EQ(snapshot(places_.out), out_before);
-    if (fs::exists(places_.full)) {
-        EXPECT_EQ(snapshot(places_.full), full_before);
-    }
     for (const std::string& name : audio_temporaries()) EXPECT_TRUE(audio_before.count(name)) << "left behind: " << name;
 }
 
