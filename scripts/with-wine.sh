@@ -44,4 +44,15 @@ wine_reg 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa
 # No window manager runs on the private server: wine draws the window frames
 # itself, and does not wait two seconds for one to withdraw each closed window.
 wine_reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+# Wine gives each sound device an id the first time a program lists them, and
+# keeps it in the prefix's registry. Programs that start together in a fresh
+# prefix each make their own; the last write wins, and the others then open a
+# device the registry no longer knows (DirectSound: 0x88890004, the device
+# invalidated). So the devices are listed once here, before anything runs in
+# parallel: wine's dxdiag report lists them through DirectSound.
+wine dxdiag /t "$home/dxdiag.txt" >/dev/null 2>&1 || true
+wine reg query 'HKCU\Software\Wine\Drivers\winealsa.drv\devices' >/dev/null 2>&1 || {
+  echo "with-wine: wine gave the sound devices no ids; programs started together would lose their devices" >&2
+  exit 1
+}
 "$@"
