@@ -70,8 +70,5 @@ bench-web:
 windows:
 	@WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-windows.sh build-win
 
-# Wine's sound devices under parallel load now and then fail a case that passes
-# alone (DirectSound's device lost, a dialog that does not appear in time), so a
-# failed case is run once more; a real fault fails both times.
 test-windows: windows
-	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS) --repeat until-pass:2
+	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS)
