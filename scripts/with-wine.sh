@@ -61,10 +61,10 @@ wine reg query 'HKCU\Software\Wine\Drivers\winealsa.drv\devices' >/dev/null 2>&1
 # the desktop has ended, and the next program to need the desktop starts it
 # again, handing it that program's standard error. A test's output then stays
 # open, and ctest sees the test end only when the desktop next falls idle: a
-# 0.1 s case took 210 s. So a program of ours waits on the desktop for the
-# whole run (again if a message wakes it), and the desktop is started here,
-# its output going nowhere.
+# 0.1 s case took 210 s. So the desktop is started here, its output going
+# nowhere, and a program waits on it for the whole run (started again should
+# a message wake it), which keeps it up.
 (while :; do wine rundll32.exe user32.dll,WaitMessage; done) >/dev/null 2>&1 &
 keeper=$!
-wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1
+wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 || true
 "$@"
