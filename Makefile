@@ -3,6 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
 WERROR ?= OFF
+# Every configuration is a preset in CMakePresets.json; the cross builds pack their
+# assets with $(BUILD)'s tavir-pack.
+export TAVIR_HOST_BUILD := $(abspath $(BUILD))
 
 .PHONY: all deps build run test sanitize bench video package web serve-web test-web bench-web windows test-windows
 
@@ -15,7 +18,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIR_WERROR=$(WERROR) >/dev/null
+	@cmake --preset native -B $(BUILD) -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -25,8 +28,7 @@ test: build
 	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 sanitize: deps
-	@cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIR_WERROR=$(WERROR) \
-	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
+	@cmake --preset sanitize -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-san -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
@@ -43,7 +45,7 @@ video: build
 
 # A Debian package of tavir and tavir-render, built for /usr in build-deb/.
 package: deps
-	@cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTAVIR_WERROR=$(WERROR) >/dev/null
+	@cmake --preset package -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-deb -j $(JOBS) --target tavir tavir-render module man_pages
 	@cd build-deb && cpack -G DEB >/dev/null
 	@echo "make package: build-deb/$$(cd build-deb && ls tavir_*.deb);" \
