@@ -6,6 +6,8 @@ WERROR ?= OFF
 # Every configuration is a preset in CMakePresets.json; the cross builds pack their
 # assets with $(BUILD)'s tavir-pack.
 export TAVIR_HOST_BUILD := $(abspath $(BUILD))
+# More ctest arguments for make test and make test-windows (.ci/run runs the "long" cases apart).
+CTEST_ARGS ?=
 
 .PHONY: all deps build run test sanitize bench video package web serve-web test-web bench-web windows test-windows
 
@@ -25,7 +27,7 @@ run: build
 	cd $(BUILD) && ./tavir
 
 test: build
-	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 sanitize: deps
 	@cmake --preset sanitize -DTAVIR_WERROR=$(WERROR) >/dev/null
@@ -76,4 +78,4 @@ windows:
 # alone (DirectSound's device lost, a dialog that does not appear in time), so a
 # failed case is run once more; a real fault fails both times.
 test-windows: windows
-	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS) --repeat until-pass:2
+	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS) --repeat until-pass:2 $(CTEST_ARGS)
