@@ -3,6 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
 WERROR ?= OFF
+# Every configuration is a preset in CMakePresets.json; the cross builds pack their
+# assets with $(BUILD)'s tavir-pack.
+export TAVIR_HOST_BUILD := $(abspath $(BUILD))
+# More ctest arguments for make test and make test-windows (.ci/run runs the "long" cases apart).
+CTEST_ARGS ?=
 
 .PHONY: all deps build run test sanitize bench video package web serve-web test-web bench-web windows test-windows
 
@@ -15,18 +20,17 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIR_WERROR=$(WERROR) >/dev/null
+	@cmake --preset native -B $(BUILD) -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD) && ./tavir
 
 test: build
-	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 sanitize: deps
-	@cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIR_WERROR=$(WERROR) \
-	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
+	@cmake --preset sanitize -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-san -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
@@ -43,7 +47,7 @@ video: build
 
 # A Debian package of tavir and tavir-render, built for /usr in build-deb/.
 package: deps
-	@cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTAVIR_WERROR=$(WERROR) >/dev/null
+	@cmake --preset package -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-deb -j $(JOBS) --target tavir tavir-render module man_pages
 	@cd build-deb && cpack -G DEB >/dev/null
 	@echo "make package: build-deb/$$(cd build-deb && ls tavir_*.deb);" \
@@ -71,4 +75,4 @@ windows:
 	@WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-windows.sh build-win
 
 test-windows: windows
-	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS)
+	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS) $(CTEST_ARGS)

@@ -1,13 +1,15 @@
-# The browser build, with Debian's emscripten (make web configures it): the core, the loop and
-# the browser's platform layer become the page's script and .wasm, laid out at the top of the
-# build tree with the page's own files and ibo.mod; the suites of the core, the loop and the
-# platform code the browser shares run under node. Exceptions must be on everywhere (-fexceptions in CMAKE_CXX_FLAGS and the linker flags),
-# or no catch runs. Set from outside:
+# The browser build, with Debian's emscripten (the "web" preset; make web configures it): the
+# core, the loop and the browser's platform layer become the page's script and .wasm, laid out
+# at the top of the build tree with the page's own files and ibo.mod; the suites of the core,
+# the loop and the platform code the browser shares run under node. Exceptions must be on
+# everywhere (-fexceptions in CMAKE_CXX_FLAGS and the linker flags), or no catch runs. Set
+# from outside:
 #   TAVIR_HOST_PACK       tavir-pack built for the build machine (the assets are packed there)
-#   TAVIR_OPENMPT_PREFIX  libopenmpt built for wasm by scripts/build-openmpt-wasm.sh
+#   TAVIR_OPENMPT_PREFIX  libopenmpt built for wasm by scripts/build-openmpt.sh wasm
 
-set(TAVIR_OPENMPT_PREFIX "" CACHE PATH "libopenmpt built for wasm")
-tavir_import_openmpt(wasm scripts/build-openmpt-wasm.sh)
+set(TAVIR_OPENMPT_PREFIX ${CMAKE_BINARY_DIR}/openmpt/install CACHE PATH
+    "libopenmpt built for wasm by scripts/build-openmpt.sh wasm")
+tavir_import_openmpt(wasm "scripts/build-openmpt.sh wasm")
 
 add_subdirectory(src/platform/openmpt)
 add_subdirectory(src/platform/picture)
@@ -15,8 +17,8 @@ add_subdirectory(src/platform/web)
 
 # The page: tavir.js (the loader, as createTavir) and tavir.wasm. ASYNCIFY lets the unchanged
 # loop wait for the browser (animation frames, the form, the message panel, the fade's sleeps);
-# only the functions that can be on the stack while it waits are rewritten for it
-# (asyncify_only.txt), which keeps the frame pass as fast and the code a third smaller.
+# the frame pass, the script and libopenmpt are never on the stack while it waits, so they are
+# left out of its rewriting (asyncify_remove.txt), which keeps the frame pass as fast.
 add_executable(tavir_web src/programs/tavir_web.cpp)
 target_link_libraries(tavir_web PRIVATE tavir_platform_web)
 set_target_properties(tavir_web PROPERTIES OUTPUT_NAME tavir)

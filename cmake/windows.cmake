@@ -1,10 +1,10 @@
-# The Windows build (cmake/mingw-w64.cmake): the Win32 platform layer, one
-# static tavir.exe, and the tests, which run under wine.
+# The Windows build (the "windows" preset, with cmake/mingw-w64.cmake): the Win32
+# platform layer, one static tavir.exe, and the tests, which run under wine.
 
-# libopenmpt cross-built by scripts/build-openmpt-mingw.sh.
+# libopenmpt cross-built by scripts/build-openmpt.sh windows.
 set(TAVIR_OPENMPT_PREFIX ${CMAKE_BINARY_DIR}/openmpt/install CACHE PATH
-    "libopenmpt built for Windows by scripts/build-openmpt-mingw.sh")
-tavir_import_openmpt(Windows scripts/build-openmpt-mingw.sh ole32 rpcrt4)
+    "libopenmpt built for Windows by scripts/build-openmpt.sh windows")
+tavir_import_openmpt(Windows "scripts/build-openmpt.sh windows" ole32 rpcrt4)
 
 # Static: wine and Windows find no MinGW runtime DLLs beside the program.
 add_link_options(-static)

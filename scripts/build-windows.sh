@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Windows version into DIR (default build-win): installs what is missing, builds
-# tavir-pack for this machine (in DIR/host) to pack the assets, libopenmpt for Windows (once,
-# cached in DIR/openmpt), then DIR/tavir.exe and its tests with mingw-w64.
+# Builds the Windows version into DIR (default build-win) with the "windows" preset: installs
+# what is missing, builds the native build's tavir-pack to pack the assets, libopenmpt for
+# Windows (once, in DIR/openmpt), then DIR/tavir.exe and its tests with mingw-w64.
 # WERROR=ON makes warnings errors, as in CI.
 set -euo pipefail
 
@@ -13,12 +13,8 @@ cross_build_dir build-win "${1:-}"
 "$root/scripts/install-windows-deps.sh"
 
 build_host_pack
+JOBS=$jobs "$root/scripts/build-openmpt.sh" windows "$dir/openmpt"
 
-"$root/scripts/build-openmpt-mingw.sh" "$dir/openmpt"
-
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DTAVIR_HOST_PACK="$native/tavir-pack" \
-  -DTAVIR_OPENMPT_PREFIX="$dir/openmpt/install" \
+cmake --preset windows -S "$root" -B "$dir" -DTAVIR_HOST_PACK="$host/tavir-pack" \
   -DTAVIR_WERROR="${WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j "$jobs"

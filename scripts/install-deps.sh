@@ -15,18 +15,8 @@ packages=(
   # make package: CPack finds the programs' library dependencies with file and dpkg-shlibdeps
   file dpkg-dev
   python3-pil fonts-dejavu-core
+  # the shellcheck test of every shell script
+  shellcheck
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "install-deps: installing ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-echo "install-deps: done"
+exec "$(dirname "$0")/install-missing.sh" install-deps "${packages[@]}"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # used by the scripts that source it
 # Sourced by the libopenmpt cross builds: configure options for a static library
 # without the parts the show does without, which are every optional codec and
 # player, the examples, the tests and the documentation. The show plays a plain module.

@@ -11,5 +11,5 @@ dir=$(cd "$dir" && pwd)
 "$root/scripts/build-web.sh" "$dir"
 ctest --test-dir "$dir" --output-on-failure -j "${JOBS:-$(nproc)}"
 
-ws=($("$root/scripts/node-websocket-flag.sh"))
+read -r -a ws <<<"$("$root/scripts/node-websocket-flag.sh")"
 BUILD_WEB=$dir node "${ws[@]}" --test "$root/tests/web/page_test.mjs"

@@ -19,7 +19,7 @@ case_label=package
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.txt" 2>&1 ||
   { cat "$work/cpack.txt"; fail "cpack could not build the package"; }
-deb=$(ls "$work"/out/tavir_*.deb 2>/dev/null | head -n 1)
+deb=$(find "$work/out" -maxdepth 1 -name 'tavir_*.deb' 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "cpack wrote no tavir_*.deb"
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb cannot unpack $deb"
 root=$work/root$prefix

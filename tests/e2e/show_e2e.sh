@@ -101,7 +101,7 @@ key_ends_it() {
   [ "$rc" -eq 0 ] || fail "exit code $rc after a key ($1), not 0"
 }
 
-geometry() { xwininfo $1 | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+geometry() { xwininfo "$@" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
 case "$case_name" in
 windowed_key | full_screen_key)
@@ -112,10 +112,10 @@ windowed_key | full_screen_key)
   sleep 1
   if [ "$case_name" = windowed_key ]; then
     # Two thirds of the 1280x1024 screen fits 2x.
-    [ "$(geometry "-id $window")" = 640x400 ] || fail "window is $(geometry "-id $window"), not 640x400"
+    [ "$(geometry -id "$window")" = 640x400 ] || fail "window is $(geometry -id "$window"), not 640x400"
   else
     screen=$(geometry -root)
-    [ "$(geometry "-id $window")" = "$screen" ] || fail "window is $(geometry "-id $window"), not the screen's $screen"
+    [ "$(geometry -id "$window")" = "$screen" ] || fail "window is $(geometry -id "$window"), not the screen's $screen"
   fi
   window_shows_a_picture
   key_ends_it "the show"
@@ -148,7 +148,7 @@ four_by_three_window)
   "$make_module" "$work/ibo.mod" valid || fail "cannot write the test module"
   start --no-setup --window --aspect 4:3
   wait_window 60
-  [ "$(geometry "-id $window")" = 640x480 ] || fail "window is $(geometry "-id $window"), not 640x480"
+  [ "$(geometry -id "$window")" = 640x480 ] || fail "window is $(geometry -id "$window"), not 640x480"
   window_shows_a_picture
   key_ends_it "the show"
   ;;
@@ -223,7 +223,8 @@ quiet_no_display | unreachable_display)
   ;;
 command_line)
   "$tavir" --version >"$work/out.txt" 2>"$work/err.txt" || fail "--version exits $?"
-  grep -qE '^tavir [0-9]+\.[0-9]+' "$work/out.txt" && [ ! -s "$work/err.txt" ] || fail "--version: $(cat "$work/out.txt" "$work/err.txt")"
+  { grep -qE '^tavir [0-9]+\.[0-9]+' "$work/out.txt" && [ ! -s "$work/err.txt" ]; } ||
+    fail "--version: $(cat "$work/out.txt" "$work/err.txt")"
   "$tavir" --help >"$work/out.txt" 2>"$work/err.txt" || fail "--help exits $?"
   for flag in --window --fullscreen --no-setup --no-sound --aspect --module --help --version; do
     grep -qF -- "$flag" "$work/out.txt" || fail "--help does not list $flag"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts: the scratch folder $work, the show's
 # process $pid (killed on exit if still running), fail and wait_exit.
 # fail names the case by $case_label; with show_output=1 it also prints the
@@ -13,7 +14,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
-  echo "FAIL ($case_label): $*"
+  echo "FAIL (${case_label:?}): $*"
   if [ -n "${show_output:-}" ]; then
     echo "--- tavir's output:"
     cat "$work/out.txt" 2>/dev/null
@@ -21,7 +22,8 @@ fail() {
   exit 1
 }
 
-# Waits up to $1 seconds for the show to end; sets rc.
+# Waits up to $1 seconds for the show to end; sets rc for the script that sourced this.
+# shellcheck disable=SC2034
 wait_exit() {
   local tenths=$(($1 * 10))
   for _ in $(seq "$tenths"); do

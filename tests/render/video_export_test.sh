@@ -27,5 +27,5 @@ set +e
 PATH=/nonexistent "$render" video --out "$dir/none.mp4" --module "$module" 2>"$dir/err"
 code=$?
 set -e
-[ "$code" = 1 ] && grep -q "ffmpeg not found" "$dir/err" || { echo "missing ffmpeg not reported"; exit 1; }
+{ [ "$code" = 1 ] && grep -q "ffmpeg not found" "$dir/err"; } || { echo "missing ffmpeg not reported"; exit 1; }
 echo "video export: ok"

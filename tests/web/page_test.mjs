@@ -4,7 +4,8 @@
 // built page, default build-web)
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,14 +15,31 @@ import { launch, serve } from './cdp.mjs';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const built = path.resolve(process.env.BUILD_WEB || path.join(root, 'build-web'));
 
-// The golden frames, read from the core's golden test so each hash is written once there.
+// The golden frames (tick, output hash, scene hash, what it shows), from the file the core's
+// golden test reads.
 function goldenFrames() {
-  const source = readFileSync(path.join(root, 'tests/core/show/golden_test.cpp'), 'utf8');
   const frames = new Map();
-  for (const row of source.matchAll(/\{(\d+),\s*"([^"]*)",\s*0x([0-9a-f]+)ull/g)) {
-    frames.set(Number(row[1]), { what: row[2], hash: BigInt('0x' + row[3]) });
+  for (const line of readFileSync(path.join(root, 'tests/data/golden_frames.txt'), 'utf8').split('\n')) {
+    const row = line.match(/^(\d+) +([0-9a-f]{16}) +\S+ +(.*)$/);
+    if (row) frames.set(Number(row[1]), { hash: row[2], what: row[3] });
   }
   return frames;
+}
+
+// Each frame's FNV-1a 64, by the suites' own hash (tests/support/frame_hash.cpp, built for node).
+function frameHashes(frames) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'tavir-frames-'));
+  try {
+    const files = frames.map((bytes, i) => {
+      const file = path.join(dir, `${i}.raw`);
+      writeFileSync(file, bytes);
+      return file;
+    });
+    const printed = execFileSync(process.execPath, [path.join(built, 'tests/frame_hash.js'), ...files], { encoding: 'utf8' });
+    return printed.trim().split('\n');
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // One tick from each kind of picture: stars and logo, a name, title over the balls, the cube,
@@ -144,6 +162,7 @@ describe('the picture', () => {
   test('equals the golden frames of the ticks it draws', async () => {
     const golden = goldenFrames();
     const page = await startShow('?clock=manual');
+    const frames = [];
     for (const tick of drawnTicks) {
       assert.ok(golden.has(tick), `tick ${tick} has a golden frame`);
       const seen = await page.evaluate(`(async () => {
@@ -157,26 +176,32 @@ describe('the picture', () => {
         const canvas = document.getElementById('screen');
         const kx = canvas.width / 320, ky = canvas.height / 200;
         const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${tick}), 64000);
-        let hash = 0xcbf29ce484222325n, differing = 0;
+        const address = wasm._tavir_test_frame(${tick});
+        const frame = new Uint32Array(wasm.HEAPU32.buffer, address, 64000);
+        let differing = 0;
         for (let y = 0; y < 200; ++y) {
           for (let x = 0; x < 320; ++x) {
             const word = frame[y * 320 + x];
-            for (let b = 0; b < 4; ++b) {
-              hash = ((hash ^ BigInt((word >>> (8 * b)) & 255)) * 0x100000001b3n) & 0xffffffffffffffffn;
-            }
             const at = ((y * ky + (ky >> 1)) * canvas.width + x * kx + (kx >> 1)) * 4;
             const shownWord = (rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2];
             if (shownWord !== (word & 0xffffff)) ++differing;
           }
         }
-        return { hash: hash.toString(16), differing, scale: [kx, ky] };
+        // The frame's 256000 bytes, in memory order, as base64.
+        const bytes = new Uint8Array(wasm.HEAPU8.buffer, address, 256000);
+        let binary = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return { bytes: btoa(binary), differing, scale: [kx, ky] };
       })()`);
       assert.equal(seen.differing, 0, `tick ${tick} (${golden.get(tick).what}): ${seen.differing} pixels differ on the canvas`);
-      assert.equal(BigInt('0x' + seen.hash), golden.get(tick).hash, `tick ${tick} (${golden.get(tick).what}): the frame's hash`);
       assert.equal(seen.scale[0], seen.scale[1], 'square pixels');
       assert.ok(Number.isInteger(seen.scale[0]) && seen.scale[0] >= 1, 'a whole multiple');
+      frames.push(Buffer.from(seen.bytes, 'base64'));
     }
+    const hashes = frameHashes(frames);
+    drawnTicks.forEach((tick, i) => {
+      assert.equal(hashes[i], golden.get(tick).hash, `tick ${tick} (${golden.get(tick).what}): the frame's hash`);
+    });
     await page.key('a', 'KeyA', 65);
     await page.waitFor(outcome, 'the closing line');
   });

@@ -5,16 +5,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "assets/assets.hpp"
 #include "raster/blit.hpp"
+#include "recorded/lattice_work.hpp"
 #include "support/recorded_hashes.hpp"
 
 namespace tavir {
@@ -112,12 +111,26 @@ TEST_F(LatticeTest, SphereHoldsEachPositionFiveTimes) {
     }
 }
 
-TEST_F(LatticeTest, OriginIsAllZero) {
-    for (const Point3& p : lattice_origin()) EXPECT_TRUE(p.x == 0 && p.y == 0 && p.z == 0);
+// The draw blends into its own work table: the sets it reads, the origin among
+// them, stay as built through every kind of blend the show draws.
+TEST_F(LatticeTest, DrawingLeavesThePointSetsAsBuilt) {
+    const PointSet origin = lattice_origin();
+    const PointSet sphere = lattice_sphere();
+    const PointSet cube = lattice_cube();
+    draw(377, 128, lattice_origin(), lattice_sphere());
+    draw(400, 128, lattice_sphere(), lattice_cube());
+    draw(-3000, -1, lattice_cube(), lattice_sphere());
+    draw(127, 255, lattice_cube(), lattice_origin());
+    expect_same_points(lattice_origin(), all_at({0.0f, 0.0f, 0.0f}));
+    expect_same_points(lattice_origin(), origin);
+    expect_same_points(lattice_sphere(), sphere);
+    expect_same_points(lattice_cube(), cube);
 }
 
-// Work tables from an independent evaluation of blend, turn, projection and
-// sort, hashed (FNV-1a over the bits of x, y, z of each entry in order).
+// Work tables of the show's kinds of blend, hashed (FNV-1a over the bytes of x,
+// y, z of each entry in order) as tests/data/lattice_work.txt records them. The
+// first values came from an independent evaluation of blend, turn, projection
+// and sort.
 TEST_F(LatticeTest, WorkTablesOfTheShowToTheBit) {
     struct Case {
         const char* what;
@@ -132,36 +145,20 @@ TEST_F(LatticeTest, WorkTablesOfTheShowToTheBit) {
         {"cube turning", 127, 127, lattice_cube(), lattice_cube()},
         {"negative angle and blend", -3000, -1, lattice_cube(), lattice_sphere()},
     };
-    // One per case. Regenerate with scripts/regenerate-hashes.sh, only after the
-    // lattice's arithmetic changed on purpose and its frames were checked by eye.
-    const uint64_t hashes[] = {
-        // recorded hashes: lattice_work
-        0x868265ba79a30930u,  // origin to sphere
-        0xb0b78f9a1bbcc3fau,  // sphere to cube
-        0x64f19ace4c1426d9u,  // cube turning
-        0x2be0fc146daefb0au,  // negative angle and blend
-        // end of recorded hashes
-    };
-    static_assert(std::extent_v<decltype(hashes)> == std::extent_v<decltype(cases)>);
-    std::vector<std::string> table;
+    const std::vector<testing::RecordedRow> rows = testing::read_rows(testing::recorded::lattice_work, 1);
+    static_assert(sizeof(Point3) == 3 * sizeof(float), "the hash walks x, y, z with nothing between");
+    std::vector<testing::RecordedRow> table;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const PointSet work = draw(c.angle, c.blend, c.from, c.to);
-        uint64_t hash = 0xcbf29ce484222325u;
-        for (const Point3& p : work) {
-            for (float v : {p.x, p.y, p.z}) {
-                // memcpy rather than std::bit_cast, which the browser build's library lacks.
-                uint32_t bits = 0;
-                std::memcpy(&bits, &v, sizeof bits);
-                hash = (hash ^ bits) * 0x100000001b3u;
-            }
-        }
-        table.push_back(testing::source_line("        0x%016llxu,  // %s", static_cast<unsigned long long>(hash), c.what));
-        if (!testing::printing_hashes()) {
-            EXPECT_EQ(hash, hashes[i]) << c.what;
-        }
+        const std::string hash = testing::hash_word(testing::fnv1a_64(work.data(), sizeof work));
+        table.push_back({{hash}, c.what});
+        if (testing::printing_hashes()) continue;
+        ASSERT_LT(i, rows.size()) << "no row for " << c.what;
+        EXPECT_EQ(rows[i].note, c.what) << "row " << i;
+        EXPECT_EQ(hash, rows[i].words.at(0)) << c.what;
     }
-    if (testing::printing_hashes()) testing::print_hash_table(__FILE__, "lattice_work", table);
+    if (testing::printing_hashes()) testing::print_table(testing::recorded::lattice_work, table);
 }
 
 TEST_F(LatticeTest, OnlyTheLowEightBitsOfTheBlendCount) {

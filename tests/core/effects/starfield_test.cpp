@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/random15.hpp"
+#include "recorded/starfield_frames.hpp"
 #include "support/recorded_hashes.hpp"
 
 namespace tavir {
@@ -20,13 +21,6 @@ std::unique_ptr<Frame> blank_frame() {
     auto frame = std::make_unique<Frame>();
     frame->pixels.fill(untouched);
     return frame;
-}
-
-// FNV-1a over the pixel words, the same walk as the reference the expected values come from.
-uint64_t frame_hash(const Frame& frame) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (uint32_t word : frame.pixels) hash = (hash ^ word) * 0x100000001b3u;
-    return hash;
 }
 
 class StarfieldTest : public ::testing::Test {
@@ -128,32 +122,23 @@ TEST_F(StarfieldTest, PixelsOfTheShow) {
     }
 }
 
+// The frames at the ticks of tests/data/starfield_frames.txt hash as recorded there.
 TEST_F(StarfieldTest, WholeFramesOfTheShow) {
-    struct Case {
-        int32_t tick;
-        uint64_t hash;
-    };
-    // Regenerate with scripts/regenerate-hashes.sh, only after the starfield's
-    // picture changed on purpose and its new stills were checked by eye.
-    const Case cases[] = {
-        // recorded hashes: starfield_frames
-        {100, 0xc233d75ec127e034u},
-        {2000, 0xd8f24851327526cau},
-        {4000, 0x17c5b3bcb4b929a5u},
-        // end of recorded hashes
-    };
-    std::vector<std::string> table;
-    for (const Case& c : cases) {
+    const std::vector<testing::RecordedRow> rows = testing::read_rows(testing::recorded::starfield_frames, 2);
+    ASSERT_FALSE(rows.empty());
+    std::vector<testing::RecordedRow> table;
+    for (const testing::RecordedRow& row : rows) {
+        const int32_t tick = std::stoi(row.words.at(0));
         auto frame = blank_frame();
-        starfield_place(c.tick);
+        starfield_place(tick);
         starfield_draw(*frame);
-        const uint64_t hash = frame_hash(*frame);
-        table.push_back(testing::source_line("        {%d, 0x%016llxu},", c.tick, static_cast<unsigned long long>(hash)));
+        const std::string hash = testing::hash_word(testing::fnv1a_64(*frame));
+        table.push_back({{row.words[0], hash}, row.note});
         if (!testing::printing_hashes()) {
-            EXPECT_EQ(hash, c.hash) << "tick " << c.tick;
+            EXPECT_EQ(hash, row.words.at(1)) << "tick " << tick;
         }
     }
-    if (testing::printing_hashes()) testing::print_hash_table(__FILE__, "starfield_frames", table);
+    if (testing::printing_hashes()) testing::print_table(testing::recorded::starfield_frames, table);
 }
 
 // Covers the stars at depth 0 (ticks 468, 556, 1082) and the five quotients

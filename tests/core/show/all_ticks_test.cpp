@@ -3,7 +3,8 @@
 // frames to the rules of when each layer may draw, and to the bit: each shard's
 // frames hash to a recorded value, so a build whose arithmetic rounds one
 // pixel of one tick differently (another compiler, another maths library, the
-// browser) fails here even where no golden frame looks.
+// browser) fails here even where no golden frame looks. The hashes are in
+// tests/data/all_ticks.txt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
 #include "show/timing.hpp"
+#include "recorded/all_ticks.hpp"
 #include "support/recorded_hashes.hpp"
 
 namespace tavir {
@@ -26,28 +28,8 @@ constexpr int32_t last_tick = fade_end_tick;
 // Thirteen shards, so ctest renders the show in parallel.
 constexpr int shard_count = 13;
 constexpr int32_t shard_ticks = (last_tick + shard_count) / shard_count;
-
-// Per shard, FNV-1a 64 running over the output and then the scene frame of
-// each of its ticks in order. Regenerate with scripts/regenerate-hashes.sh,
-// only after a picture changed on purpose and its stills were checked by eye
-// (the golden frames change with it).
-constexpr uint64_t shard_hashes[shard_count] = {
-    // recorded hashes: shard_hashes
-    0xe38a4a854a7fcf65ull,  // ticks 0 to 2000
-    0x76f108e5948dd7a5ull,  // ticks 2001 to 4001
-    0xf9d778099edf0cf9ull,  // ticks 4002 to 6002
-    0xf3be279daa88aa09ull,  // ticks 6003 to 8003
-    0x82e510b2a45296a1ull,  // ticks 8004 to 10004
-    0x3a10a9a2d1cd5cb3ull,  // ticks 10005 to 12005
-    0xa15d0080935a54d5ull,  // ticks 12006 to 14006
-    0xed89b13c8a173f20ull,  // ticks 14007 to 16007
-    0xcdcff50993f0be6cull,  // ticks 16008 to 18008
-    0x36ae5873da0c5ed5ull,  // ticks 18009 to 20009
-    0xde2f12ef6a76a445ull,  // ticks 20010 to 22010
-    0x1e8eb78fd98a9a35ull,  // ticks 22011 to 24011
-    0x2505af55352d83a5ull,  // ticks 24012 to 26000
-    // end of recorded hashes
-};
+constexpr int32_t shard_first(int shard) { return shard * shard_ticks; }
+constexpr int32_t shard_last(int shard) { return std::min(shard_first(shard) + shard_ticks - 1, last_tick); }
 
 bool is_black(const Frame& frame) {
     return std::all_of(frame.pixels.begin(), frame.pixels.end(), [](uint32_t word) { return word == 0; });
@@ -68,15 +50,14 @@ protected:
     // The whole table, once every shard has run in this process.
     static void TearDownTestSuite() {
         if (!testing::printing_hashes()) return;
-        std::vector<std::string> table;
+        std::vector<testing::RecordedRow> table;
         for (int shard = 0; shard < shard_count; ++shard) {
             if (!computed[shard]) return;
-            const int32_t first = shard * shard_ticks;
-            table.push_back(testing::source_line("    0x%016llxull,  // ticks %d to %d",
-                                                 static_cast<unsigned long long>(*computed[shard]), first,
-                                                 std::min(first + shard_ticks - 1, last_tick)));
+            table.push_back({{std::to_string(shard_first(shard)), std::to_string(shard_last(shard)),
+                              testing::hash_word(*computed[shard])},
+                             ""});
         }
-        testing::print_hash_table(__FILE__, "shard_hashes", table);
+        testing::print_table(testing::recorded::all_ticks, table);
     }
 
     static inline std::unique_ptr<ShowState> state;
@@ -85,8 +66,8 @@ protected:
 
 TEST_P(AllTicks, RenderEachTickWithinTheLayersWindowsToTheBit) {
     const int shard = GetParam();
-    const int32_t first = shard * shard_ticks;
-    const int32_t last = std::min(first + shard_ticks - 1, last_tick);
+    const int32_t first = shard_first(shard);
+    const int32_t last = shard_last(shard);
     uint64_t hash = testing::fnv1a_offset;
     for (int32_t t = first; t <= last; ++t) {
         render_pass(*state, t);
@@ -101,8 +82,14 @@ TEST_P(AllTicks, RenderEachTickWithinTheLayersWindowsToTheBit) {
     }
     computed[shard] = hash;
     if (testing::printing_hashes()) return;
-    EXPECT_EQ(hash, shard_hashes[shard]) << "ticks " << first << " to " << last << " now hash to 0x" << std::hex
-                                         << hash << "; a golden frame failing too tells which picture moved";
+    const std::vector<testing::RecordedRow> rows = testing::read_rows(testing::recorded::all_ticks, 3);
+    ASSERT_EQ(rows.size(), size_t{shard_count}) << "one row a shard in " << testing::recorded::all_ticks.path;
+    const testing::RecordedRow& row = rows[shard];
+    ASSERT_EQ(row.words.size(), 3u);
+    ASSERT_EQ(row.words[0] + " " + row.words[1], std::to_string(first) + " " + std::to_string(last))
+        << "the recorded shards are not this sweep's";
+    EXPECT_EQ(testing::hash_word(hash), row.words[2])
+        << "ticks " << first << " to " << last << "; a golden frame failing too tells which picture moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, AllTicks, ::testing::Range(0, shard_count));

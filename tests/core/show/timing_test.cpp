@@ -11,19 +11,41 @@
 namespace tavir {
 namespace {
 
-TEST(TickArithmetic, StartsAtZeroAndAdvancesEvery8192Counts) {
-    const uint64_t start = 123456789;
-    EXPECT_EQ(ticks_between(start, start), 0u);
-    EXPECT_LE(ticks_between(start, start + 8191), 1u);
-    EXPECT_GE(ticks_between(start, start + 8192), 1u);
-    const Ticks one = ticks_between(start, start + 8192);
-    EXPECT_EQ(ticks_between(start, start + 2 * 8192), one + 1);
+// Each reading is divided by 1024 before the two are subtracted, and the
+// difference by 8: a tick falls on a whole multiple of 1024 counts, however far
+// into a tick's 8192 counts the start lies.
+TEST(TickArithmetic, DividesBy1024BeforeSubtractingAndThenBy8) {
+    struct Case {
+        uint64_t start, now;
+        Ticks ticks;
+    };
+    const Case cases[] = {
+        {123456789, 123456789, 0},
+        {0, 8191, 0},
+        {0, 8192, 1},
+        {1, 8192, 1},               // (now - start) / 8192 would give 0
+        {1023, 8191, 0},
+        {1023, 8192, 1},            // start counts as 0: one tick at 7169 counts
+        {1024, 9215, 0},
+        {1024, 9216, 1},
+        {123456789, 123464703, 0},  // start 123456512 to the multiple of 1024
+        {123456789, 123464704, 1},  // 7915 counts after the start
+        {123456789, 123472896, 2},
+        {0, 8192ull * 25100, 25100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ticks_between(c.start, c.now), c.ticks) << c.start << " to " << c.now;
+    }
 }
 
-TEST(TickArithmetic, DividesBy1024BeforeSubtractingAndThenBy8) {
-    // Start 1023: the start value is 0, so 8192 counts later is tick 1, one count early.
-    EXPECT_EQ(ticks_between(1023, 8191), 0u);
-    EXPECT_EQ(ticks_between(1023, 8192), 1u);
+TEST(TickArithmetic, TickStartCountIsTheFirstReadingOfItsTick) {
+    for (const uint64_t start : {0ull, 1ull, 1023ull, 1024ull, 123456789ull, 0xFFFFFFFFull}) {
+        for (const Ticks tick : {1u, 2u, 25100u}) {
+            const uint64_t first = tick_start_count(start, tick);
+            EXPECT_EQ(ticks_between(start, first), tick) << start << ", tick " << tick;
+            EXPECT_EQ(ticks_between(start, first - 1), tick - 1) << start << ", tick " << tick;
+        }
+    }
 }
 
 TEST(TickArithmetic, KeepsGrowingAcrossTheLow32BitsOverflowing) {
