@@ -2,8 +2,10 @@
 // file far larger than any module is refused at once with the true reason.
 #include <gtest/gtest.h>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <sys/stat.h>
-#include <unistd.h>
+#define TAVIR_HAS_DEVICES_AND_FIFOS 1
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "module_file.hpp"
 #include "openmpt_module.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace tavir {
 namespace {
@@ -21,14 +24,8 @@ namespace fs = std::filesystem;
 
 class ModuleFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tavir-module-file-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
+    testing::ScratchDir scratch_;
+    const fs::path& dir_ = scratch_.path();
 };
 
 // A file of size bytes that takes no disk space: its length is all the reader may look at.
@@ -46,8 +43,10 @@ TEST_F(ModuleFile, RefusesWhatCannotBeAModuleWithTheTrueReason) {
     } cases[] = {
         {"missing", [](const fs::path& p) { return p.string(); }, "missing"},
         {"directory", [](const fs::path& p) { fs::create_directory(p); return p.string(); }, "is a directory"},
+#ifdef TAVIR_HAS_DEVICES_AND_FIFOS
         {"endless_device", [](const fs::path&) { return std::string("/dev/zero"); }, "not a regular file"},
         {"fifo", [](const fs::path& p) { mkfifo(p.c_str(), 0600); return p.string(); }, "not a regular file"},
+#endif
         {"one_byte_over_the_cap", [](const fs::path& p) { return sparse(p, module_size_cap + 1); },
          "too large: 67108865 bytes, more than 64 MB"},
         {"three_gigabytes", [](const fs::path& p) { return sparse(p, uintmax_t{3} << 30); }, "too large"},
@@ -82,7 +81,7 @@ TEST_F(ModuleFile, ReadsAFileUpToTheCapWhole) {
 TEST_F(ModuleFile, TheShowsLoaderNamesTheReason) {
     const std::string path = sparse(dir_ / "ibo.mod", uintmax_t{1} << 30);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(OpenmptModule::load(path, 0, false), nullptr);
+    EXPECT_EQ(OpenmptDecoder().load(path, Interpolation::decoder_default), nullptr);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "sound: " + path + ": too large: 1073741824 bytes, more than 64 MB\n");
 }

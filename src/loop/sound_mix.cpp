@@ -37,18 +37,18 @@ int16_t mulaw_decode(uint8_t code) {
     return static_cast<int16_t>((bits & 0x80) != 0 ? -magnitude : magnitude);
 }
 
-int interpolation_filter_length(int mixer_code) {
+Interpolation interpolation_for_mixer(int mixer_code) {
     switch (mixer_code) {
     case 1:
-        return 2;
+        return Interpolation::linear;
     case 2:
-        return 1;
+        return Interpolation::none;
     case 3:
-        return 4;
+        return Interpolation::cubic;
     case 5:
-        return 8;
+        return Interpolation::sinc_8_tap;
     default:
-        return 0;
+        return Interpolation::decoder_default;
     }
 }
 

@@ -1,16 +1,16 @@
-// The module player the show and the setup dialog talk to.
+// The module player the show and the setup dialog talk to, as they call it
+// (device_sound.hpp is the one player).
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace tavir {
 
-// Output type codes.
-constexpr int output_sound_server = 2;  // PulseAudio or PipeWire, through SDL
-constexpr int output_alsa = 1;
+// Output codes, as the setup dialog offers them: 2 the platform's primary
+// sound output, 1 its secondary one (OutputKind in audio_device.hpp).
+constexpr int output_primary = 2;
+constexpr int output_secondary = 1;
 
 // A loaded module.
 class Song {
@@ -29,23 +29,24 @@ public:
 
     virtual void set_update_rate(int milliseconds) = 0;
     virtual void set_mix_ahead(int milliseconds) = 0;
-    // True when an output device opened.
-    virtual bool init(int sample_rate, int channels) = 0;
+    // True when an output device opened at sample_rate.
+    virtual bool init(int sample_rate) = 0;
     // Null when the file is missing, unreadable or not a module.
     virtual std::unique_ptr<Song> load_song(const std::string& path) = 0;
 
     // Settings the setup dialog reads and changes before init.
     virtual int output() = 0;
     virtual void set_output(int code) = 0;
-    virtual int driver() = 0;
-    virtual void set_driver(int index) = 0;
+    // A position in the device list of the output set last.
+    virtual int device() = 0;
+    virtual void set_device(int index) = 0;
     virtual int mixer() = 0;
     virtual void set_mixer(int code) = 0;
     virtual bool using_mulaw() = 0;
     virtual void use_mulaw(bool on) = 0;
     // The devices of the output set last.
-    virtual int driver_count() = 0;
-    virtual std::string driver_name(int index) = 0;
+    virtual int device_count() = 0;
+    virtual std::string device_name(int index) = 0;
 };
 
 }  // namespace tavir

@@ -1,4 +1,5 @@
-// The framebuffer console the show presents through: console, format, surface, key test.
+// The framebuffer console the show presents through: console, format, surface,
+// key test, as the frame loop calls it (window_display.hpp is the one console).
 #pragma once
 
 #include <cstdint>

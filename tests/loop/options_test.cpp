@@ -1,12 +1,11 @@
-// The show's command line and where it looks for its module.
+// The show's options: flags, their environment aliases and the usage.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "command_line.hpp"
-#include "module_search.hpp"
+#include "options.hpp"
 
 namespace tavir {
 namespace {
@@ -64,9 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         FlagCase{"aliases_only_for_1", {}, {{"TAVIR_SKIP_SETUP", "yes"}, {"TAVIR_WINDOWED", "0"}}, std::nullopt, false,
                  false, square, std::nullopt},
+        FlagCase{"aspect_alias", {}, {{"TAVIR_ASPECT", "4:3"}}, std::nullopt, false, false, four_by_three, std::nullopt},
+        FlagCase{"aspect_alias_only_for_4_3", {}, {{"TAVIR_ASPECT", "wide"}}, std::nullopt, false, false, square,
+                 std::nullopt},
         // A flag says more than the environment.
         FlagCase{"flag_over_alias", {"--fullscreen"}, {{"TAVIR_WINDOWED", "1"}}, false, false, false, square,
-                 std::nullopt}),
+                 std::nullopt},
+        FlagCase{"aspect_flag_over_alias", {"--aspect", "square"}, {{"TAVIR_ASPECT", "4:3"}}, std::nullopt, false, false,
+                 square, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -106,35 +110,13 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
 }
 
 TEST(CommandLine, TheUsageListsEveryFlag) {
-    const std::string usage = usage_text();
+    const std::string usage = usage_text("in the working directory");
     for (const char* flag : {"--window", "--fullscreen", "--no-setup", "--no-sound", "--aspect SHAPE", "--module PATH",
-                             "--help", "--version", "TAVIR_SKIP_SETUP=1", "TAVIR_WINDOWED=1"}) {
+                             "--help", "--version", "TAVIR_SKIP_SETUP=1", "TAVIR_WINDOWED=1", "TAVIR_ASPECT=4:3"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
     EXPECT_EQ(usage.rfind("usage: tavir", 0), 0u);
-}
-
-TEST(ModuleSearch, WorkingDirectoryThenBesideTheProgramThenTheDataDirectory) {
-    const std::vector<std::string> candidates = module_candidates("ibo.mod", "/opt/tavir/games");
-    ASSERT_EQ(candidates.size(), 4u);
-    EXPECT_EQ(candidates[0], "ibo.mod");
-    EXPECT_EQ(candidates[1], "/opt/tavir/games/ibo.mod");
-    // Where the package puts it, seen from where it puts the program.
-    EXPECT_EQ(candidates[2], "/opt/tavir/share/games/tavir/ibo.mod");
-    EXPECT_EQ(candidates[3], installed_data_directory() + "/ibo.mod");
-}
-
-TEST(ModuleSearch, TakesTheFirstReadableAndFallsBackToTheName) {
-    const std::string program_dir = "/opt/tavir/games";
-    const auto only = [](std::string present) { return [present](const std::string& path) { return path == present; }; };
-    EXPECT_EQ(find_module("ibo.mod", program_dir, only("ibo.mod")), "ibo.mod");
-    EXPECT_EQ(find_module("ibo.mod", program_dir, only("/opt/tavir/games/ibo.mod")), "/opt/tavir/games/ibo.mod");
-    EXPECT_EQ(find_module("ibo.mod", program_dir, only("/opt/tavir/share/games/tavir/ibo.mod")),
-              "/opt/tavir/share/games/tavir/ibo.mod");
-    // Nowhere: the name as it is, so the failure reads as it always has.
-    EXPECT_EQ(find_module("ibo.mod", program_dir, only("/elsewhere/ibo.mod")), "ibo.mod");
-    // Without a known program folder only the working directory and the data directory are left.
-    EXPECT_EQ(module_candidates("ibo.mod", "").size(), 2u);
+    EXPECT_NE(usage.find("ibo.mod is\nlooked for in the working directory.\n"), std::string::npos) << usage;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The show's command line on Linux: flags, their environment aliases, the
-// usage text. Run without any, the show behaves as it always has.
+// The show's options: flags and their environment aliases, from the command
+// line (or, in a browser, the page's address, translated to the same flags),
+// and the usage text. Run without any, the show behaves as it always has.
 #pragma once
 
 #include <functional>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture_placement.hpp"
+#include "window.hpp"
 
 namespace tavir {
 
@@ -18,7 +19,7 @@ struct ShowOptions {
     bool skip_setup = false;
     // --no-sound: the show in silence, no sound device opened.
     bool silent = false;
-    // --aspect square|4:3.
+    // --aspect square|4:3, or TAVIR_ASPECT=4:3.
     PictureShape shape = PictureShape::square;
     // --module PATH: this file and no search.
     std::optional<std::string> module;
@@ -37,8 +38,9 @@ struct CommandLine {
 CommandLine parse_command_line(const std::vector<std::string>& arguments,
                                const std::function<const char*(const char*)>& environment);
 
-// --help's text, which also follows a complaint.
-std::string usage_text();
+// --help's text, which also follows a complaint. module_places ends the
+// sentence "Without --module, ibo.mod is looked for ...".
+std::string usage_text(const std::string& module_places);
 // --version's line.
 std::string version_text();
 

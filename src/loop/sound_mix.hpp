@@ -1,8 +1,11 @@
-// The last steps of the sound layer's mix: master gain and mu-law companding.
+// What the mixer codes mean, and the last steps of the mix: master gain and
+// mu-law companding.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "module_decoder.hpp"
 
 namespace tavir {
 
@@ -13,10 +16,9 @@ int clamp_master_volume(int volume);
 uint8_t mulaw_encode(int16_t sample);
 int16_t mulaw_decode(uint8_t code);
 
-// The interpolation filter length libopenmpt is given for a mixer code:
-// 0 default (0), 1 linear (2), 2 none (1), 3 cubic (4), 5 8-tap sinc (8);
-// any other code leaves libopenmpt's default.
-int interpolation_filter_length(int mixer_code);
+// The interpolation of a mixer code: 0 the decoder's default, 1 linear,
+// 2 none, 3 cubic, 5 8-tap sinc; any other code the decoder's default.
+Interpolation interpolation_for_mixer(int mixer_code);
 
 // The master gain step (apply_master_gain), then with mulaw on each sample
 // through 8-bit mu-law and back.

@@ -1,4 +1,4 @@
-#include "sdl_display.hpp"
+#include "sdl_window.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -9,13 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "sdl_message_box.hpp"
 #include "show_icon.hpp"
 
 namespace tavir {
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw DisplayError(what); }
+[[noreturn]] void fail(const std::string& what) { throw WindowError(what); }
 
 [[noreturn]] void fail_sdl(const std::string& what) { fail(what + ": " + SDL_GetError()); }
 
@@ -85,25 +84,66 @@ bool takes_our_pixels(const SDL_Surface* surface) {
                                   surface->format->format == SDL_PIXELFORMAT_ARGB8888);
 }
 
-}  // namespace
-
-SdlDisplay::SdlDisplay(ShowWindow* shown_window, PictureShape shape) : shape_(shape), shown_window_(shown_window) {}
-
-SdlDisplay::~SdlDisplay() { close_window(); }
-
-void SdlDisplay::create_console() {
-    close_window();
-    start_console();
-    key_seen_ = false;
+// The key an SDL key code stands for, and whether it is a modifier alone.
+Key key_of(SDL_Keycode code) {
+    if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9) || code == SDLK_SPACE ||
+        code == SDLK_COMMA || code == SDLK_PERIOD) {
+        return static_cast<Key>(code);
+    }
+    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<uint32_t>(Key::f1) + (code - SDLK_F1));
+    switch (code) {
+    case SDLK_ESCAPE: return Key::escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::enter;
+    case SDLK_TAB: return Key::tab;
+    case SDLK_BACKSPACE: return Key::backspace;
+    case SDLK_LEFT: return Key::left;
+    case SDLK_RIGHT: return Key::right;
+    case SDLK_UP: return Key::up;
+    case SDLK_DOWN: return Key::down;
+    case SDLK_PAGEUP: return Key::page_up;
+    case SDLK_PAGEDOWN: return Key::page_down;
+    case SDLK_HOME: return Key::home;
+    case SDLK_END: return Key::end;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::control;
+    case SDLK_LALT:
+    case SDLK_RALT: return Key::alt;
+    case SDLK_LGUI:
+    case SDLK_RGUI: return Key::super;
+    default: return Key::unknown;
+    }
 }
 
-void SdlDisplay::open(std::string_view title, int width, int height) {
-    check_can_open(window_ != nullptr, width, height);
+uint32_t modifiers_of(Uint16 mod) {
+    uint32_t modifiers = 0;
+    if ((mod & KMOD_SHIFT) != 0) modifiers |= modifier_shift;
+    if ((mod & KMOD_CTRL) != 0) modifiers |= modifier_control;
+    if ((mod & KMOD_ALT) != 0) modifiers |= modifier_alt;
+    if ((mod & KMOD_GUI) != 0) modifiers |= modifier_super;
+    return modifiers;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(ShowWindow* shown_window) : shown_window_(shown_window) {}
+
+SdlWindow::~SdlWindow() { close(); }
+
+void SdlWindow::open(const WindowSpec& spec) {
+    close();
+    if (spec.width <= 0 || spec.height <= 0) {
+        fail("Cannot open a window for pictures of " + std::to_string(spec.width) + "x" + std::to_string(spec.height));
+    }
+    shape_ = spec.shape;
+    mode_ = spec.mode;
 
     start_video();
-    open_window(std::string(title), width, height);
-    width_ = width;
-    height_ = height;
+    open_window(spec.title, spec.width, spec.height);
+    width_ = spec.width;
+    height_ = spec.height;
     choose_presentation();
     if (shown_window_ != nullptr) shown_window_->window = window_;
     if (!windowed()) SDL_ShowCursor(SDL_DISABLE);
@@ -117,7 +157,7 @@ void SdlDisplay::open(std::string_view title, int width, int height) {
     note_keys_down();
 }
 
-void SdlDisplay::start_video() {
+void SdlWindow::start_video() {
     // Our own window surface talks to the X server directly; SDL would
     // otherwise put it on a renderer, the very cost it is there to avoid.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -129,13 +169,13 @@ void SdlDisplay::start_video() {
     video_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && is_invisible_video_driver(driver) && !video_driver_requested(driver)) {
-        close_window();
+        close();
         fail(no_display_message(missing_display_reason(std::string("only its invisible \"") + driver +
                                                        "\" driver started")));
     }
 }
 
-void SdlDisplay::open_window(const std::string& caption, int width, int height) {
+void SdlWindow::open_window(const std::string& caption, int width, int height) {
     if (windowed()) {
         SDL_Rect usable{0, 0, width * 3 * 3 / 2, height * 3 * 3 / 2};
         SDL_GetDisplayUsableBounds(0, &usable);
@@ -155,7 +195,7 @@ void SdlDisplay::open_window(const std::string& caption, int width, int height) 
     }
     if (window_ == nullptr) {
         const std::string error = SDL_GetError();
-        close_window();
+        close();
         fail("Cannot open the display window: " + error);
     }
     IconImage icon = show_icon();
@@ -167,7 +207,7 @@ void SdlDisplay::open_window(const std::string& caption, int width, int height) 
     }
 }
 
-void SdlDisplay::choose_presentation() {
+void SdlWindow::choose_presentation() {
     const char* asked = presentation_asked_for();
     const bool surface_asked = asked != nullptr && std::strcmp(asked, "surface") == 0;
     const bool renderer_asked = asked != nullptr && std::strcmp(asked, "renderer") == 0;
@@ -196,7 +236,7 @@ void SdlDisplay::choose_presentation() {
     }
     if (renderer_ == nullptr) {
         const std::string error = SDL_GetError();
-        close_window();
+        close();
         fail("Cannot draw into the display window: " + error);
     }
     presentation_ = Presentation::renderer;
@@ -206,7 +246,7 @@ void SdlDisplay::choose_presentation() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (texture_ == nullptr) {
         const std::string error = SDL_GetError();
-        close_window();
+        close();
         fail("Cannot create the display's picture: " + error);
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -217,24 +257,16 @@ void SdlDisplay::choose_presentation() {
     SDL_RenderPresent(renderer_);
 }
 
-int SdlDisplay::width() {
-    check_open(window_ != nullptr);
-    return width_;
+bool SdlWindow::poll(WindowEvent& event) {
+    if (window_ == nullptr) return false;
+    SDL_Event sdl_event;
+    while (SDL_PollEvent(&sdl_event) != 0) {
+        if (take_event(sdl_event, event)) return true;
+    }
+    return false;
 }
 
-int SdlDisplay::height() {
-    check_open(window_ != nullptr);
-    return height_;
-}
-
-bool SdlDisplay::key() {
-    check_open(window_ != nullptr);
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) take_event(event);
-    return key_seen_;
-}
-
-void SdlDisplay::take_event(const SDL_Event& event) {
+bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
     switch (event.type) {
     case SDL_SYSWMEVENT:
         if (event.syswm.msg->subsystem == SDL_SYSWM_X11) {
@@ -242,37 +274,55 @@ void SdlDisplay::take_event(const SDL_Event& event) {
             if (x.type == KeyPress) fresh_keys_.raw_press(x.xkey.keycode);
             if (x.type == KeyRelease) fresh_keys_.raw_release(x.xkey.keycode);
         }
-        break;
-    case SDL_KEYDOWN:
-        if (fresh_keys_.counts(event.key.repeat != 0)) key_seen_ = true;
-        break;
+        return false;
+    case SDL_KEYDOWN: {
+        const Key key = key_of(event.key.keysym.sym);
+        taken = WindowEvent{};
+        taken.kind = WindowEvent::Kind::key;
+        taken.key = key;
+        taken.modifiers = modifiers_of(event.key.keysym.mod);
+        taken.modifier_only = key == Key::shift || key == Key::control || key == Key::alt || key == Key::super;
+        taken.repeat = !fresh_keys_.counts(event.key.repeat != 0);
+        return true;
+    }
     case SDL_QUIT:
-        key_seen_ = true;
-        break;
+        taken = WindowEvent{};
+        taken.kind = WindowEvent::Kind::close;
+        return true;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            key_seen_ = true;
-            break;
+            taken = WindowEvent{};
+            taken.kind = WindowEvent::Kind::close;
+            return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            note_keys_down();
-            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) note_keys_down();
+            taken = WindowEvent{};
+            taken.kind = WindowEvent::Kind::focus;
+            taken.focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            return true;
         case SDL_WINDOWEVENT_EXPOSED:
+            repaint_all_ = true;
+            return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             repaint_all_ = true;
-            break;
+            taken = WindowEvent{};
+            taken.kind = WindowEvent::Kind::resize;
+            taken.width = event.window.data1;
+            taken.height = event.window.data2;
+            return true;
         default:
-            break;
+            return false;
         }
-        break;
     default:
-        break;
+        return false;
     }
 }
 
 // The keys down now were pressed before the window had them: they count
 // only when pressed again.
-void SdlDisplay::note_keys_down() {
+void SdlWindow::note_keys_down() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window_ == nullptr || SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
@@ -281,23 +331,28 @@ void SdlDisplay::note_keys_down() {
     fresh_keys_.keys_down_now(keymap);
 }
 
-void SdlDisplay::copy_to_console() {
-    const std::vector<uint32_t>& surface = surface_to_copy(window_ != nullptr, width_, height_);
-    if (presentation_ == Presentation::renderer && SDL_UpdateTexture(texture_, nullptr, surface.data(), width_ * 4) != 0) {
-        fail_sdl("Cannot copy the surface");
-    }
-}
-
-void SdlDisplay::update() {
-    check_can_update(window_ != nullptr);
+void SdlWindow::present(const uint32_t* pixels) {
+    if (window_ == nullptr) fail("Cannot update the display: it is not open");
     if (presentation_ == Presentation::renderer) {
-        present_with_renderer();
+        if (SDL_UpdateTexture(texture_, nullptr, pixels, width_ * 4) != 0) fail_sdl("Cannot copy the surface");
+        present_with_renderer(pixels);
     } else {
-        present_to_window_surface();
+        present_to_window_surface(pixels);
     }
 }
 
-void SdlDisplay::present_with_renderer() {
+void SdlWindow::set_mode(WindowMode mode) {
+    if (window_ == nullptr || mode == mode_) return;
+    const bool full = mode == WindowMode::full_screen;
+    if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        fail_sdl(full ? "Cannot show the display full screen" : "Cannot show the display in a window");
+    }
+    mode_ = mode;
+    SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+    repaint_all_ = true;
+}
+
+void SdlWindow::present_with_renderer(const uint32_t*) {
     int output_w = 0;
     int output_h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) != 0) fail_sdl("Cannot update the display");
@@ -330,7 +385,7 @@ void SdlDisplay::present_with_renderer() {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlDisplay::present_to_window_surface() {
+void SdlWindow::present_to_window_surface(const uint32_t* pixels) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!takes_our_pixels(surface)) fail_sdl("Cannot update the display: its window surface is gone");
     const Placement p = place_picture(width_, height_, surface->w, surface->h, shape_);
@@ -338,7 +393,7 @@ void SdlDisplay::present_to_window_surface() {
                        p.w != drawn_placement_.w || p.h != drawn_placement_.h;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) fail_sdl("Cannot update the display");
     if (moved || repaint_all_) SDL_FillRect(surface, nullptr, 0);
-    scaler_.draw(surface_pixels(), width_, height_, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, p);
+    scaler_.draw(pixels, width_, height_, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, p);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     wait_for_refresh();
     int result = 0;
@@ -355,22 +410,12 @@ void SdlDisplay::present_to_window_surface() {
 }
 
 // At most one frame a display refresh where nothing else waits for it.
-void SdlDisplay::wait_for_refresh() {
+void SdlWindow::wait_for_refresh() {
     const auto wait = cadence_.before_present(RefreshCadence::Clock::now());
     if (wait > RefreshCadence::Clock::duration{}) std::this_thread::sleep_for(wait);
 }
 
-void SdlDisplay::destroy_console() {
-    close_window();
-    end_console();
-}
-
-void SdlDisplay::report(const DisplayError& error) {
-    SdlMessageBox box(shown_window_);
-    box.show(error.what(), "TAVIR - display error", box_error_flags);
-}
-
-void SdlDisplay::close_window() {
+void SdlWindow::close() {
     if (shown_window_ != nullptr && shown_window_->window == window_) shown_window_->window = nullptr;
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);

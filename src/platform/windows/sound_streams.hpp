@@ -1,5 +1,5 @@
-// The two Windows sound outputs as streaming devices: waveOut and DirectSound.
-// Each plays 16-bit stereo from a fill function on a thread of its own.
+// The two Windows sound outputs as streams: waveOut and DirectSound. Each
+// plays 16-bit stereo from a fill function on a thread of its own.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +14,11 @@ namespace tavir {
 // Writes frames of interleaved 16-bit stereo; called on the device's thread.
 using FillAudio = std::function<void(int16_t* stereo, size_t frames)>;
 
-// An open device, playing from the moment it opens. Closing it stops its
+// An open stream, playing from the moment it opens. Closing it stops its
 // thread and then the device.
-class AudioDevice {
+class SoundStream {
 public:
-    virtual ~AudioDevice() = default;
+    virtual ~SoundStream() = default;
 };
 
 // How a device streams: the mixing rate, the period it fills in and the
@@ -35,8 +35,8 @@ std::vector<std::string> direct_sound_device_names();
 
 // Null, with the reason in *failure, when the device does not open. An index
 // outside the list opens the system's default device.
-std::unique_ptr<AudioDevice> open_wave_out(int index, StreamShape shape, FillAudio fill, std::string* failure);
-std::unique_ptr<AudioDevice> open_direct_sound(int index, StreamShape shape, FillAudio fill, std::string* failure);
+std::unique_ptr<SoundStream> open_wave_out(int index, StreamShape shape, FillAudio fill, std::string* failure);
+std::unique_ptr<SoundStream> open_direct_sound(int index, StreamShape shape, FillAudio fill, std::string* failure);
 
 // Frames in one period of shape, at least 64.
 inline size_t period_frames(StreamShape shape) {

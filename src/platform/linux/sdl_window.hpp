@@ -1,15 +1,13 @@
-// The display on an SDL2 window, presented through the GPU where there is one
+// The show's window on SDL2, presented through the GPU where there is one
 // and through a scale of our own into the window's shared memory where not.
 #pragma once
 
-#include <vector>
-
-#include "display_steps.hpp"
 #include "fresh_keys.hpp"
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
 #include "refresh_cadence.hpp"
 #include "sdl_video.hpp"
+#include "window.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -32,24 +30,21 @@ enum class Presentation {
 // Windowed: opens at the largest whole multiple that fits two thirds of the
 // desktop, resizable. Full screen: the desktop's size, borderless. In both
 // the picture is placed by place_picture in the shape asked for, on black.
-// A frame is presented at most once a display refresh. A fresh key press
-// made while the window exists, or closing the window, counts as the key
-// and stays counted.
-class SdlDisplay final : public DisplaySteps {
+// A frame is presented at most once a display refresh. A key press counts as
+// a repeat unless it is fresh: made while the window exists (fresh_keys.hpp).
+class SdlWindow final : public Window {
 public:
     // Publishes its window in shown_window, when given, while the window is open.
-    explicit SdlDisplay(ShowWindow* shown_window = nullptr, PictureShape shape = PictureShape::square);
-    ~SdlDisplay() override;
+    explicit SdlWindow(ShowWindow* shown_window = nullptr);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
 
-    void create_console() override;
-    void open(std::string_view title, int width, int height) override;
-    int width() override;
-    int height() override;
-    bool key() override;
-    void copy_to_console() override;
-    void update() override;
-    void destroy_console() override;
-    void report(const DisplayError& error) override;
+    void open(const WindowSpec& spec) override;
+    void present(const uint32_t* pixels) override;
+    bool poll(WindowEvent& event) override;
+    void set_mode(WindowMode mode) override;
+    void close() override;
 
     // Which path the open window presents through.
     Presentation presentation() const { return presentation_; }
@@ -57,19 +52,19 @@ public:
     bool vsync() const { return vsync_; }
 
 private:
+    bool windowed() const { return mode_ == WindowMode::windowed; }
     void start_video();
     void open_window(const std::string& caption, int width, int height);
     void choose_presentation();
-    void take_event(const SDL_Event& event);
+    bool take_event(const SDL_Event& event, WindowEvent& taken);
     void note_keys_down();
-    void present_with_renderer();
-    void present_to_window_surface();
+    void present_with_renderer(const uint32_t* pixels);
+    void present_to_window_surface(const uint32_t* pixels);
     void wait_for_refresh();
-    void close_window();
 
-    PictureShape shape_;
+    PictureShape shape_ = PictureShape::square;
+    WindowMode mode_ = WindowMode::full_screen;
     bool video_ = false;
-    bool key_seen_ = false;
     int width_ = 0;
     int height_ = 0;
     ShowWindow* shown_window_;

@@ -1,16 +1,16 @@
-#include "win32_display.hpp"
+#include "win32_window.hpp"
 
 #include <windows.h>
-// windows.h renames MessageBox, ours included, to MessageBoxA.
-#undef MessageBox
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <string>
+#include <vector>
 
+#include "picture_placement.hpp"
 #include "picture_scale.hpp"
 #include "refresh_cadence.hpp"
-#include "win32_message_box.hpp"
 
 namespace tavir {
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* window_class_name = "TAVIR display";
 
-[[noreturn]] void fail(const std::string& what) { throw DisplayError(what); }
+[[noreturn]] void fail(const std::string& what) { throw WindowError(what); }
 
 std::string system_message(DWORD code) {
     char* text = nullptr;
@@ -35,14 +35,55 @@ std::string system_message(DWORD code) {
 
 [[noreturn]] void fail_system(const std::string& what) { fail(what + ": " + system_message(GetLastError())); }
 
+
+// The key a virtual-key code stands for.
+Key key_of(WPARAM code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
+        return static_cast<Key>(code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
+    }
+    if (code >= VK_F1 && code <= VK_F12) return static_cast<Key>(static_cast<uint32_t>(Key::f1) + (code - VK_F1));
+    switch (code) {
+    case VK_SPACE: return Key::space;
+    case VK_OEM_COMMA: return Key::comma;
+    case VK_OEM_PERIOD: return Key::period;
+    case VK_ESCAPE: return Key::escape;
+    case VK_RETURN: return Key::enter;
+    case VK_TAB: return Key::tab;
+    case VK_BACK: return Key::backspace;
+    case VK_LEFT: return Key::left;
+    case VK_RIGHT: return Key::right;
+    case VK_UP: return Key::up;
+    case VK_DOWN: return Key::down;
+    case VK_PRIOR: return Key::page_up;
+    case VK_NEXT: return Key::page_down;
+    case VK_HOME: return Key::home;
+    case VK_END: return Key::end;
+    case VK_SHIFT: return Key::shift;
+    case VK_CONTROL: return Key::control;
+    case VK_MENU: return Key::alt;
+    case VK_LWIN:
+    case VK_RWIN: return Key::super;
+    default: return Key::unknown;
+    }
+}
+
+uint32_t modifiers_now() {
+    uint32_t modifiers = 0;
+    if (GetKeyState(VK_SHIFT) < 0) modifiers |= modifier_shift;
+    if (GetKeyState(VK_CONTROL) < 0) modifiers |= modifier_control;
+    if (GetKeyState(VK_MENU) < 0) modifiers |= modifier_alt;
+    if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) modifiers |= modifier_super;
+    return modifiers;
+}
+
 }  // namespace
 
-// The open window: its handle, what it shows, and the key it has seen.
+// The open window: its handle, what it shows, and what happened to it.
 struct DisplayWindow {
     HWND handle = nullptr;
     bool windowed = false;
     PictureShape shape = PictureShape::square;
-    bool key_seen = false;
+    std::deque<WindowEvent> events;
     int width = 0;
     int height = 0;
     // What the console shows: width x height pixel words.
@@ -127,15 +168,42 @@ struct DisplayWindow {
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         switch (message) {
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            // Bit 30 is set on auto-repeat: a key held from before does not count.
-            if ((lparam & (1L << 30)) == 0) key_seen = true;
+        case WM_SYSKEYDOWN: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::key;
+            event.key = key_of(wparam);
+            event.modifiers = modifiers_now();
+            event.modifier_only = event.key == Key::shift || event.key == Key::control || event.key == Key::alt ||
+                                  event.key == Key::super;
+            // Bit 30 is set on auto-repeat, and for a key held from before.
+            event.repeat = (lparam & (1L << 30)) != 0;
+            events.push_back(event);
             return 0;
+        }
         case WM_SYSCHAR:
             return 0;
-        case WM_CLOSE:
-            key_seen = true;
+        case WM_CLOSE: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::close;
+            events.push_back(event);
             return 0;
+        }
+        case WM_SIZE: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::resize;
+            event.width = LOWORD(lparam);
+            event.height = HIWORD(lparam);
+            events.push_back(event);
+            break;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::focus;
+            event.focused = message == WM_SETFOCUS;
+            events.push_back(event);
+            break;
+        }
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
@@ -193,22 +261,23 @@ void pump_messages() {
 
 }  // namespace
 
-Win32Display::Win32Display(PictureShape shape) : shape_(shape) {}
+Win32Window::Win32Window() = default;
 
-Win32Display::~Win32Display() { close_window(); }
+Win32Window::~Win32Window() { close(); }
 
-void Win32Display::create_console() {
-    close_window();
-    start_console();
-}
-
-void Win32Display::open(std::string_view title, int width, int height) {
-    check_can_open(window_ != nullptr, width, height);
+void Win32Window::open(const WindowSpec& spec) {
+    close();
+    if (spec.width <= 0 || spec.height <= 0) {
+        fail("Cannot open a window for pictures of " + std::to_string(spec.width) + "x" + std::to_string(spec.height));
+    }
     register_window_class();
 
+    const int width = spec.width;
+    const int height = spec.height;
+    const bool windowed = spec.mode == WindowMode::windowed;
     auto window = std::make_unique<DisplayWindow>();
-    window->windowed = windowed();
-    window->shape = shape_;
+    window->windowed = windowed;
+    window->shape = spec.shape;
     window->width = width;
     window->height = height;
     window->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -220,9 +289,9 @@ void Win32Display::open(std::string_view title, int width, int height) {
     const RECT& desk = monitor.rcWork;
     DWORD style = WS_POPUP;
     RECT frame = screen;
-    if (windowed()) {
+    if (windowed) {
         style = WS_OVERLAPPEDWINDOW;
-        const WindowSize size = fresh_window_size(width, height, desk.right - desk.left, desk.bottom - desk.top, shape_);
+        const WindowSize size = fresh_window_size(width, height, desk.right - desk.left, desk.bottom - desk.top, spec.shape);
         frame = RECT{0, 0, size.w, size.h};
         AdjustWindowRectEx(&frame, style, FALSE, 0);
         const int frame_w = frame.right - frame.left;
@@ -231,8 +300,7 @@ void Win32Display::open(std::string_view title, int width, int height) {
         const int y = desk.top + std::max(0, static_cast<int>(desk.bottom - desk.top - frame_h) / 2);
         frame = RECT{x, y, x + frame_w, y + frame_h};
     }
-    const std::string caption(title);
-    CreateWindowExA(0, window_class_name, caption.c_str(), style, frame.left, frame.top, frame.right - frame.left,
+    CreateWindowExA(0, window_class_name, spec.title.c_str(), style, frame.left, frame.top, frame.right - frame.left,
                     frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), window.get());
     if (window->handle == nullptr) fail_system("Cannot open the display window");
 
@@ -250,30 +318,18 @@ void Win32Display::open(std::string_view title, int width, int height) {
     pump_messages();
 }
 
-int Win32Display::width() {
-    check_open(window_ != nullptr);
-    return window_->width;
-}
-
-int Win32Display::height() {
-    check_open(window_ != nullptr);
-    return window_->height;
-}
-
-bool Win32Display::key() {
-    check_open(window_ != nullptr);
+bool Win32Window::poll(WindowEvent& event) {
+    if (!window_) return false;
     pump_messages();
-    return window_->key_seen;
+    if (!window_ || window_->events.empty()) return false;
+    event = window_->events.front();
+    window_->events.pop_front();
+    return true;
 }
 
-void Win32Display::copy_to_console() {
-    const bool open = window_ != nullptr;
-    const std::vector<uint32_t>& surface = surface_to_copy(open, open ? window_->width : 0, open ? window_->height : 0);
-    window_->pixels = surface;
-}
-
-void Win32Display::update() {
-    check_can_update(window_ != nullptr);
+void Win32Window::present(const uint32_t* pixels) {
+    if (!window_) fail("Cannot update the display: it is not open");
+    std::copy_n(pixels, window_->pixels.size(), window_->pixels.begin());
     window_->pace();
     const HDC dc = GetDC(window_->handle);
     if (dc == nullptr) fail_system("Cannot update the display");
@@ -281,17 +337,31 @@ void Win32Display::update() {
     ReleaseDC(window_->handle, dc);
 }
 
-void Win32Display::destroy_console() {
-    close_window();
-    end_console();
+void Win32Window::set_mode(WindowMode mode) {
+    if (!window_ || (mode == WindowMode::windowed) == window_->windowed) return;
+    const HWND handle = window_->handle;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT frame = monitor.rcMonitor;
+    DWORD style = WS_POPUP | WS_VISIBLE;
+    if (mode == WindowMode::windowed) {
+        const RECT& desk = monitor.rcWork;
+        style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+        const WindowSize size = fresh_window_size(window_->width, window_->height, desk.right - desk.left,
+                                                  desk.bottom - desk.top, window_->shape);
+        frame = RECT{0, 0, size.w, size.h};
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        OffsetRect(&frame, desk.left - frame.left, desk.top - frame.top);
+    }
+    window_->windowed = mode == WindowMode::windowed;
+    SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style));
+    SetWindowPos(handle, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_FRAMECHANGED);
+    pump_messages();
 }
 
-void Win32Display::report(const DisplayError& error) {
-    Win32MessageBox box;
-    box.show(error.what(), "TAVIR - display error", box_error_flags);
-}
-
-void Win32Display::close_window() {
+void Win32Window::close() {
     window_.reset();
     pump_messages();
 }

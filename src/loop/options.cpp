@@ -1,8 +1,6 @@
-#include "command_line.hpp"
+#include "options.hpp"
 
 #include <cstring>
-
-#include "module_search.hpp"
 
 namespace tavir {
 namespace {
@@ -15,6 +13,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
                                const std::function<const char*(const char*)>& environment) {
     CommandLine line;
     ShowOptions& options = line.options;
+    bool aspect_given = false;
     const auto bad = [&line](std::string complaint) {
         line.action = CommandLine::Action::bad;
         line.complaint = std::move(complaint);
@@ -50,6 +49,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
         } else if (name == "--no-sound") {
             options.silent = true;
         } else if (name == "--aspect") {
+            aspect_given = true;
             if (*value == "square") {
                 options.shape = PictureShape::square;
             } else if (*value == "4:3") {
@@ -68,10 +68,12 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
     }
     if (says_yes(environment("TAVIR_SKIP_SETUP"))) options.skip_setup = true;
     if (!options.windowed && says_yes(environment("TAVIR_WINDOWED"))) options.windowed = true;
+    const char* aspect = environment("TAVIR_ASPECT");
+    if (!aspect_given && aspect != nullptr && std::strcmp(aspect, "4:3") == 0) options.shape = PictureShape::four_by_three;
     return line;
 }
 
-std::string usage_text() {
+std::string usage_text(const std::string& module_places) {
     return std::string(
                "usage: tavir [OPTION]...\n"
                "The TAVIR show: a setup dialog, then the picture and its music.\n"
@@ -87,10 +89,11 @@ std::string usage_text() {
                "  --version        print the version and exit\n"
                "\n"
                "A key, or closing the window, ends the show. Without --module, ibo.mod is\n"
-               "looked for in the working directory, beside the program, then in\n") +
-           installed_data_directory() +
+               "looked for ") +
+           module_places +
            ".\n"
-           "TAVIR_SKIP_SETUP=1 in the environment is --no-setup, TAVIR_WINDOWED=1 is --window.\n";
+           "TAVIR_SKIP_SETUP=1 in the environment is --no-setup, TAVIR_WINDOWED=1 is --window,\n"
+           "TAVIR_ASPECT=4:3 is --aspect 4:3.\n";
 }
 
 std::string version_text() { return std::string("tavir ") + TAVIR_VERSION + "\n"; }
