@@ -32,6 +32,7 @@ protected:
 std::string sparse(const fs::path& path, uintmax_t size) {
     std::ofstream(path).close();
     fs::resize_file(path, size);
+    EXPECT_EQ(fs::file_size(path), size) << "the fixture itself";
     return path.string();
 }
 
@@ -49,7 +50,10 @@ TEST_F(ModuleFile, RefusesWhatCannotBeAModuleWithTheTrueReason) {
 #endif
         {"one_byte_over_the_cap", [](const fs::path& p) { return sparse(p, module_size_cap + 1); },
          "too large: 67108865 bytes, more than 64 MB"},
+#ifndef __EMSCRIPTEN__
+        // Node's file system under wasm32 cannot make a file past 2 GB.
         {"three_gigabytes", [](const fs::path& p) { return sparse(p, uintmax_t{3} << 30); }, "too large"},
+#endif
         {"empty", [](const fs::path& p) { return sparse(p, 0); }, "empty"},
     };
     for (const auto& c : cases) {
@@ -79,6 +83,9 @@ TEST_F(ModuleFile, ReadsAFileUpToTheCapWhole) {
 // The live show's loader says why on its one stderr line; "missing" for a
 // file that is there would send the user looking in the wrong place.
 TEST_F(ModuleFile, TheShowsLoaderNamesTheReason) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "GoogleTest cannot capture stderr under node";
+#endif
     const std::string path = sparse(dir_ / "ibo.mod", uintmax_t{1} << 30);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(OpenmptDecoder().load(path, Interpolation::decoder_default), nullptr);
