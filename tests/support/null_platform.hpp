@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ public:
     std::string fail_at;
     // Handed out by poll, first in first out.
     std::deque<WindowEvent> events;
+    // Run after every present, e.g. to move a clock on or press a key.
+    std::function<void()> on_present;
 
     std::vector<WindowSpec> opened;
     bool is_open = false;
@@ -43,6 +46,7 @@ public:
         const WindowSpec& spec = opened.back();
         presented.assign(pixels, pixels + static_cast<size_t>(spec.width) * static_cast<size_t>(spec.height));
         ++presents;
+        if (on_present) on_present();
     }
     bool poll(WindowEvent& event) override {
         check("poll");

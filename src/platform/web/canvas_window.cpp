@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "picture_placement.hpp"
 
@@ -44,51 +46,70 @@ EM_JS(void, page_display_close, (), {
 
 [[noreturn]] void fail(const std::string& what) { throw WindowError(what); }
 
+// A frame word 0x00RRGGBB as the canvas's R, G, B, opaque A bytes in memory.
+constexpr uint32_t canvas_rgba(uint32_t word) {
+    return 0xFF000000u | (word & 0x0000FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+}
+
+class CanvasWindow final : public Window {
+public:
+    void present(const uint32_t* pixels) override {
+        if (!open_) fail("Cannot update the display: it is not open");
+        std::transform(pixels, pixels + rgba_.size(), rgba_.begin(), canvas_rgba);
+        // Placed afresh each time, so the picture follows the window as it is resized.
+        const Placement p = place_picture(width_, height_, page_display_room_width(), page_display_room_height(), shape_);
+        page_display_present(rgba_.data(), static_cast<int>(rgba_.size() * sizeof(uint32_t)), p.w, p.h, p.prescale_x,
+                             p.prescale_y, needs_filter(p, width_, height_) ? 1 : 0);
+        page_next_frame();
+    }
+
+    bool poll(WindowEvent& event) override {
+        if (!open_) return false;
+        const int what = page_display_event();
+        if (what == 0) return false;
+        event = WindowEvent{};
+        event.kind = what == 2 ? WindowEvent::Kind::close : WindowEvent::Kind::key;
+        return true;
+    }
+
+    void open(const WindowSpec& spec) override {
+        close();
+        if (page_display_open(spec.title.c_str(), spec.mode == WindowMode::windowed ? 1 : 0) == 0) {
+            fail("No page to show TAVIR on");
+        }
+        shape_ = spec.shape;
+        open_ = true;
+        width_ = spec.width;
+        height_ = spec.height;
+        rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), canvas_rgba(0));
+    }
+
+    void set_mode(WindowMode mode) override {
+        if (open_) page_display_mode(mode == WindowMode::windowed ? 1 : 0);
+    }
+
+    void close() override {
+        if (open_) page_display_close();
+        open_ = false;
+        width_ = 0;
+        height_ = 0;
+        rgba_.clear();
+    }
+
+private:
+    bool open_ = false;
+    PictureShape shape_ = PictureShape::square;
+    int width_ = 0;
+    int height_ = 0;
+    // The picture in the canvas's byte order: R, G, B, A.
+    std::vector<uint32_t> rgba_;
+};
+
 }  // namespace
 
-CanvasWindow::~CanvasWindow() { close(); }
-
-void CanvasWindow::open(const WindowSpec& spec) {
-    close();
-    if (page_display_open(spec.title.c_str(), spec.mode == WindowMode::windowed ? 1 : 0) == 0) {
-        fail("No page to show TAVIR on");
-    }
-    shape_ = spec.shape;
-    open_ = true;
-    width_ = spec.width;
-    height_ = spec.height;
-    rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), canvas_rgba(0));
-}
-
-bool CanvasWindow::poll(WindowEvent& event) {
-    if (!open_) return false;
-    const int what = page_display_event();
-    if (what == 0) return false;
-    event = WindowEvent{};
-    event.kind = what == 2 ? WindowEvent::Kind::close : WindowEvent::Kind::key;
-    return true;
-}
-
-void CanvasWindow::present(const uint32_t* pixels) {
-    if (!open_) fail("Cannot update the display: it is not open");
-    std::transform(pixels, pixels + rgba_.size(), rgba_.begin(), canvas_rgba);
-    // Placed afresh each time, so the picture follows the window as it is resized.
-    const Placement p = place_picture(width_, height_, page_display_room_width(), page_display_room_height(), shape_);
-    page_display_present(rgba_.data(), static_cast<int>(rgba_.size() * sizeof(uint32_t)), p.w, p.h, p.prescale_x,
-                         p.prescale_y, needs_filter(p, width_, height_) ? 1 : 0);
-    page_next_frame();
-}
-
-void CanvasWindow::set_mode(WindowMode mode) {
-    if (open_) page_display_mode(mode == WindowMode::windowed ? 1 : 0);
-}
-
-void CanvasWindow::close() {
-    if (open_) page_display_close();
-    open_ = false;
-    width_ = 0;
-    height_ = 0;
-    rgba_.clear();
+Window& page_canvas_window() {
+    static CanvasWindow window;
+    return window;
 }
 
 }  // namespace tavir

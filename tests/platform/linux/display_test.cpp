@@ -133,7 +133,7 @@ TEST(SdlWindow, NoDisplayFailsWithAMessageThatPointsToTheVideoExport) {
     unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST(SdlMessageBox, WithoutADisplayWritesToStderrAndReturns) {
+TEST(SdlMessageBox, WithoutADisplayReturnsAtOnceAndSaysNothing) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -141,7 +141,7 @@ TEST(SdlMessageBox, WithoutADisplayWritesToStderrAndReturns) {
     ::testing::internal::CaptureStderr();
     box.show("FSOUND_Init - Can't initialize player", "Error", box_error_flags);
     const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(printed, "Error: FSOUND_Init - Can't initialize player\n");
+    EXPECT_EQ(printed, "") << "the echo on stderr is the loop's (echoed_message_box.hpp)";
 }
 
 TEST(SdlWindow, AnUnreachableXDisplayIsNamedAndNothingElseReachesStderr) {
@@ -187,6 +187,14 @@ protected:
         unsetenv("TAVIR_PRESENT");
     }
     void TearDown() override { unsetenv("TAVIR_PRESENT"); }
+
+    // Opens window on shown, with every event of its opening taken.
+    static void open_settled(SdlWindow& window, ShowWindow& shown) {
+        window.open(show_spec());
+        ASSERT_NE(shown.window, nullptr);
+        WindowEvent event;
+        EXPECT_FALSE(next_event(window, event));
+    }
 
     // The next key or close event, past the focus and size changes of a fresh window.
     static bool next_event(SdlWindow& window, WindowEvent& event) {
@@ -353,9 +361,7 @@ TEST_P(SdlWindowKeys, EachPressComesOutWithItsIdentityAndOnlyAFreshOneIsNoRepeat
     const KeyEventCase& c = GetParam();
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
-    WindowEvent event;
-    EXPECT_FALSE(next_event(window, event));
+    open_settled(window, shown);
     SDL_Event sdl{};
     sdl.type = c.type;
     sdl.key.windowID = SDL_GetWindowID(shown.window);
@@ -365,6 +371,7 @@ TEST_P(SdlWindowKeys, EachPressComesOutWithItsIdentityAndOnlyAFreshOneIsNoRepeat
     sdl.key.keysym.sym = c.sym;
     sdl.key.keysym.mod = c.mod;
     ASSERT_EQ(SDL_PushEvent(&sdl), 1);
+    WindowEvent event;
     ASSERT_EQ(next_event(window, event), c.event);
     if (!c.event) return;
     EXPECT_EQ(event.kind, WindowEvent::Kind::key);
@@ -395,14 +402,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SdlWindowOnScreen, ClosingTheWindowComesOutAsACloseRequest) {
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
-    WindowEvent event;
-    EXPECT_FALSE(next_event(window, event));
+    open_settled(window, shown);
     SDL_Event sdl{};
     sdl.type = SDL_WINDOWEVENT;
     sdl.window.windowID = SDL_GetWindowID(shown.window);
     sdl.window.event = SDL_WINDOWEVENT_CLOSE;
     ASSERT_EQ(SDL_PushEvent(&sdl), 1);
+    WindowEvent event;
     ASSERT_TRUE(next_event(window, event));
     EXPECT_EQ(event.kind, WindowEvent::Kind::close);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ std::string shown_on_page() {
 }
 
 TEST(PerformanceCounter, ReadsThePageClockAtTheCounterRate) {
-    PerformanceCounter counter;
+    Counter& counter = page_counter();
     for (int32_t t : {0, 1, 4239, show_end_tick, fade_end_tick}) {
         set_page_clock(0.0);
         const uint64_t start = counter.read();
@@ -88,7 +89,7 @@ TEST(PerformanceCounter, ReadsThePageClockAtTheCounterRate) {
 
 TEST(PerformanceCounter, WaitsInTheEventLoopAndKeepsRealTime) {
     restore_page_clock();
-    PerformanceCounter counter;
+    Counter& counter = page_counter();
     const double wall_start = wall_ms();
     const uint64_t start = counter.read();
     counter.wait(counter_rate / 4);
@@ -146,7 +147,7 @@ class CanvasStage : public ::testing::TestWithParam<StageCase> {};
 TEST_P(CanvasStage, HandsThePageThePictureAsRgbaAndTheDesktopsPlacement) {
     const StageCase& c = GetParam();
     set_page_stage(c.room_w, c.room_h);
-    CanvasWindow window;
+    Window& window = page_canvas_window();
     window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, c.shape});
     std::vector<uint32_t> frame(64000, 0);
     frame[0] = 0x00112233u;
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, CanvasStage, ::testing::Values(
 
 TEST(CanvasWindow, ATapIsAKeyLeavingFullScreenACloseRequestAndTheModeReachesThePage) {
     set_page_stage(1000, 700);
-    CanvasWindow window;
+    Window& window = page_canvas_window();
     window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::full_screen, PictureShape::square});
     EXPECT_EQ(page_opened_windowed(), 0);
     WindowEvent event;
@@ -188,8 +189,7 @@ TEST(CanvasWindow, ATapIsAKeyLeavingFullScreenACloseRequestAndTheModeReachesTheP
 
 TEST(CanvasWindowWithoutAPage, OpenFailsWithTheWindowsError) {
     remove_page();
-    CanvasWindow window;
-    EXPECT_THROW(window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square}), WindowError);
+    EXPECT_THROW(page_canvas_window().open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square}), WindowError);
 }
 
 // A page whose Web Audio output runs at rate (0: there is none) and pulls when asked.
@@ -206,7 +206,7 @@ EM_JS(int, page_audio_closed, (), { return Module['page'].closed ? 1 : 0; });
 
 TEST(WebAudioDevice, OpensAtTheBrowsersRateAndIsPulledOnlyOnceResumed) {
     set_page_audio(48000);
-    WebAudioDevice device;
+    AudioDevice& device = page_audio_device();
     EXPECT_EQ(device.devices(OutputKind::secondary), std::vector<std::string>{"Web Audio (this browser's sound output)"});
     const AudioOpened opened = device.open(AudioStream{OutputKind::primary, 3, 44100, 40, 100},
                                            [](float* stereo, size_t frames) { std::fill_n(stereo, frames * 2, 0.25f); });
@@ -243,7 +243,8 @@ TEST_P(FormSetup, ForwardsTheFormsEventsToTheSetupLogic) {
     testing::NullDecoder decoder;
     DeviceSound sound(device, decoder);
     PageMessageBox box;
-    FormSetupDialog dialog(sound, box);
+    const std::unique_ptr<SetupDialog> made = make_form_setup_dialog(sound, box);
+    SetupDialog& dialog = *made;
     int32_t rate = 0;
     uint8_t window_mode = 7;
     EXPECT_EQ(dialog.run(&rate, &window_mode), c.result);
@@ -269,7 +270,8 @@ TEST(FormSetupWithoutAPage, CannotBeShown) {
     testing::NullDecoder decoder;
     DeviceSound sound(device, decoder);
     PageMessageBox box;
-    FormSetupDialog dialog(sound, box);
+    const std::unique_ptr<SetupDialog> made = make_form_setup_dialog(sound, box);
+    SetupDialog& dialog = *made;
     int32_t rate = 0;
     uint8_t window_mode = 0;
     EXPECT_EQ(dialog.run(&rate, &window_mode), -1);
