@@ -79,7 +79,8 @@ var tavirPage = (function () {
   const pictureContext = picture.getContext('2d', { alpha: false });
   const pictureImage = pictureContext.createImageData(pictureWidth, pictureHeight);
   let showOpen = false;
-  // What the user did to the picture, oldest first: 1 a key, a click or a tap, 2 left full screen.
+  // What the user did to the picture, oldest first: a key (kind 1, with the key as the
+  // browser names it, e.key), a click or a tap (kind 1 without a key), leaving full screen (kind 2).
   const displayEvents = [];
   let wentFullScreen = false;
 
@@ -89,17 +90,18 @@ var tavirPage = (function () {
   }
 
   function onKey(e) {
-    if (!showOpen || e.repeat) return;
-    displayEvents.push(1);
+    if (!showOpen) return;
+    const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    displayEvents.push({ kind: 1, key: e.key, modifiers, repeat: e.repeat });
   }
   function onPointer(e) {
     if (!showOpen) return;
     e.preventDefault();
-    displayEvents.push(1);
+    displayEvents.push({ kind: 1, key: '', modifiers: 0, repeat: false });
   }
   function onFullScreenChange() {
     // Leaving full screen (Escape, or the browser's own control) is like closing the window.
-    if (showOpen && wentFullScreen && !fullScreenElement()) displayEvents.push(2);
+    if (showOpen && wentFullScreen && !fullScreenElement()) displayEvents.push({ kind: 2, key: '', modifiers: 0, repeat: false });
   }
   function requestFullScreen() {
     const root = document.documentElement;
@@ -295,7 +297,7 @@ var tavirPage = (function () {
       drawScreen();
     },
     nextFrame() { return new Promise((wake) => requestAnimationFrame(() => wake())); },
-    displayEvent() { return displayEvents.length ? displayEvents.shift() : 0; },
+    displayEvent() { return displayEvents.shift() || null; },
     displayClose() {
       showOpen = false;
       stage.hidden = true;

@@ -108,13 +108,16 @@ EM_JS(void, set_page_stage, (int room_w, int room_h), {
         displayRoom() { return [room_w, room_h]; },
         displayPresent(rgba, w, h, kx, ky, filter) { this.presents.push([rgba.slice(0, 8), w, h, kx, ky, filter]); },
         nextFrame() { return Promise.resolve(); },
-        displayEvent() { return this.events.length ? this.events.shift() : 0; },
+        displayEvent() { return this.events.shift() || null; },
         displayClose() { this.closed = true; },
     };
 });
 
-// What the user did on the page: 1 a key, a click or a tap, 2 left full screen.
-EM_JS(void, page_user_does, (int what), { Module['page'].events.push(what); });
+// What the user did on the page: kind 1 a key named key (a click or a tap with none), 2 left
+// full screen.
+EM_JS(void, page_user_does, (int kind, const char* key, int modifiers, int repeat), {
+    Module['page'].events.push({ kind, key: UTF8ToString(key), modifiers, repeat: repeat !== 0 });
+});
 
 EM_JS(int, page_opened_windowed, (), { return Module['page'].opened[1] ? 1 : 0; });
 
@@ -173,16 +176,46 @@ TEST(CanvasWindow, ATapIsAKeyLeavingFullScreenACloseRequestAndTheModeReachesTheP
     EXPECT_EQ(page_opened_windowed(), 0);
     WindowEvent event;
     EXPECT_FALSE(window.poll(event));
-    page_user_does(1);
-    page_user_does(2);
+    page_user_does(1, "", 0, 0);
+    page_user_does(2, "", 0, 0);
     ASSERT_TRUE(window.poll(event));
     EXPECT_EQ(event.kind, WindowEvent::Kind::key);
+    EXPECT_EQ(event.key, Key::unknown);
     EXPECT_FALSE(event.repeat);
     ASSERT_TRUE(window.poll(event));
     EXPECT_EQ(event.kind, WindowEvent::Kind::close);
     EXPECT_FALSE(window.poll(event));
     window.set_mode(WindowMode::windowed);
     EXPECT_EQ(page_opened_windowed(), 1);
+    window.close();
+    remove_page();
+}
+
+TEST(CanvasWindow, KeysComeOutByTheBrowsersNameWithTheirModifiers) {
+    set_page_stage(1000, 700);
+    Window& window = page_canvas_window();
+    window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square});
+    const struct {
+        const char* name;
+        int modifiers;
+        int repeat;
+        Key key;
+        bool modifier_only;
+    } cases[] = {{"Enter", 4, 0, Key::enter, false},      {"F11", 0, 0, Key::f11, false},
+                 {"J", 1, 0, letter_key('j'), false},     {",", 0, 0, Key::comma, false},
+                 {" ", 0, 1, Key::space, false},          {"PageDown", 0, 0, Key::page_down, false},
+                 {"Control", 2, 0, Key::control, true},   {"Dead", 0, 0, Key::unknown, false},
+                 {"F13", 0, 0, Key::unknown, false}};
+    for (const auto& c : cases) {
+        page_user_does(1, c.name, c.modifiers, c.repeat);
+        WindowEvent event;
+        ASSERT_TRUE(window.poll(event)) << c.name;
+        EXPECT_EQ(event.kind, WindowEvent::Kind::key) << c.name;
+        EXPECT_EQ(event.key, c.key) << c.name;
+        EXPECT_EQ(event.modifiers, static_cast<uint32_t>(c.modifiers)) << c.name;
+        EXPECT_EQ(event.repeat, c.repeat != 0) << c.name;
+        EXPECT_EQ(event.modifier_only, c.modifier_only) << c.name;
+    }
     window.close();
     remove_page();
 }
