@@ -116,15 +116,15 @@ public:
         return true;
     }
 
-    void open(const WindowSpec& spec) override {
+    void open(const WindowParams& params) override {
         close();
-        if (page_display_open(spec.title.c_str(), spec.mode == WindowMode::windowed ? 1 : 0) == 0) {
+        if (page_display_open(params.title.c_str(), params.mode == WindowMode::windowed ? 1 : 0) == 0) {
             fail("No page to show TAVIR on");
         }
-        shape_ = spec.shape;
+        shape_ = params.shape;
         open_ = true;
-        width_ = spec.width;
-        height_ = spec.height;
+        width_ = params.width;
+        height_ = params.height;
         rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), canvas_rgba(0));
     }
 

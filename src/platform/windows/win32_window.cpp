@@ -263,16 +263,16 @@ class Win32Window final : public Window {
 public:
     ~Win32Window() override { close(); }
 
-    void open(const WindowSpec& spec) override {
+    void open(const WindowParams& params) override {
         close();
         register_window_class();
 
-        const int width = spec.width;
-        const int height = spec.height;
-        const bool windowed = spec.mode == WindowMode::windowed;
+        const int width = params.width;
+        const int height = params.height;
+        const bool windowed = params.mode == WindowMode::windowed;
         auto window = std::make_unique<DisplayWindow>();
         window->windowed = windowed;
-        window->shape = spec.shape;
+        window->shape = params.shape;
         window->width = width;
         window->height = height;
         window->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -286,7 +286,7 @@ public:
         RECT frame = screen;
         if (windowed) {
             style = WS_OVERLAPPEDWINDOW;
-            const WindowSize size = fresh_window_size(width, height, desk.right - desk.left, desk.bottom - desk.top, spec.shape);
+            const WindowSize size = fresh_window_size(width, height, desk.right - desk.left, desk.bottom - desk.top, params.shape);
             frame = RECT{0, 0, size.w, size.h};
             AdjustWindowRectEx(&frame, style, FALSE, 0);
             const int frame_w = frame.right - frame.left;
@@ -295,7 +295,7 @@ public:
             const int y = desk.top + std::max(0, static_cast<int>(desk.bottom - desk.top - frame_h) / 2);
             frame = RECT{x, y, x + frame_w, y + frame_h};
         }
-        CreateWindowExA(0, window_class_name, spec.title.c_str(), style, frame.left, frame.top, frame.right - frame.left,
+        CreateWindowExA(0, window_class_name, params.title.c_str(), style, frame.left, frame.top, frame.right - frame.left,
                         frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), window.get());
         if (window->handle == nullptr) fail_system("Cannot open the display window");
 

@@ -69,8 +69,8 @@ TEST(DisplayDrivers, NoDisplayReachableWithoutDisplayVariablesOrWithAnInvisibleD
     unsetenv("SDL_VIDEODRIVER");
 }
 
-WindowSpec show_spec(WindowMode mode = WindowMode::windowed, PictureShape shape = PictureShape::square) {
-    return WindowSpec{"TAVIR test", 320, 200, mode, shape};
+WindowParams show_params(WindowMode mode = WindowMode::windowed, PictureShape shape = PictureShape::square) {
+    return WindowParams{"TAVIR test", 320, 200, mode, shape};
 }
 
 // The offscreen driver, asked for by name, runs the window without a screen:
@@ -80,7 +80,7 @@ TEST(SdlWindow, OffscreenWhenAskedForShowsEachFrameInItsSurface) {
     setenv("TAVIR_PRESENT", "surface", 1);
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
+    window.open(show_params());
     ASSERT_NE(shown.window, nullptr);
     ASSERT_EQ(window.presentation(), Presentation::window_surface);
     std::vector<uint32_t> frame(64000, 0x00102030u);
@@ -112,7 +112,7 @@ TEST(SdlWindow, FailuresAreWindowErrors) {
     SdlWindow window;
     const std::vector<uint32_t> frame(64000, 0);
     EXPECT_THROW(window.present(frame.data()), WindowError) << "not open";
-    EXPECT_THROW(window.open(WindowSpec{"TAVIR test", 0, 200, WindowMode::windowed, PictureShape::square}), WindowError);
+    EXPECT_THROW(window.open(WindowParams{"TAVIR test", 0, 200, WindowMode::windowed, PictureShape::square}), WindowError);
     WindowEvent event;
     EXPECT_FALSE(window.poll(event)) << "a closed window has nothing to say";
     unsetenv("SDL_VIDEODRIVER");
@@ -123,7 +123,7 @@ TEST(SdlWindow, NoDisplayFailsWithAMessageThatPointsToTheVideoExport) {
     unsetenv("DISPLAY");
     SdlWindow window;
     try {
-        window.open(show_spec());
+        window.open(show_params());
         FAIL() << "opened without a display";
     } catch (const WindowError& error) {
         const std::string message = error.what();
@@ -165,7 +165,7 @@ TEST(SdlWindow, AnUnreachableXDisplayIsNamedAndNothingElseReachesStderr) {
         ::testing::internal::CaptureStderr();
         std::string message;
         try {
-            window.open(show_spec());
+            window.open(show_params());
         } catch (const WindowError& error) {
             message = error.what();
         }
@@ -190,7 +190,7 @@ protected:
 
     // Opens window on shown, with every event of its opening taken.
     static void open_settled(SdlWindow& window, ShowWindow& shown) {
-        window.open(show_spec());
+        window.open(show_params());
         ASSERT_NE(shown.window, nullptr);
         WindowEvent event;
         EXPECT_FALSE(next_event(window, event));
@@ -230,7 +230,7 @@ protected:
 TEST_F(SdlWindowOnScreen, AFreshWindowTakesTheLargestMultipleInTwoThirdsOfTheDesktop) {
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
+    window.open(show_params());
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     const WindowSize want = fresh_window_size(320, 200, usable.w, usable.h, PictureShape::square);
@@ -252,7 +252,7 @@ TEST_F(SdlWindowOnScreen, TheWindowHasTheShowsIcon) {
 
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
+    window.open(show_params());
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_EQ(SDL_GetWindowWMInfo(shown.window, &info), SDL_TRUE);
@@ -276,7 +276,7 @@ TEST_F(SdlWindowOnScreen, TheWindowHasTheShowsIcon) {
 // than our own scale into the window's shared memory.
 TEST_F(SdlWindowOnScreen, WithoutAGpuTheWindowSurfaceIsChosenAndPacedByTheRefresh) {
     SdlWindow window;
-    window.open(show_spec());
+    window.open(show_params());
     EXPECT_EQ(window.presentation(), Presentation::window_surface);
     EXPECT_FALSE(window.vsync());
 }
@@ -309,7 +309,7 @@ TEST_P(SdlWindowPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
     setenv("TAVIR_PRESENT", c.present, 1);
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec(WindowMode::windowed, c.shape));
+    window.open(show_params(WindowMode::windowed, c.shape));
     EXPECT_EQ(window.presentation(),
               std::string(c.present) == "surface" ? Presentation::window_surface : Presentation::renderer);
     const std::vector<uint32_t> picture = telling_frame();
@@ -416,7 +416,7 @@ TEST_F(SdlWindowOnScreen, ClosingTheWindowComesOutAsACloseRequest) {
 TEST_F(SdlWindowOnScreen, SwitchesToFullScreenAndBack) {
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
+    window.open(show_params());
     const auto full_screen = [&shown] { return (SDL_GetWindowFlags(shown.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
     EXPECT_FALSE(full_screen());
     window.set_mode(WindowMode::full_screen);

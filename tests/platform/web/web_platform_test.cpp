@@ -151,7 +151,7 @@ TEST_P(CanvasStage, HandsThePageThePictureAsRgbaAndTheDesktopsPlacement) {
     const StageCase& c = GetParam();
     set_page_stage(c.room_w, c.room_h);
     Window& window = page_canvas_window();
-    window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, c.shape});
+    window.open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, c.shape});
     std::vector<uint32_t> frame(64000, 0);
     frame[0] = 0x00112233u;
     frame[1] = 0xFF4455AAu;
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, CanvasStage, ::testing::Values(
 TEST(CanvasWindow, ATapIsAKeyLeavingFullScreenACloseRequestAndTheModeReachesThePage) {
     set_page_stage(1000, 700);
     Window& window = page_canvas_window();
-    window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::full_screen, PictureShape::square});
+    window.open(WindowParams{"TAVIR", 320, 200, WindowMode::full_screen, PictureShape::square});
     EXPECT_EQ(page_opened_windowed(), 0);
     WindowEvent event;
     EXPECT_FALSE(window.poll(event));
@@ -194,7 +194,7 @@ TEST(CanvasWindow, ATapIsAKeyLeavingFullScreenACloseRequestAndTheModeReachesTheP
 TEST(CanvasWindow, KeysComeOutByTheBrowsersNameWithTheirModifiers) {
     set_page_stage(1000, 700);
     Window& window = page_canvas_window();
-    window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square});
+    window.open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square});
     const struct {
         const char* name;
         int modifiers;
@@ -222,7 +222,7 @@ TEST(CanvasWindow, KeysComeOutByTheBrowsersNameWithTheirModifiers) {
 
 TEST(CanvasWindowWithoutAPage, OpenFailsWithTheWindowsError) {
     remove_page();
-    EXPECT_THROW(page_canvas_window().open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square}), WindowError);
+    EXPECT_THROW(page_canvas_window().open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square}), WindowError);
 }
 
 // A page whose Web Audio output runs at rate (0: there is none) and pulls when asked.

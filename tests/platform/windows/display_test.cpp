@@ -27,7 +27,7 @@ uint32_t pattern(int x, int y) {
 }
 
 void open_window(Window& window, bool windowed, PictureShape shape = PictureShape::square) {
-    window.open(WindowSpec{title, width, height, windowed ? WindowMode::windowed : WindowMode::full_screen, shape});
+    window.open(WindowParams{title, width, height, windowed ? WindowMode::windowed : WindowMode::full_screen, shape});
 }
 
 void show_pattern(Window& window) {
