@@ -22,12 +22,13 @@ add_subdirectory(src/platform/web)
 add_executable(tavir_web src/programs/tavir_web.cpp)
 target_link_libraries(tavir_web PRIVATE tavir_platform_web)
 set_target_properties(tavir_web PROPERTIES OUTPUT_NAME tavir)
-target_link_options(tavir_web PRIVATE
+set(page_link_options
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTavir
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/src/platform/web/asyncify_remove.txt"
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=_tavir_run,_tavir_ended_by_key,_tavir_sound_render,_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_scene_count,_tavir_scene_name,_tavir_measure_scene,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString")
+set(page_exports _tavir_run,_tavir_ended_by_key,_tavir_sound_render,_malloc,_free)
+target_link_options(tavir_web PRIVATE ${page_link_options} "-sEXPORTED_FUNCTIONS=${page_exports}")
 
 set(page_files index.html page.js page.css audio_worklet.js)
 set(page_outputs)
@@ -39,6 +40,34 @@ foreach(file IN LISTS page_files)
 endforeach()
 add_custom_target(page ALL DEPENDS ${page_outputs})
 tavir_module_beside_programs("Copying ibo.mod beside the page")
+
+# The test page in test-page/: the same page with the page tests' hooks
+# (tests/web/test_hooks.js), over a build of the show that also exports frames, clock
+# readings and scene timings (tests/web/test_exports.cpp). None of it is in the folder users deploy.
+set(test_page ${CMAKE_BINARY_DIR}/test-page)
+add_executable(tavir_test_page src/programs/tavir_web.cpp tests/web/test_exports.cpp)
+target_link_libraries(tavir_test_page PRIVATE tavir_platform_web)
+set_target_properties(tavir_test_page PROPERTIES OUTPUT_NAME tavir RUNTIME_OUTPUT_DIRECTORY ${test_page})
+target_link_options(tavir_test_page PRIVATE ${page_link_options}
+  "-sEXPORTED_FUNCTIONS=${page_exports},_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_scene_count,_tavir_scene_name,_tavir_measure_scene")
+set(test_page_outputs)
+foreach(file IN LISTS page_files)
+  if(NOT file STREQUAL index.html)
+    add_custom_command(OUTPUT ${test_page}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${test_page}/${file}
+      DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+    list(APPEND test_page_outputs ${test_page}/${file})
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${test_page}/index.html ${test_page}/test_hooks.js ${test_page}/ibo.mod
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html -DOUT=${test_page}/index.html
+          -P ${CMAKE_SOURCE_DIR}/tests/web/add_test_hooks.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/web/test_hooks.js ${test_page}/test_hooks.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod ${test_page}/ibo.mod
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/tests/web/test_hooks.js
+          ${CMAKE_SOURCE_DIR}/tests/web/add_test_hooks.cmake ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod)
+list(APPEND test_page_outputs ${test_page}/index.html ${test_page}/test_hooks.js ${test_page}/ibo.mod)
+add_custom_target(test_page ALL DEPENDS ${test_page_outputs})
 
 # The tests run under node (CMAKE_CROSSCOMPILING_EMULATOR), reading the machine's files
 # directly, compiled synchronously (the loader's fetch fails under node), and ending with

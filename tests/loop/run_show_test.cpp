@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "device_sound.hpp"
 #include "run_show.hpp"
 #include "support/fake_platform.hpp"
+#include "support/null_platform.hpp"
+#include "window_display.hpp"
 
 namespace tavir {
 namespace {
@@ -84,7 +87,7 @@ TEST(ShowStartUp, KeyBeforeTheFirstPassDrawsNothingAndFadesOnce) {
         "display.create_surface 320x200",
         "sound.set_update_rate 40",
         "sound.set_mix_ahead 100",
-        "sound.init 44100 64",
+        "sound.init 44100",
         "sound.load_song ibo.mod",
         "song.play",
         "display.key",
@@ -99,13 +102,16 @@ TEST(ShowStartUp, KeyBeforeTheFirstPassDrawsNothingAndFadesOnce) {
     EXPECT_EQ(rig.display.updates, 0);
 }
 
-TEST(ShowStartUp, SurfaceTakesTheSizeTheConsoleReports) {
+TEST(ShowStartUp, ASurfaceOfAnotherSizeThanTheFramesIsADisplayError) {
     Rig rig;
     rig.display.console_width = 640;
     rig.display.console_height = 400;
     rig.display.key_after_updates = 0;
     EXPECT_EQ(rig.run(), 0);
-    EXPECT_EQ(rig.count("display.create_surface 640x400"), 1u);
+    // The surface takes the size the console reports, which the frames do not fill.
+    EXPECT_EQ(rig.after("display.create_surface 640x400"),
+              (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console",
+                       "display.report The display is 640x400, not the 320x200 the show draws"}));
 }
 
 struct DialogCase {
@@ -143,7 +149,7 @@ TEST_P(ShowDialog, ResultAndChoicesDecideHowTheShowStarts) {
         // The option is set between creating the format and opening.
         EXPECT_EQ(rig.after("display.create_format").front(), "display.set_option windowed output");
     }
-    EXPECT_EQ(rig.count("sound.init " + std::to_string(c.init_rate) + " 64"), 1u);
+    EXPECT_EQ(rig.count("sound.init " + std::to_string(c.init_rate)), 1u);
     EXPECT_EQ(rig.count(open_call), 1u);
 }
 
@@ -393,6 +399,74 @@ TEST(ShowDisplayError, ErrorOnALaterPassFadesFromThatPassTick) {
     EXPECT_EQ(rig.display.updates, 1);
     EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{7084});
     EXPECT_EQ(rig.count("display.report update failed"), 1u);
+}
+
+// The whole show over the null platform: the one console and the one module
+// player between run_show and a window and a sound card that do nothing.
+struct NullRig {
+    CallLog log;
+    testing::NullWindow window;
+    testing::NullAudioDevice device;
+    testing::NullDecoder decoder;
+    FakeMessageBox box{log};
+    WindowDisplay display{window, box};
+    DeviceSound sound{device, decoder};
+    FakeCounter counter{log};
+    FakeSetupDialog dialog{log};
+    Platform platform{display, sound, counter, box, dialog};
+
+    NullRig() { counter.value = counter_base; }
+    void set_tick(uint64_t t) { counter.value = counter_base + t * 8192; }
+};
+
+TEST(ShowOverTheNullPlatform, PlaysToTheEndPresentingBlackAtTick25100ThenFadesAndStops) {
+    NullRig rig;
+    rig.dialog.window_mode = 1;
+    rig.window.on_present = [&rig] { rig.set_tick(25100); };
+    EXPECT_EQ(run_show(rig.platform), 0);
+    ASSERT_EQ(rig.window.opened.size(), 1u);
+    EXPECT_EQ(rig.window.opened[0].title, "TAVIR - a quorlen and friends presentation");
+    EXPECT_EQ(rig.window.opened[0].mode, WindowMode::windowed);
+    EXPECT_EQ(rig.window.presents, 2);
+    ASSERT_EQ(rig.window.presented.size(), 64000u);
+    EXPECT_TRUE(std::all_of(rig.window.presented.begin(), rig.window.presented.end(), [](uint32_t p) { return p == 0; }));
+    EXPECT_EQ(rig.window.closes, 1);
+    ASSERT_EQ(rig.device.streams.size(), 1u);
+    EXPECT_EQ(rig.device.streams[0].rate, 44100);
+    EXPECT_EQ(rig.decoder.paths, std::vector<std::string>{"ibo.mod"});
+    // The fade waited a millisecond a pass until tick 26000, then the song stopped.
+    EXPECT_GE(rig.counter.value, counter_base + 26000u * 8192u);
+    EXPECT_TRUE(rig.device.paused);
+    EXPECT_TRUE(rig.box.shown.empty());
+}
+
+TEST(ShowOverTheNullPlatform, AKeyInTheWindowEndsTheShowAfterItsPass) {
+    NullRig rig;
+    rig.window.on_present = [&rig] { rig.window.events.push_back(testing::key_event(Key::escape)); };
+    EXPECT_EQ(run_show(rig.platform), 0);
+    EXPECT_EQ(rig.window.presents, 1);
+    EXPECT_EQ(rig.window.opened[0].mode, WindowMode::full_screen);
+    EXPECT_TRUE(rig.display.key_seen());
+    EXPECT_EQ(rig.window.closes, 1);
+}
+
+TEST(ShowOverTheNullPlatform, NoSoundDeviceShowsTheBoxOverTheOpenWindowAndExits1) {
+    NullRig rig;
+    rig.device.opens_at_rate = 0;
+    EXPECT_EQ(run_show(rig.platform), 1);
+    EXPECT_EQ(rig.log, (CallLog{"dialog.run", "box Error 0x1010: FSOUND_Init - Can't initialize player"}));
+    EXPECT_EQ(rig.window.presents, 0);
+    EXPECT_EQ(rig.window.closes, 1);
+    EXPECT_TRUE(rig.decoder.paths.empty());
+}
+
+TEST(ShowOverTheNullPlatform, AWindowThatFailsIsReportedInTheDisplaysBoxAndTheMusicStillFades) {
+    NullRig rig;
+    rig.window.fail_at = "present";
+    EXPECT_EQ(run_show(rig.platform), 0);
+    EXPECT_EQ(rig.log, (CallLog{"dialog.run", "box TAVIR - display error 0x1010: present failed"}));
+    EXPECT_EQ(rig.window.closes, 1);
+    EXPECT_TRUE(rig.device.paused) << "the song was played, faded once and stopped";
 }
 
 }  // namespace

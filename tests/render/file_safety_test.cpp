@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/scratch_dir.hpp"
 #include "support/test_module.hpp"
 
 namespace {
@@ -190,14 +191,11 @@ std::string expand(std::string text, const Places& p) {
 class FileSafety : public ::testing::TestWithParam<SafetyCase> {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("tavir-file-safety-" + std::to_string(getpid()));
-        fs::remove_all(root_);
         places_ = {root_ / "out", root_ / "in"};
         fs::create_directories(places_.out);
         fs::create_directories(places_.in);
         tavir::testing::write_bytes((places_.in / "ibo.mod").string(), tavir::testing::make_test_module());
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // Runs the tool through the shell, with the fake ffmpeg first on PATH;
     // sends signal once the fake has started. Returns the exit code, -1 for death by a signal.
@@ -234,7 +232,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path root_;
+    const tavir::testing::ScratchDir scratch_;
+    const fs::path root_ = scratch_.path();
     Places places_;
 };
 
@@ -262,9 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Render, FileSafety, ::testing::ValuesIn(safety_cases),
 
 // The counterpart: a video that succeeds replaces --out whole, keeping its permissions.
 TEST(FileSafetyVideo, ASuccessfulVideoReplacesTheTargetKeepingItsMode) {
-    const fs::path root = fs::temp_directory_path() / ("tavir-video-replace-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const tavir::testing::ScratchDir scratch;
+    const fs::path& root = scratch.path();
     tavir::testing::write_bytes((root / "ibo.mod").string(), tavir::testing::make_test_module());
     write_script(root / "ffmpeg", ffmpeg_writes);
     write_file(root / "p.mp4", "keep");
