@@ -23,9 +23,7 @@ export HOME=$home WINEPREFIX=$home/prefix WINEARCH=win64 WINEDEBUG=-all
 # Wine would offer to download its .NET and HTML engines; nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset XDG_RUNTIME_DIR
-keeper=
 cleanup() {
-  if [ -n "$keeper" ]; then kill "$keeper" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
   rm -rf "$home"
 }
@@ -57,14 +55,4 @@ wine reg query 'HKCU\Software\Wine\Drivers\winealsa.drv\devices' >/dev/null 2>&1
   echo "with-wine: wine gave the sound devices no ids; programs started together would lose their devices" >&2
   exit 1
 }
-# Wine's desktop process (explorer) quits a second after the last program on
-# the desktop has ended, and the next program to need the desktop starts it
-# again, handing it that program's standard error. A test's output then stays
-# open, and ctest sees the test end only when the desktop next falls idle: a
-# 0.1 s case took 210 s. So the desktop is started here, its output going
-# nowhere, and a program waits on it for the whole run (started again should
-# a message wake it), which keeps it up.
-(while :; do wine rundll32.exe user32.dll,WaitMessage; done) >/dev/null 2>&1 &
-keeper=$!
-wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 || true
 "$@"

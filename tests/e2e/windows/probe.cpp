@@ -3,6 +3,7 @@
 //   probe window TITLE    a window's client and screen size and whether it has a frame
 //   probe box CAPTION     a message box's text and whether it stays on top (system-modal), then presses its OK
 // Each waits up to 30 s for its window and exits 1 when none appears.
+//   probe desktop FILE    stays on the desktop until ended, and writes FILE once it is there
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +66,15 @@ int main(int argc, char** argv) {
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: probe dialog | window TITLE | box CAPTION\n");
+    if (what == "desktop" && argc == 3) {
+        // Wine keeps its desktop up while a program is on it, and this one
+        // is from here on: asking for the desktop's window starts it if need be.
+        GetDesktopWindow();
+        std::FILE* ready = std::fopen(argv[2], "w");
+        if (ready == nullptr) return 1;
+        std::fclose(ready);
+        Sleep(INFINITE);
+    }
+    std::fprintf(stderr, "usage: probe dialog | window TITLE | box CAPTION | desktop FILE\n");
     return 2;
 }
