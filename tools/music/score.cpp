@@ -26,10 +26,6 @@ enum Slot : uint8_t {
     pad_major, pad_minor, pad_major_seventh, pad_minor_seventh, pulse_bright_slot, pulse_loud_slot,
 };
 
-constexpr int drums = 0;
-constexpr int bass_channel = 3;
-constexpr int lead_channel = 2;
-constexpr int chord_channel = 1;
 
 // The four channels as the Amiga pairs them, left, right, right, left, but
 // short of the hardware's full width: drums left, chords and lead right, and
@@ -312,7 +308,7 @@ constexpr Hit hits[] = {
 };
 
 // One character a row; '.' is silence and '-' stops the last hit.
-int beat(Sheet& sheet, int row, std::string_view pattern, int channel = drums) {
+int beat(Sheet& sheet, int row, std::string_view pattern, int channel = drum_channel) {
     int at = row;
     for (char c : pattern) {
         if (c == ' ' || c == '|') continue;
@@ -583,7 +579,7 @@ void write_credits(Sheet& s, int row) {
     bass(s, second, verse, "R.....R.O.....R.", 40);
     bass(s, third, last_verse, "R...R...O...R.F.", 40);
     // The starfield's bells return while the drums rest.
-    expect_rows(line(s, drums, row, bell,
+    expect_rows(line(s, drum_channel, row, bell,
                      "C5:4 F5:4 A5:4 E5:4 | B4:4 E5:4 G5:4 D5:4 | A4:4 D5:4 F5:4 C5:4 | E5:4 A5:4 C5:4 E5:4", 22),
                 64, "credits bells");
     expect_rows(beat(s, row + 4 * bar, "h.......h....... | h.......h....... | h...h...h...h... | h...h...h...h.h."),
@@ -622,7 +618,7 @@ void write_end(Sheet& s, int row) {
     expect_rows(pads(s, chord_channel, row, cadence, 30), 40, "end pads");
     bass(s, row, cadence, "R...............", 36);
     expect_rows(line(s, lead_channel, row, soft_lead, "E5:8 D5:8 C5:4 B4:4 A4:16~", 34), 40, "end lead");
-    expect_rows(line(s, drums, row, bell, "_:2 A5:6 F5:8 C5:4 B4:4 E5:8 A5:8", 22), 40, "end bells");
+    expect_rows(line(s, drum_channel, row, bell, "_:2 A5:6 F5:8 C5:4 B4:4 E5:8 A5:8", 22), 40, "end bells");
     // The last chord dies away in the module too, for players without the show's fade.
     fade(s, chord_channel, row + 28, 12, 26, 4, 2);
     fade(s, bass_channel, row + 28, 12, 32, 5, 2);
