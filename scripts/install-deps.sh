@@ -15,6 +15,8 @@ packages=(
   # make package: CPack finds the programs' library dependencies with file and dpkg-shlibdeps
   file dpkg-dev
   python3-pil fonts-dejavu-core
+  # listening to the module by hand: levels, bands and spectrograms of tavir-compose's WAVs
+  sox
 )
 
 missing=()
