@@ -30,8 +30,9 @@ enum Slot : uint8_t {
 // The channels' places at the start of the song: drums and chords on one
 // side, lead and bass on the other, so that both sides carry a beat and a
 // tune. libopenmpt pans linearly, position p giving the sides (256 - p) : p,
-// so 0x40 is 9.5 dB to the left, wide but not hard.
-constexpr uint8_t channel_pans[channel_count] = {0x40, 0x48, 0xB8, 0xB8};
+// so the chords and lead at 0x40 and 0xC0 are 9.5 dB to a side, wide but not
+// hard, and the kick and bass at 0x50 and 0xB0 6.8 dB, nearer the middle.
+constexpr uint8_t channel_pans[channel_count] = {0x50, 0x40, 0xC0, 0xB0};
 // Every channel changes sides every two bars: wide at any moment, yet every
 // channel is as much on the left as on the right over each section and the show.
 constexpr int side_swap_rows = 2 * bar;
@@ -748,7 +749,7 @@ std::array<Sample, sample_slots> instruments() {
     put(pad_major_seventh, make_pad(ChordQuality::major_seventh), 32);
     put(pad_minor_seventh, make_pad(ChordQuality::minor_seventh), 32);
     put(pulse_bright_slot, make_pulse(), 32);
-    put(pulse_loud_slot, make_pulse(), 36);
+    put(pulse_loud_slot, make_pulse(), 40);
     return s;
 }
 
