@@ -17,6 +17,8 @@ packages=(
   python3-pil fonts-dejavu-core
   # the shellcheck test of every shell script
   shellcheck
+  # listening to the module by hand: levels, bands and spectrograms of tavir-compose's WAVs
+  sox
 )
 
 exec "$(dirname "$0")/install-missing.sh" install-deps "${packages[@]}"

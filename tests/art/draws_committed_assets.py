@@ -31,19 +31,29 @@ def first_difference(drawn, committed):
     return f"{len(differing)} pixels differ, the first at ({i % w}, {i // w}): drawn {a[i]}, committed {b[i]}"
 
 
-def main():
-    art, assets = sys.argv[1], sys.argv[2]
+def art_tools(art):
+    """Pillow's Image and tools/art's draw_assets, or None when either cannot
+    draw here, the reason printed."""
     sys.dont_write_bytecode = True
     try:
         from PIL import Image
     except ImportError:
         print("skipped: Pillow (python3-pil) is not installed")
-        return SKIPPED
+        return None
     sys.path.insert(0, art)
     import draw_assets
     if not os.path.exists(draw_assets.DEJAVU_BOLD):
         print(f"skipped: {draw_assets.DEJAVU_BOLD} (fonts-dejavu-core) is not installed")
+        return None
+    return Image, draw_assets
+
+
+def main():
+    art, assets = sys.argv[1], sys.argv[2]
+    tools = art_tools(art)
+    if tools is None:
         return SKIPPED
+    Image, draw_assets = tools
 
     committed = sorted(n for n in os.listdir(assets) if n.endswith((".png", ".txt")))
     faults = []

@@ -236,9 +236,133 @@ TEST(Module, LoudestStretchIsUnderTheLenses) {
 TEST(Module, StereoIsWideAndBalanced) {
     const Listening& r = rendering();
     const double correlation = r.correlation(0.0, r.seconds);
-    EXPECT_GT(correlation, 0.3);
-    EXPECT_LT(correlation, 0.6);
+    EXPECT_GT(correlation, 0.4);
+    EXPECT_LT(correlation, 0.75);
     EXPECT_NEAR(r.channel_rms_db(0, 0.0, r.seconds), r.channel_rms_db(1, 0.0, r.seconds), 1.5);
+}
+
+// Each channel alone, the other three muted in libopenmpt.
+const Listening& solo(int channel) {
+    static const std::vector<Listening> solos = [] {
+        std::vector<Listening> out;
+        for (int ch = 0; ch < channel_count; ++ch) out.push_back(listen(committed_module(), 0, ch));
+        return out;
+    }();
+    return solos[static_cast<size_t>(channel)];
+}
+
+double left_minus_right_db(const Listening& l, double from, double to) {
+    return l.channel_rms_db(0, from, to) - l.channel_rms_db(1, from, to);
+}
+
+// Hard panning sounds like a fault on headphones: over the show every channel
+// is within 6 dB of the middle, and in no section does one sit hard on a side.
+TEST(Module, NoChannelSitsOnOneSide) {
+    for (int ch = 0; ch < channel_count; ++ch) {
+        const Listening& l = solo(ch);
+        EXPECT_LE(std::fabs(left_minus_right_db(l, 0.0, l.seconds)), 6.0) << channel_names[ch];
+        for (const Section& s : composition().sections) {
+            const Span span = section_span(s.name);
+            EXPECT_LE(std::fabs(left_minus_right_db(l, span.from, span.to)), 10.0)
+                << channel_names[ch] << " in " << s.name;
+        }
+    }
+}
+
+// The accompaniment is heard: in every section the chords' channel plays
+// within 6 dB of the lead's.
+TEST(Module, ChordsSitNearTheLead) {
+    for (const Section& s : composition().sections) {
+        const Span span = section_span(s.name);
+        const double gap = solo(lead_channel).rms_db(span.from, span.to) - solo(chord_channel).rms_db(span.from, span.to);
+        EXPECT_LE(std::fabs(gap), 6.0) << s.name;
+    }
+}
+
+// The bass and kick leave room, and the hats, snare and lead carry presence.
+TEST(Module, SpectrumIsNotBottomHeavy) {
+    const Listening& r = rendering();
+    EXPECT_LE(r.low_share_db(0.0, r.seconds), -5.0);
+    EXPECT_GE(r.presence_share_db(0.0, r.seconds), -12.0);
+}
+
+// A sample that begins away from zero clicks on every note.
+TEST(Module, EverySampleStartsAtZero) {
+    for (const Sample& s : composition().module.samples)
+        if (!s.data.empty()) {
+            EXPECT_EQ(s.data[0], 0) << s.name;
+        }
+}
+
+// The notes of a song position on every channel, effects aside.
+std::vector<std::pair<uint8_t, uint16_t>> notes(const Pattern& p) {
+    std::vector<std::pair<uint8_t, uint16_t>> out;
+    for (const Cell& c : p.cells) out.emplace_back(c.sample, c.period);
+    return out;
+}
+
+// The song never repeats itself wholesale: no two positions hold the same
+// notes in all four channels, even where their volumes or pans differ.
+TEST(Module, NoTwoPositionsPlayTheSameNotes) {
+    const Module& m = composition().module;
+    for (size_t a = 0; a < m.order.size(); ++a)
+        for (size_t b = a + 1; b < m.order.size(); ++b)
+            EXPECT_NE(notes(m.patterns[m.order[a]]), notes(m.patterns[m.order[b]])) << "positions " << a << " and " << b;
+}
+
+// The rows of a section's first 64 on which a hat is struck, on any channel.
+std::vector<int> hat_rows(const std::string& section) {
+    const Module& m = composition().module;
+    const std::vector<Section>& sections = composition().sections;
+    size_t index = 0;
+    while (sections[index].name != section) ++index;
+    const Pattern& p = m.patterns[m.order[static_cast<size_t>(composition().section_positions[index])]];
+    std::vector<int> rows;
+    for (int row = 0; row < rows_per_pattern; ++row)
+        for (int ch = 0; ch < channel_count; ++ch) {
+            const Cell& c = p.at(row, ch);
+            if (c.sample != 0 && m.samples[c.sample - 1u].name.find("hat") != std::string::npos) rows.push_back(row);
+        }
+    return rows;
+}
+
+// The hats change with the sections instead of keeping one grid.
+TEST(Module, HatsVaryBetweenSections) {
+    const std::vector<std::string> sections = {"names", "balls and title", "rotozoomer", "tunnel", "warped tunnel",
+                                               "lenses"};
+    for (size_t a = 0; a < sections.size(); ++a)
+        for (size_t b = a + 1; b < sections.size(); ++b)
+            EXPECT_NE(hat_rows(sections[a]), hat_rows(sections[b])) << sections[a] << " and " << sections[b];
+}
+
+// Under the tunnel and the lenses the bass moves: in every full bar it
+// strikes off the eighth-note grid and plays at least three pitch classes
+// (a passing note besides root, fifth or octave).
+TEST(Module, BassSyncopatesAndPassesInTheTunnelAndUnderTheLenses) {
+    const Module& m = composition().module;
+    std::vector<uint16_t> periods;
+    for (int n = 0; n < note_count; ++n) periods.push_back(note_period(n));
+    for (const std::string name : {"tunnel", "lenses"}) {
+        const std::vector<Section>& sections = composition().sections;
+        size_t index = 0;
+        while (sections[index].name != name) ++index;
+        const int first = composition().section_positions[index];
+        for (int bar_start = 0; bar_start + 16 <= sections[index].rows; bar_start += 16) {
+            const Pattern& p = m.patterns[m.order[static_cast<size_t>(first + bar_start / rows_per_pattern)]];
+            std::set<int> classes;
+            bool off_grid = false;
+            for (int r = 0; r < 16; ++r) {
+                const Cell& c = p.at(bar_start % rows_per_pattern + r, bass_channel);
+                if (c.period == 0 || m.samples[c.sample - 1u].name != "bass") continue;
+                const auto at = std::find(periods.begin(), periods.end(), c.period);
+                ASSERT_NE(at, periods.end());
+                classes.insert(static_cast<int>(at - periods.begin()) % 12);
+                off_grid = off_grid || r % 2 == 1;
+            }
+            EXPECT_GE(classes.size(), 3u) << name << " bar at row " << bar_start;
+            EXPECT_TRUE(off_grid) << name << " bar at row " << bar_start;
+        }
+    }
 }
 
 // Drum hits borrow the melodic channels' gaps, so that a hat can sound on

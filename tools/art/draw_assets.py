@@ -24,10 +24,6 @@ DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 TITLE_KEY = (0, 255, 0)
 # Background pixels the title picture keeps round its lettering.
 TITLE_KEY_PIXELS = 17878
-# How far the title's shadow block reaches down and right, and how much more
-# likely its ragged edge keeps a pixel of the block than one beyond it.
-TITLE_SHADOW_DEPTH = 6
-TITLE_SHADOW_HOLD = 0.2
 
 
 def visible(colour):
@@ -153,6 +149,14 @@ def bevel_shade(mask, depth):
     return out
 
 
+def bevel_lit(colour, s, light, dark):
+    """A colour under a bevel_shade value s: mixed towards light (colour, gain) where
+    s is above 1, towards dark where it is below."""
+    if s >= 1.0:
+        return canvas.mix(colour, light[0], (s - 1.0) * light[1])
+    return canvas.mix(colour, dark[0], (1.0 - s) * dark[1])
+
+
 # Tiny 3x5 pixel letters for the logo's small words.
 TINY = {
     "a": [".#.", "#.#", "###", "#.#", "#.#"],
@@ -272,12 +276,7 @@ def group_logo():
         for x in range(w):
             if big_mask[y][x]:
                 t = (y - top_y) / max(1, bottom_y - top_y)
-                c = canvas.ramp(chrome, t)
-                s = shade[y][x]
-                if s >= 1.0:
-                    c = canvas.mix(c, (255, 255, 255), (s - 1.0) * 0.8)
-                else:
-                    c = canvas.mix(c, (30, 26, 24), (1.0 - s) * 0.8)
+                c = bevel_lit(canvas.ramp(chrome, t), shade[y][x], ((255, 255, 255), 0.8), ((30, 26, 24), 0.8))
                 pixels[y][x] = visible(c)
             elif outline[y][x]:
                 pixels[y][x] = (58, 54, 60)
@@ -339,29 +338,87 @@ def bezier(p0, p1, p2, p3, n):
     return out
 
 
+# Graffiti pieces join their letters: each flare leaves one letter and runs
+# over the next (x, y, radius along the stroke), so that letter is drawn in
+# front of its right-hand neighbour. Keyed by the letter's index in TITLE_LETTERS.
+TITLE_FLARES = {
+    0: [[(58, 36, 3.0), (72, 39, 3.0), (88, 44, 0.8)],          # the T's bar cuts into the A's top
+        [(60, 50, 3.0), (70, 50, 1.5), (78, 54, 0.6)]],
+    1: [[(70, 104, 3.5), (96, 106, 3.5), (116, 104, 0.8)]],     # the A's bar runs on over the V
+    2: [[(152, 37, 3.0), (166, 39, 2.6), (184, 46, 0.8)]],      # the V's arm flicks into the I
+    3: [[(152, 122, 3.5), (172, 121, 3.0), (192, 116, 0.8)]],   # the I's foot kicks into the R
+}
+# Paint running down from the T's bar and from under the swash: x, the row it
+# leaves from, its length.
+TITLE_DRIPS = [(19, 52, 13), (72, 140, 10), (133, 136, 12)]
+# The swash that leaves the foot of the A, runs under the word and ends in an
+# arrow pointing up past the R.
+TITLE_SWASH = ((28, 122, 2.0), (80, 150, 5.0), (168, 142, 5.0), (234, 96, 1.2))
+TITLE_ARROW_LENGTH = 10
+TITLE_ARROW_HALF_WIDTH = 6
+# The dark shadow round the whole piece reaches TITLE_SHADOW_LEAST to
+# TITLE_SHADOW_MOST pixels from the letters, deepest towards the lower right;
+# its outermost pixel is a light keyline, so that the piece reads on the ball
+# scene's dark blue and on the credits' black alike.
+TITLE_SHADOW_LEAST = 5
+TITLE_SHADOW_MOST = 9
+TITLE_OUTLINE = 2
+# Gaps the shadow closes round wholly and fills: specks of green between the
+# letters would only flicker when the picture zooms.
+TITLE_HOLE_LARGEST = 400
+# The letters' strokes are thinned by this much on every side to make room
+# for the shadow: the piece keeps its outline and its count of key pixels.
+TITLE_THINNING = 1
+TITLE_COLOURS = {"outline": (22, 12, 30), "shadow": (58, 30, 74), "keyline": (176, 160, 214)}
+
+
+def title_letter_masks(w, h):
+    """One mask per letter with its flares, then the swash with its drips and arrow, front to back."""
+    masks = []
+    for index, (ch, x, y, sx, sy, angle, slant) in enumerate(TITLE_LETTERS):
+        img = Image.new("L", (w, h), 0)
+        img.paste(255, (x, y), letter_layer(ch, DEJAVU_BOLD, 100, sx, sy, angle, slant))
+        thinned = canvas.erode(canvas.mask_from_image(img), TITLE_THINNING)
+        img = Image.new("L", (w, h), 0)
+        d = ImageDraw.Draw(img)
+        for flare in TITLE_FLARES.get(index, []):
+            stroke(d, flare, 1.0)
+        masks.append(canvas.union(thinned, canvas.mask_from_image(img)))
+    img = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(img)
+    stroke(d, bezier(*TITLE_SWASH, 48), 1.0)
+    (x0, y0, _), (x1, y1, _) = TITLE_SWASH[2], TITLE_SWASH[3]
+    n = math.hypot(x1 - x0, y1 - y0)
+    ux, uy = (x1 - x0) / n, (y1 - y0) / n
+    d.polygon([(x1 + TITLE_ARROW_LENGTH * ux, y1 + TITLE_ARROW_LENGTH * uy),
+               (x1 - TITLE_ARROW_HALF_WIDTH * uy, y1 + TITLE_ARROW_HALF_WIDTH * ux),
+               (x1 + TITLE_ARROW_HALF_WIDTH * uy, y1 - TITLE_ARROW_HALF_WIDTH * ux)], fill=255)
+    for x, top, length in TITLE_DRIPS:
+        stroke(d, [(x, top, 1.6), (x, top + length, 1.4)], 1.0)
+        d.ellipse((x - 2.4, top + length - 1.6, x + 2.4, top + length + 3.2), fill=255)
+    masks.append(canvas.mask_from_image(img))
+    # Letters to the left overlap those to their right; the swash lies over all.
+    return [masks[-1]] + masks[:-1]
+
+
 def title_letters_mask(w, h):
-    canvas_img = Image.new("L", (w, h), 0)
-    for ch, x, y, sx, sy, angle, slant in TITLE_LETTERS:
-        layer = letter_layer(ch, DEJAVU_BOLD, 100, sx, sy, angle, slant)
-        canvas_img.paste(255, (x, y), layer)
-    d = ImageDraw.Draw(canvas_img)
-    # A swash that leaves the foot of the A, runs under the word and curls up past the R.
-    stroke(d, bezier((28, 122, 2.0), (80, 150, 5.0), (168, 142, 5.0), (234, 96, 1.2), 48), 1.0)
-    return canvas_img
+    return canvas.union(*title_letter_masks(w, h))
 
 
 def title_picture():
     w, h = 249, 160
-    letters_img = title_letters_mask(w, h)
-    letters = canvas.mask_from_image(letters_img)
-    outline = canvas.dilate(letters, 2)
+    front_to_back = title_letter_masks(w, h)
+    letters = canvas.union(*front_to_back)
 
     signature = [[None] * w for _ in range(h)]
     grid, width = tag_bitmap("mirt", SIGNATURE_LETTERS, SIGNATURE_TOPS, 6, False)
     draw_marker_tag(signature, grid, width, 212, 140, (252, 244, 220), (0, 0, 0), lean_every=6)
-    shadow = title_shadow(outline, [[p is not None for p in row] for row in signature])
+    inked = [[p is not None for p in row] for row in signature]
+    piece = title_footprint(letters, inked)
+    keyline = [[piece[y][x] and not all(0 <= x + dx < w and 0 <= y + dy < h and piece[y + dy][x + dx]
+                                        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                for x in range(w)] for y in range(h)]
 
-    shade = bevel_shade(letters, 3)
     ys = [y for y in range(h) if any(letters[y])]
     top_y, bottom_y = ys[0], ys[-1]
     lilac = [(0.0, (240, 234, 250)), (0.35, (200, 188, 226)), (0.5, (158, 138, 198)),
@@ -369,19 +426,22 @@ def title_picture():
     pixels = [[TITLE_KEY] * w for _ in range(h)]
     for y in range(h):
         for x in range(w):
-            if letters[y][x]:
-                t = (y - top_y) / max(1, bottom_y - top_y) + 0.04 * math.sin(x / 9.0)
-                c = canvas.ramp(lilac, t)
-                s = shade[y][x]
-                if s >= 1.0:
-                    c = canvas.mix(c, (255, 246, 212), (s - 1.0) * 1.4)
-                else:
-                    c = canvas.mix(c, (64, 46, 92), (1.0 - s) * 0.9)
-                pixels[y][x] = canvas.to_bytes(c)
-            elif outline[y][x]:
-                pixels[y][x] = (30, 20, 44)
-            elif shadow[y][x]:
-                pixels[y][x] = (0, 0, 0)
+            if keyline[y][x]:
+                pixels[y][x] = TITLE_COLOURS["keyline"]
+            elif piece[y][x]:
+                pixels[y][x] = TITLE_COLOURS["shadow"]
+    # Back to front, each letter's outline and fill over whatever lies behind it.
+    for mask in reversed(front_to_back):
+        outline = canvas.dilate(mask, TITLE_OUTLINE)
+        shade = bevel_shade(mask, 3)
+        for y in range(h):
+            for x in range(w):
+                if mask[y][x]:
+                    t = (y - top_y) / max(1, bottom_y - top_y) + 0.04 * math.sin(x / 9.0)
+                    c = bevel_lit(canvas.ramp(lilac, t), shade[y][x], ((255, 246, 212), 1.4), ((64, 46, 92), 0.9))
+                    pixels[y][x] = canvas.to_bytes(c)
+                elif outline[y][x]:
+                    pixels[y][x] = TITLE_COLOURS["outline"]
     add_title_shines(pixels, letters)
     for y in range(h):
         for x in range(w):
@@ -391,29 +451,62 @@ def title_picture():
     return pixels
 
 
-def title_shadow(outline, inked):
-    """The shadow: the outlined word pushed down and right as a solid block, its
-    edge made ragged by noise. The edge is filled in the noise's order until the
-    picture keeps exactly TITLE_KEY_PIXELS of background (`inked` is drawn anyway)."""
-    h, w = len(outline), len(outline[0])
-    block = canvas.union(*[canvas.shift(outline, k, k) for k in range(1, TITLE_SHADOW_DEPTH + 1)])
-    solid = canvas.dilate(canvas.union(block, outline), 1)
-    fixed = canvas.union(canvas.erode(solid, 2), outline, inked)
-    reach = canvas.dilate(solid, 4)
+def fill_small_holes(mask, largest):
+    """The mask with every hole it encloses of up to `largest` pixels filled."""
+    h, w = len(mask), len(mask[0])
+    seen = [[False] * w for _ in range(h)]
+    out = [row[:] for row in mask]
+    for y0 in range(h):
+        for x0 in range(w):
+            if mask[y0][x0] or seen[y0][x0]:
+                continue
+            region, todo, open_edge = [], [(x0, y0)], False
+            seen[y0][x0] = True
+            while todo:
+                x, y = todo.pop()
+                region.append((x, y))
+                open_edge = open_edge or x in (0, w - 1) or y in (0, h - 1)
+                for xx, yy in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                    if 0 <= xx < w and 0 <= yy < h and not mask[yy][xx] and not seen[yy][xx]:
+                        seen[yy][xx] = True
+                        todo.append((xx, yy))
+            if not open_edge and len(region) <= largest:
+                for x, y in region:
+                    out[y][x] = True
+    return out
+
+
+def title_footprint(letters, inked):
+    """Everything of the picture that is not key green: the letters and a shadow
+    that reaches TITLE_SHADOW_LEAST pixels from them everywhere and up to
+    TITLE_SHADOW_MOST where noise and a pull towards the lower right take it,
+    with no small hole inside, filled in that order until exactly TITLE_KEY_PIXELS
+    of background are left (`inked`, the signature, is part of it anyway)."""
+    h, w = len(letters), len(letters[0])
+    # Beyond the picture's edge there are no letters: pad it so the edge is not one.
+    pad = TITLE_SHADOW_MOST + 1
+    outside = [[True] * (w + 2 * pad) for _ in range(pad)]
+    outside += [[True] * pad + [not v for v in row] + [True] * pad for row in letters]
+    outside += [[True] * (w + 2 * pad) for _ in range(pad)]
+    distance = [row[pad:pad + w] for row in canvas.distance_inside(outside, pad)[pad:pad + h]]
     noise = [canvas.TileNoise(4 << i, 31 + i) for i in range(3)]
+    fixed = fill_small_holes([[distance[y][x] <= TITLE_SHADOW_LEAST or inked[y][x] for x in range(w)] for y in range(h)],
+                             TITLE_HOLE_LARGEST)
+    # Towards the lower right the letters lie up and to the left of a pixel.
+    pulled = canvas.union(*[canvas.shift(letters, k, k) for k in range(1, TITLE_SHADOW_MOST)])
     edge = []
     for y in range(h):
         for x in range(w):
-            if reach[y][x] and not fixed[y][x]:
-                score = canvas.fractal(noise, x / 20.0, y / 20.0) + (TITLE_SHADOW_HOLD if solid[y][x] else 0.0)
-                edge.append((-score, y, x))
+            if not fixed[y][x] and distance[y][x] <= TITLE_SHADOW_MOST:
+                score = distance[y][x] - 4.0 * canvas.fractal(noise, x / 14.0, y / 14.0) - (2.0 if pulled[y][x] else 0.0)
+                edge.append((score, y, x))
     edge.sort()
     wanted = w * h - TITLE_KEY_PIXELS - sum(map(sum, fixed))
     assert 0 <= wanted <= len(edge), wanted
-    shadow = [row[:] for row in fixed]
+    piece = [row[:] for row in fixed]
     for _, y, x in edge[:wanted]:
-        shadow[y][x] = True
-    return shadow
+        piece[y][x] = True
+    return piece
 
 
 def add_title_shines(pixels, letters):
@@ -435,38 +528,59 @@ def add_title_shines(pixels, letters):
 
 
 
+# The emblem's three figures: centre x, head top, head radius and shoulder
+# radius at full size, drawn at TEXTURE_A_FIGURE_SCALE about a point low in
+# the disc, so that their shoulders still run into the rim and the white
+# around them outweighs the black at the first rotozoomer's zoom of 3.
+TEXTURE_A_FIGURES = ((19, 19, 4, 8), (41, 19, 4, 8), (30, 15, 5, 9))
+TEXTURE_A_FIGURE_SCALE = 0.6
+TEXTURE_A_RIM = 3
+
+
 def texture_a():
     field_colour = (79, 65, 101)
     img = Image.new("RGB", (64, 64), field_colour)
     d = ImageDraw.Draw(img)
     cx, cy, r = 30, 29, 25
-    ri = r - 5
+    ri = r - TEXTURE_A_RIM
     d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(0, 0, 0))
     d.ellipse((cx - ri, cy - ri, cx + ri, cy + ri), fill=(255, 255, 255))
 
     # Three figures, heads and shoulders: the outer two behind, the middle one
-    # in front and taller, each cut free of the others by a white line.
-    figures = Image.new("L", (64, 64), 0)
+    # in front and taller, each cut free of the others by a white line. They
+    # are drawn four times finer and sampled back, so the small heads stay round.
+    fine = 4
+    figures = Image.new("L", (64 * fine, 64 * fine), 0)
     fd = ImageDraw.Draw(figures)
-    for fx, top, head, shoulder in ((19, 19, 4, 8), (41, 19, 4, 8), (30, 15, 5, 9)):
-        neck_y = top + 2 * head + 1
-        fd.ellipse((fx - head - 1, top - 1, fx + head + 1, top + 2 * head + 1), fill=128)
-        fd.ellipse((fx - shoulder - 1, neck_y + 1, fx + shoulder + 1, neck_y + 4 * shoulder), fill=128)
-        fd.ellipse((fx - head, top, fx + head, top + 2 * head), fill=255)
-        fd.ellipse((fx - shoulder, neck_y + 2, fx + shoulder, neck_y + 4 * shoulder), fill=255)
-        fd.rectangle((fx - 1, neck_y - 1, fx + 1, neck_y + 2), fill=255)
+    k = TEXTURE_A_FIGURE_SCALE
+    ax, ay = cx, cy + 12
+    gap = 0.9
+    for fx, top, head, shoulder in TEXTURE_A_FIGURES:
+        fx, top, head, shoulder = ax + (fx - ax) * k, ay + (top - ay) * k, head * k + 0.6, shoulder * k + 0.4
+        neck_y = top + 2 * head
+        def box(x0, y0, x1, y1):
+            return ((x0 + 0.5) * fine, (y0 + 0.5) * fine, (x1 + 0.5) * fine, (y1 + 0.5) * fine)
+        fd.ellipse(box(fx - head - gap, top - gap, fx + head + gap, top + 2 * head + gap), fill=128)
+        fd.ellipse(box(fx - shoulder - gap, neck_y + 1 - gap, fx + shoulder + gap, neck_y + 1 + 4 * shoulder + gap),
+                   fill=128)
+        fd.ellipse(box(fx - head, top, fx + head, top + 2 * head), fill=255)
+        fd.ellipse(box(fx - shoulder, neck_y + 1, fx + shoulder, neck_y + 1 + 4 * shoulder), fill=255)
+        fd.rectangle(box(fx - 0.8, neck_y - 1, fx + 0.8, neck_y + 1.5), fill=255)
+    ink = figures.point(lambda v: 255 if v == 255 else 0).resize((64, 64), Image.BOX)
     inside = Image.new("L", (64, 64), 0)
     ImageDraw.Draw(inside).ellipse((cx - ri, cy - ri, cx + ri, cy + ri), fill=255)
-    px, fp, ip = img.load(), figures.load(), inside.load()
+    px, fp, ip = img.load(), ink.load(), inside.load()
     for y in range(64):
         for x in range(64):
-            if ip[x, y] and fp[x, y] == 255:
+            if ip[x, y] and fp[x, y] >= 128:
                 px[x, y] = (0, 0, 0)
     for x, y, s in ((55, 50, 2), (58, 54, 1), (52, 56, 2), (60, 50, 1), (56, 59, 1), (49, 59, 1)):
         d.rectangle((x, y, x + s - 1, y + s - 1), fill=(0, 0, 0))
     for i in range(64):
         for edge in ((i, 0), (i, 63), (0, i), (63, i)):
             assert px[edge] == field_colour
+    colours = list(img.getdata())
+    assert colours.count((255, 255, 255)) >= colours.count((0, 0, 0))
     return img
 
 

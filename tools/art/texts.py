@@ -13,6 +13,14 @@ GREETINGS_RUNS = [
     "see you at the next party, bye...",
 ]
 GREETINGS_RUN_LENGTHS = [70, 65, 80, 72, 77, 33]
+# Every group the scroller greets, each named in the credits too.
+GREETED_GROUPS = [
+    "mossbyte", "glintwave", "pale orchardine", "velvoric", "lumenfold", "fuzzmarch", "the north ferry scene",
+    "coldharbour party hall", "kettlefrost", "ninelamp", "saltember", "corduroid circuits", "tinreed", "quietgear",
+    "brasswing",
+]
+# The word the title picture shows just above the credits' first line.
+TITLE_WORD = "tavir"
 GREETINGS_CHARS = set("abcdefghijklmnopqrstuvwxyz .,:")
 
 CREDITS_WIDTH = 24
@@ -23,7 +31,6 @@ CREDITS_CHARS = set("abcdefghijklmnopqrstuvwxyz0 .,")
 # "# " marks a heading, centred between runs of full stops; "= " a centred
 # line; "  " a body line at the three-space margin; "" a blank line.
 CREDITS_SOURCE = [
-    "= tavir",
     "",
     "= a quorlen production",
     "",
@@ -41,19 +48,19 @@ CREDITS_SOURCE = [
     "  the logo and title",
     "  and the textures",
     "",
-    "# music",
+    "# soundtrack",
     "",
     "  ibo",
     "  four channels of",
     "  hand made samples",
     "",
-    "# font and design",
+    "# font and story",
     "",
     "  tarnem",
     "  letters, timing",
     "  and the storyboard",
     "",
-    "# greetings",
+    "# greetings to",
     "",
     "  mossbyte",
     "  glintwave",
@@ -64,6 +71,7 @@ CREDITS_SOURCE = [
     "  kettlefrost",
     "  ninelamp",
     "  saltember",
+    "  corduroid circuits",
     "  tinreed",
     "  quietgear",
     "  brasswing",
@@ -86,7 +94,7 @@ CREDITS_SOURCE = [
     "  and tarnem",
     "",
     "",
-    "= see you soon.",
+    "= see you soon, bye.",
     "",
     "",
     "= the end.",
@@ -101,18 +109,23 @@ def greetings_bytes():
         assert not run.endswith(" "), run
     text = "".join(run + "\r\n" for run in GREETINGS_RUNS)
     assert len(text) == 409
+    for group in GREETED_GROUPS:
+        assert group in " ".join(GREETINGS_RUNS), group
     return text.encode("ascii")
 
 
-# A heading's dots and words fill about this many columns, with at least
-# HEADING_DOTS_LEAST dots on each side.
+# A heading's dots and words fill this many columns, with as many dots on
+# each side and at least HEADING_DOTS_LEAST of them.
 HEADING_SPAN = 22
 HEADING_DOTS_LEAST = 3
 
 
 def centred(words):
-    left = (CREDITS_WIDTH - len(words)) // 2
-    return (" " * left + words).ljust(CREDITS_WIDTH)
+    """The words with as many spaces left as right: a line of odd spare width
+    cannot be centred in whole characters, so it is refused."""
+    spare = CREDITS_WIDTH - len(words)
+    assert spare >= 0 and spare % 2 == 0, f"{words!r} cannot be centred in {CREDITS_WIDTH} characters"
+    return " " * (spare // 2) + words + " " * (spare // 2)
 
 
 def credits_line(source):
@@ -121,6 +134,7 @@ def credits_line(source):
     if source.startswith("# "):
         words = source[2:]
         dots = "." * max(HEADING_DOTS_LEAST, (HEADING_SPAN - len(words) - 2) // 2)
+        assert (len(words) + 2 * len(dots) + 2) % 2 == 0
         return centred(dots + " " + words + " " + dots)
     if source.startswith("= "):
         return centred(source[2:])
@@ -137,6 +151,10 @@ def credits_bytes():
     assert blanks == CREDITS_BLANKS, blanks
     for line in lines:
         assert len(line) == CREDITS_WIDTH and set(line) <= CREDITS_CHARS, line
+        assert TITLE_WORD not in line, line
+    words = " ".join(" ".join(line.split()) for line in lines)
+    for group in GREETED_GROUPS:
+        assert group in words, group
     text = "".join(line + "\r\n" for line in lines)
     assert len(text) == 1742
     return text.encode("ascii")

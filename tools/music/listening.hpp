@@ -1,5 +1,6 @@
 // The module as libopenmpt plays it at the show's rate, kept as running sums
-// over slices of a tenth of a second, for measuring level and stereo width.
+// over slices of a tenth of a second, for measuring level, stereo width and
+// the share of the spectrum in the bass and presence bands.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,11 @@ struct Listening {
     std::vector<double> right;
     std::vector<double> cross;
     std::vector<float> peaks;  // largest magnitude in each slice
+    // Per slice, power of the mid signal (L+R)/2 in all, below 100 Hz and
+    // from 2 to 8 kHz, from one windowed transform of the slice's start.
+    std::vector<double> band_total;
+    std::vector<double> band_low;
+    std::vector<double> band_presence;
 
     // Largest magnitude from..to seconds.
     float peak_in(double from, double to) const;
@@ -32,10 +38,17 @@ struct Listening {
     double correlation(double from, double to) const;
     // How far the side signal (L-R)/2 lies below the mid (L+R)/2, in dB.
     double side_below_mid_db(double from, double to) const;
+    // Share of the mid signal's power below 100 Hz, and from 2 to 8 kHz, in dB of the whole.
+    double low_share_db(double from, double to) const;
+    double presence_share_db(double from, double to) const;
 };
 
+// No channel muted.
+inline constexpr int all_channels = -1;
+
 // Plays the module once through, with libopenmpt's default interpolation or
-// the given filter length (1, 2, 4, 8: the show's mixers).
-Listening listen(const std::vector<uint8_t>& module_bytes, int interpolation = 0);
+// the given filter length (1, 2, 4, 8: the show's mixers), all channels or
+// one channel alone, the others muted.
+Listening listen(const std::vector<uint8_t>& module_bytes, int interpolation = 0, int solo = all_channels);
 
 }  // namespace tavir::music

@@ -6,9 +6,13 @@
 //                                        44100 Hz, 16-bit stereo, default settings or the given
 //                                        interpolation filter length (1, 2, 4, 8: the show's mixers)
 //   tavir-compose --plan                 the sections with their tempos and start times
-//   tavir-compose --measure [--module M] level, stereo width and peaks of M (default: the composed
-//                                        module): each section, 10-s windows, every mixer
+//   tavir-compose --measure [--module M] level, stereo width, spectrum bands and peaks of M (default:
+//                                        the composed module): each section, 10-s windows, every
+//                                        mixer, and each channel soloed: its sides and the chords
+//                                        against the lead
+//   --wav FILE --solo N                  the WAV of channel N alone (0 drums, 1 chords, 2 lead, 3 bass)
 #include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,8 +45,12 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-std::vector<uint8_t> render_wav(const std::vector<uint8_t>& module_bytes, int interpolation) {
-    openmpt::module module(module_bytes);
+std::vector<uint8_t> render_wav(const std::vector<uint8_t>& module_bytes, int interpolation, int solo) {
+    openmpt::module_ext module(module_bytes);
+    if (solo != tavir::music::all_channels) {
+        auto* interactive = static_cast<openmpt::ext::interactive*>(module.get_interface(openmpt::ext::interactive_id));
+        for (int ch = 0; ch < module.get_num_channels(); ++ch) interactive->set_channel_mute_status(ch, ch != solo);
+    }
     if (interpolation > 0) module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, interpolation);
     std::vector<int16_t> pcm;
     std::vector<int16_t> block(2 * 4096);
@@ -76,14 +84,30 @@ void measure(const std::vector<uint8_t>& module_bytes, const tavir::music::Compo
     using tavir::music::Listening;
     const Listening l = tavir::music::listen(module_bytes);
     std::printf("length %.3f s, peak %.4f, level %.2f dBFS (left %.2f, right %.2f), correlation %.3f, side %.1f dB "
-                "below mid\n",
+                "below mid, below 100 Hz %.1f dB, 2-8 kHz %.1f dB of the whole\n",
                 l.seconds, l.peak, l.rms_db(0.0, l.seconds), l.channel_rms_db(0, 0.0, l.seconds),
-                l.channel_rms_db(1, 0.0, l.seconds), l.correlation(0.0, l.seconds), l.side_below_mid_db(0.0, l.seconds));
+                l.channel_rms_db(1, 0.0, l.seconds), l.correlation(0.0, l.seconds), l.side_below_mid_db(0.0, l.seconds),
+                l.low_share_db(0.0, l.seconds), l.presence_share_db(0.0, l.seconds));
+    std::vector<Listening> solo;
+    for (int ch = 0; ch < tavir::music::channel_count; ++ch) solo.push_back(tavir::music::listen(module_bytes, 0, ch));
+    std::printf("channels alone over the show, left minus right:");
+    for (int ch = 0; ch < tavir::music::channel_count; ++ch)
+        std::printf("  %s %+.1f dB", tavir::music::channel_names[ch],
+                    solo[ch].channel_rms_db(0, 0.0, l.seconds) - solo[ch].channel_rms_db(1, 0.0, l.seconds));
+    std::printf("\n");
     double start = 0.0;
     for (const tavir::music::Section& s : composition.sections) {
         const double end = start + s.rows * tavir::music::played_row_seconds(s.tempo);
-        std::printf("%-16s %7.2f..%7.2f s  %6.2f dBFS  peak %.3f  correlation %.3f\n", s.name, start, end,
-                    l.rms_db(start, end), l.peak_in(start, end), l.correlation(start, end));
+        std::printf("%-16s %7.2f..%7.2f s  %6.2f dBFS  peak %.3f  correlation %.3f  <100 Hz %5.1f  2-8 kHz %5.1f dB\n",
+                    s.name, start, end, l.rms_db(start, end), l.peak_in(start, end), l.correlation(start, end),
+                    l.low_share_db(start, end), l.presence_share_db(start, end));
+        std::printf("%-16s chords %6.1f  lead %6.1f dBFS, gap %5.1f dB; left minus right:", "", 
+                    solo[tavir::music::chord_channel].rms_db(start, end), solo[tavir::music::lead_channel].rms_db(start, end),
+                    solo[tavir::music::lead_channel].rms_db(start, end) - solo[tavir::music::chord_channel].rms_db(start, end));
+        for (int ch = 0; ch < tavir::music::channel_count; ++ch)
+            std::printf(" %s %+.1f", tavir::music::channel_names[ch],
+                        solo[ch].channel_rms_db(0, start, end) - solo[ch].channel_rms_db(1, start, end));
+        std::printf("\n");
         start = end;
     }
     for (double from = 0.0; from < l.seconds; from += 10.0)
@@ -104,7 +128,7 @@ void measure(const std::vector<uint8_t>& module_bytes, const tavir::music::Compo
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: tavir-compose --out FILE | --wav FILE [--module MODULE] [--interpolation N] | --plan | --measure [--module MODULE]\n");
+    std::fprintf(stderr, "usage: tavir-compose --out FILE | --wav FILE [--module MODULE] [--interpolation N] [--solo CHANNEL] | --plan | --measure [--module MODULE]\n");
     return 2;
 }
 
@@ -117,6 +141,7 @@ int main(int argc, char** argv) {
     bool plan = false;
     bool measuring = false;
     int interpolation = 0;
+    int solo = tavir::music::all_channels;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plan") plan = true;
@@ -125,9 +150,11 @@ int main(int argc, char** argv) {
         else if (i + 1 < argc && arg == "--wav") wav_path = argv[++i];
         else if (i + 1 < argc && arg == "--module") module_path = argv[++i];
         else if (i + 1 < argc && arg == "--interpolation") interpolation = std::atoi(argv[++i]);
+        else if (i + 1 < argc && arg == "--solo") solo = std::atoi(argv[++i]);
         else return usage();
     }
     if (out_path.empty() && wav_path.empty() && !plan && !measuring) return usage();
+    if (solo != tavir::music::all_channels && (solo < 0 || solo >= tavir::music::channel_count)) return usage();
     try {
         const tavir::music::Composition composition = tavir::music::compose();
         const std::vector<uint8_t> bytes = tavir::music::write_mod(composition.module);
@@ -159,7 +186,7 @@ int main(int argc, char** argv) {
             }
             source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
-        if (!wav_path.empty() && !write_file(wav_path, render_wav(source, interpolation))) return 1;
+        if (!wav_path.empty() && !write_file(wav_path, render_wav(source, interpolation, solo))) return 1;
         if (measuring) measure(source, composition);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavir-compose: %s\n", e.what());

@@ -26,15 +26,16 @@ enum Slot : uint8_t {
     pad_major, pad_minor, pad_major_seventh, pad_minor_seventh, pulse_bright_slot, pulse_loud_slot,
 };
 
-constexpr int drums = 0;
-constexpr int bass_channel = 3;
-constexpr int lead_channel = 2;
-constexpr int chord_channel = 1;
 
-// The four channels as the Amiga pairs them, left, right, right, left, but
-// short of the hardware's full width: drums left, chords and lead right, and
-// the bass, which carries the most energy, a little left of the middle.
-constexpr uint8_t channel_pans[channel_count] = {0x20, 0xD8, 0xE0, 0x60};
+// The channels' places at the start of the song: drums and chords on one
+// side, lead and bass on the other, so that both sides carry a beat and a
+// tune. libopenmpt pans linearly, position p giving the sides (256 - p) : p,
+// so the chords and lead at 0x40 and 0xC0 are 9.5 dB to a side, wide but not
+// hard, and the kick and bass at 0x50 and 0xB0 6.8 dB, nearer the middle.
+constexpr uint8_t channel_pans[channel_count] = {0x50, 0x40, 0xC0, 0xB0};
+// Every channel changes sides every two bars: wide at any moment, yet every
+// channel is as much on the left as on the right over each section and the show.
+constexpr int side_swap_rows = 2 * bar;
 
 // The whole song as one run of rows, cut into patterns at the end.
 class Sheet {
@@ -221,7 +222,10 @@ uint8_t pad_slot(ChordQuality q) {
 }
 
 // Sustained chords on the pad samples, roots between E3 and G4 led from A3.
+// The volumes written are lifted by 9/4 (7 dB), which keeps the chords
+// within 6 dB of the lead they accompany.
 int pads(Sheet& sheet, int channel, int row, std::string_view text, int volume) {
+    volume = volume * 9 / 4;
     int at = row;
     int root = 57;
     for (const Chord& c : chords(text)) {
@@ -270,18 +274,26 @@ int arps(Sheet& sheet, int channel, int row, std::string_view text, std::string_
 }
 
 // A bass line from chords and a figure read from each chord's first row:
-// 'R' the root (between E1 and D#2), 'O' its octave, 'F' the fifth above,
-// '-' stops the note, '.' lets it ring.
+// 'R' the root (between A1 and G#2, so that little of it lies below 60 Hz),
+// 'O' its octave, 'F' the fifth above, 'T' the third above, 'N' the passing
+// note a semitone under the next chord's root (the text's first chord after
+// its last), '-' stops the note, '.' lets it ring.
 int bass(Sheet& sheet, int row, std::string_view text, std::string_view figure, int volume) {
     int at = row;
-    for (const Chord& c : chords(text)) {
-        const int root = in_octave_from(c.root, 28);
+    const std::vector<Chord> progression = chords(text);
+    for (size_t i = 0; i < progression.size(); ++i) {
+        const Chord& c = progression[i];
+        const int root = in_octave_from(c.root, 33);
+        const int third = c.quality == ChordQuality::major || c.quality == ChordQuality::major_seventh ? 4 : 3;
+        const int next = led_root(progression[(i + 1) % progression.size()].root, root, 33, 56);
         for (int r = 0; r < c.rows; ++r) {
             const char step = figure[static_cast<size_t>(r) % figure.size()];
             int midi = -1;
             if (step == 'R') midi = root;
             else if (step == 'O') midi = root + 12;
             else if (step == 'F') midi = root + 7;
+            else if (step == 'T') midi = root + third;
+            else if (step == 'N') midi = next - 1;
             Cell& cell = sheet.at(at + r, bass_channel);
             if (midi >= 0) {
                 cell = note_cell(bass_voice, midi);
@@ -306,13 +318,13 @@ struct Hit {
 constexpr Hit hits[] = {
     {'K', kick, 214, 0xC, 64},       {'k', kick, 214, 0xC, 36},       {'X', kick_crash, 214, 0xC, 64},
     {'S', snare, 214, 0xC, 52},      {'s', snare, 214, 0xC, 20},      {'z', snare, 214, 0xE, 0x93},
-    {'h', closed_hat, 113, 0xC, 30}, {'H', closed_hat, 113, 0xC, 42}, {'o', open_hat, 113, 0xC, 32},
+    {'h', closed_hat, 113, 0xC, 46}, {'H', closed_hat, 113, 0xC, 56}, {'o', open_hat, 113, 0xC, 44},
     {'C', crash, 214, 0xC, 44},      {'t', tom, 254, 0xC, 52},        {'m', tom, 214, 0xC, 50},
     {'T', tom, 180, 0xC, 48},        {'R', noise_rise, 214, 0xC, 40}, {'F', noise_fall, 214, 0xC, 44},
 };
 
 // One character a row; '.' is silence and '-' stops the last hit.
-int beat(Sheet& sheet, int row, std::string_view pattern, int channel = drums) {
+int beat(Sheet& sheet, int row, std::string_view pattern, int channel = drum_channel) {
     int at = row;
     for (char c : pattern) {
         if (c == ' ' || c == '|') continue;
@@ -363,14 +375,6 @@ void echo(Sheet& sheet, int from, int to, int row, int rows, int delay, int volu
     }
 }
 
-// Moves a channel in the stereo field from a row on; the row's effect column
-// must be free.
-void pan(Sheet& sheet, int row, int channel, uint8_t position) {
-    Cell& cell = sheet.at(row, channel);
-    if (cell.has_effect()) throw std::logic_error("no free effect column to pan at row " + std::to_string(row));
-    set_effect(cell, 0x8, position);
-}
-
 // Volume steps on a held note: from, then lower by step every rows_each rows.
 void fade(Sheet& sheet, int channel, int row, int rows, int from, int step, int rows_each) {
     for (int r = 0; r < rows; r += rows_each) {
@@ -380,8 +384,11 @@ void fade(Sheet& sheet, int channel, int row, int rows, int from, int step, int 
     }
 }
 
-// The main progression in A minor, one chord a bar.
-constexpr std::string_view main_chords = "Am:16 F:16 C:16 G:16 Am:16 F:16 C:16 G:16";
+// The main progression in A minor, one chord a bar, coloured differently
+// each time it returns.
+constexpr std::string_view names_chords = "Am:16 F:16 C:16 G:16 Am:16 Fmaj7:16 C:16 G:16";
+constexpr std::string_view balls_chords = "Am7:16 Fmaj7:16 C:16 G:16 Am:16 Dm7:16 C:16 G:16";
+constexpr std::string_view tunnel_chords = "Am:16 F:16 C:16 G:16 Am:16 F:16 Dm:16 E:16";
 
 // The theme: a dotted hook that climbs over two four-bar phrases.
 constexpr std::string_view theme_first_half =
@@ -403,7 +410,7 @@ void write_starfield(Sheet& s, int row) {
                      "D5:2 G4:2 B4:2 D5:2 G5:2 D5:2 B4:2 G4:2 | D5:2 G5:2 B5:2 G5:2 D5:2 B4:2 G4:2 D4:2",
                      30),
                 128, "starfield bells");
-    expect_rows(line(s, bass_channel, row + 4 * bar, bass_voice, "C2:32 G1:16 G1:4 G1:4 G2:4 B1:4", 40), 64,
+    expect_rows(line(s, bass_channel, row + 4 * bar, bass_voice, "C2:32 G2:16 G2:4 G2:4 G3:4 B2:4", 40), 64,
                 "starfield bass");
     // The rise starts so that it peaks on the first downbeat of the names.
     expect_rows(beat(s, row + 4 * bar,
@@ -416,10 +423,10 @@ void write_names(Sheet& s, int row) {
                      "X...K...K...K.h. | K...K...K...K.hh | X...K...K...K.h. | K...K...K...K.hh |"
                      "X...K...K...K.h. | K...K...K...K.hh | X...K...K...K.h. | K...K...S.S.SSSS"),
                 128, "names drums");  // a crash for each name
-    bass(s, row, main_chords, "R.-.R.-.R.-.R.O.", 44);
+    bass(s, row, names_chords, "R.-.R.-.R.-.R.O.", 44);
     // The off-beat hats in the bass's gaps, over the kicks' full tails.
     for (int b = 0; b < 8; ++b) borrow(s, row + b * bar, "..h...h...h.....", bass_channel);
-    pads(s, chord_channel, row, main_chords, 32);
+    pads(s, chord_channel, row, names_chords, 32);
     // One two-bar call for each of the four names, each reaching higher.
     expect_rows(line(s, lead_channel, row, lead,
                      "E5:3 D5:3 C5:2 D5:2 E5:2 A4:4 | r:4 F4:2 A4:2 C5:8~ |"
@@ -435,8 +442,8 @@ void write_balls(Sheet& s, int row) {
                      "X...S.h.K.h.S.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.ho |"
                      "K.h.S.h.K.h.S.h. | K.h.S.h.K.hKS.h. | K.h.S.h.K.h.S.h. | K.h.S.h.K.S.SzSz"),
                 128, "balls drums");
-    bass(s, row, main_chords, "R.R.O.R.R.R.O.R.", 46);
-    pads(s, chord_channel, row, main_chords, 30);
+    bass(s, row, balls_chords, "R.R.O.R.R.R.O.R.", 46);
+    pads(s, chord_channel, row, balls_chords, 30);
     expect_rows(line(s, lead_channel, row, lead, std::string(theme_first_half) + " " + std::string(theme_second_half),
                      44),
                 128, "balls lead");
@@ -468,11 +475,8 @@ void write_rotozoomer(Sheet& s, int row) {
                      "B4:2 D5:2 G5:2 B5:4 A5:2 G5:4 | G#5:6 E5:2 B4:8~",
                      44),
                 64, "rotozoomer lead");
-    // The echo answers from the other side, and the chords' channel goes back
-    // on the section's last row.
-    echo(s, lead_channel, chord_channel, row, 64, 3, 18);
-    pan(s, row + 1, chord_channel, 0x30);
-    pan(s, row + 63, chord_channel, channel_pans[chord_channel]);
+    // The echo answers from the chords' side, opposite the lead.
+    echo(s, lead_channel, chord_channel, row, 64, 3, 26);
 }
 
 void write_greetings(Sheet& s, int row) {
@@ -490,9 +494,13 @@ void write_greetings(Sheet& s, int row) {
                 72, "greetings lead");
 }
 
-// The tunnels' hats fall in the arpeggios' gaps, each the sixteenth before a
-// beat, so the drum channel's kicks and snares ring out under them.
+// The tunnels' hats fall in the arpeggios' gaps, so the drum channel's kicks
+// and snares ring out under them: in the tunnel after each beat's first
+// half, in the warped tunnel on each beat's last sixteenth.
 constexpr std::string_view tunnel_hats =
+    "..h...hh..h...h. | ..h...hh..h...o. | ..h...hh..h...h. | ..h...hh..hh..o. |"
+    "..h...hh..h...h. | ..h...hh..h...o. | ..h...hh..h...h. | ..h...h.........";
+constexpr std::string_view warped_tunnel_hats =
     "...h...h...h...h | ...h...h...h...o | ...h...h...h...h | ...h...h...h...o |"
     "...h...h...h...h | ...h...h...h...o | ...h...h...h...h | ...h............";
 
@@ -501,15 +509,16 @@ void write_tunnel(Sheet& s, int row) {
                      "X...S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.hKS.h. |"
                      "K.h.S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hKS.SSzzzz"),
                 128, "tunnel drums");
-    bass(s, row, main_chords, "R.RO.RO.R.RO.RO.", 44);
-    arps(s, chord_channel, row, main_chords, "x..-x..-x..-x..-", pulse_bright);
+    // Syncopated, with a passing note into each chord.
+    bass(s, row, tunnel_chords, "R..R..O.R.T..FN.", 44);
+    arps(s, chord_channel, row, tunnel_chords, "x.-.x.-.x.-.x.-.", pulse_bright);
     expect_rows(borrow(s, row, tunnel_hats, chord_channel), 128, "tunnel hats");
-    // The theme again, with chip trills where it used to hold still.
+    // The theme varied: its phrases end higher, with chip trills where it used to hold still.
     expect_rows(line(s, lead_channel, row, lead,
-                     "E5:3 D5:3 C5:2 D5:2 E5:2 A4:4 | F5:3 E5:3 C5:2 A4:4 r:2 C5:2 |"
-                     "E5:3 D5:3 C5:2 G5:4 E5:2 C5:2 | D5:8*2 B4:2 C5:2 D5:4 |"
-                     "E5:3 D5:3 C5:2 D5:2 E5:2 A5:4 | G5:3 F5:3 E5:2 F5:2 E5:2 C5:4 |"
-                     "E5:3 G5:3 C6:2 B5:2 G5:2 E5:4*1 | D5:4 E5:4 G5:4 B5:4",
+                     "E5:3 D5:3 C5:2 D5:2 E5:2 A5:4 | F5:3 E5:3 C5:2 A5:2 G5:2 F5:2 C5:2 |"
+                     "E5:3 D5:3 C5:2 G5:2 A5:2 G5:2 E5:2 | D5:8*2 E5:2 F#5:2 G5:4 |"
+                     "A5:3 G5:3 E5:2 G5:2 A5:2 C6:4 | C6:3 A5:3 F5:2 A5:2 C6:2 A5:4 |"
+                     "F5:3 E5:3 D5:2 F5:2 A5:2 D6:4*1 | B5:4 G#5:4 E5:4 B5:4",
                      42),
                 128, "tunnel lead");
 }
@@ -522,8 +531,15 @@ void write_warped_tunnel(Sheet& s, int row) {
                      "X...S.hkK.hKS.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.hKS.h. | K.h.S.hKS.SSzzzz"),
                 128, "warped tunnel drums");
     bass(s, row, progression, "R.RO.RO.R.RO.RO.", 44);
-    arps(s, chord_channel, row, progression, "x.x-x.x-x.x-x.x-", pulse_bright);
-    expect_rows(borrow(s, row, tunnel_hats, chord_channel), 128, "warped tunnel hats");
+    // Under the theme's return a countermelody on the pulse, at the sample's
+    // own volume like the arpeggios, climbs where the theme falls; the
+    // arpeggios come back for the climax.
+    expect_rows(line(s, chord_channel, row, pulse_bright,
+                     "D4:3 r:1 F#4:3 r:1 A4:3 r:1 B4:3 r:1 | G4:3 r:1 B4:3 r:1 D5:3 r:1 B4:3 r:1 |"
+                     "A4:3 r:1 F#4:3 r:1 D4:3 r:1 F#4:3 r:1 | C#4:3 r:1 E4:3 r:1 A4:3 r:1 C#5:3 r:1"),
+                64, "warped tunnel countermelody");
+    arps(s, chord_channel, row + 4 * bar, "Bm:16 G:16 D:16 A:16", "x.x-x.x-x.x-x.x-", pulse_bright);
+    expect_rows(borrow(s, row, warped_tunnel_hats, chord_channel), 128, "warped tunnel hats");
     expect_rows(line(s, lead_channel, row, lead, theme_first_half, 42, 2), 64, "warped tunnel theme");
     expect_rows(line(s, lead_channel, row + 4 * bar, lead,
                      "F#5:2 B5:2 D6:4 C#6:2 B5:2 F#5:4 | G5:2 B5:2 D6:4 E6:2 D6:2 B5:4 |"
@@ -535,9 +551,9 @@ void write_warped_tunnel(Sheet& s, int row) {
 void write_wipes(Sheet& s, int row) {
     // Back towards A minor over its dominant, rising under the two wipes.
     expect_rows(beat(s, row, "K...S...K.S.S.S.zzzzzzzz"), 24, "wipes drums");
-    beat(s, row, "R", chord_channel);
+    arps(s, chord_channel, row, "E:24", "x.x-x.x-x.x-xxx-xxxxxx-.", pulse_loud);
     expect_rows(line(s, bass_channel, row, bass_voice,
-                     "E1:2 E1:2 E2:2 E1:2 E1:2 E2:2 E1:2 E2:2 E1:1 E2:1 E1:1 E2:1 E1:1 E2:1 E1:1 E2:1", 44),
+                     "E2:2 E2:2 E3:2 E2:2 E2:2 E3:2 E2:2 E3:2 E2:1 E3:1 E2:1 E3:1 E2:1 E3:1 E2:1 E3:1", 44),
                 24, "wipes bass");
     expect_rows(line(s, lead_channel, row, lead, "G#5:8~ B5:8~ E6:8~", 44), 24, "wipes lead");
 }
@@ -548,11 +564,13 @@ void write_lenses(Sheet& s, int row) {
                      "X...S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.h.S.h. | K.h.S.hkK.hKS.h. |"
                      "X...S.hkK.h.S.h. | T.T.m.tt"),
                 88, "lenses drums");
-    bass(s, row, progression, "R.RO.RO.R.RO.RO.", 44);
-    arps(s, chord_channel, row, progression, "x.x-x.x-x.x-x.x-", pulse_loud);
+    // The bass pushes across the beat and walks into each chord.
+    bass(s, row, progression, "R..O..R.F..R.TN.", 44);
+    // Short arpeggio stabs, the hats on the sixteenth after each.
+    arps(s, chord_channel, row, progression, "x-x.x--.x-x.x-x-", pulse_loud);
     expect_rows(borrow(s, row,
-                       "...h...h...h...h | ...h...h...h...o | ...h...h...h...h | ...h...h...h...o |"
-                       "...h...h...h...o | ........",
+                       ".h...hh..h...h.. | .h...h...h...h.o | .h...hh..h...h.. | .h...h.o.h...h.h |"
+                       ".h...hh..h...h.o | ........",
                        chord_channel),
                 88, "lenses hats");
     // The hook once more, an octave up where it can go, and a last long note.
@@ -565,8 +583,8 @@ void write_lenses(Sheet& s, int row) {
 
 void write_break(Sheet& s, int row) {
     beat(s, row, "F");
-    pads(s, chord_channel, row, "Dm:16 E:16", 34);
-    expect_rows(line(s, bass_channel, row, bass_voice, "D1:16 E1:16", 40), 32, "break bass");
+    pads(s, chord_channel, row, "Dm:16 E:16", 24);
+    expect_rows(line(s, bass_channel, row, bass_voice, "D2:16 E2:16", 40), 32, "break bass");
     expect_rows(line(s, lead_channel, row, bell, "A5:4 F5:4 D5:4 A4:4 | G#4:4 B4:4 E5:4 G#5:4", 28), 32,
                 "break bells");
 }
@@ -583,7 +601,7 @@ void write_credits(Sheet& s, int row) {
     bass(s, second, verse, "R.....R.O.....R.", 40);
     bass(s, third, last_verse, "R...R...O...R.F.", 40);
     // The starfield's bells return while the drums rest.
-    expect_rows(line(s, drums, row, bell,
+    expect_rows(line(s, drum_channel, row, bell,
                      "C5:4 F5:4 A5:4 E5:4 | B4:4 E5:4 G5:4 D5:4 | A4:4 D5:4 F5:4 C5:4 | E5:4 A5:4 C5:4 E5:4", 22),
                 64, "credits bells");
     expect_rows(beat(s, row + 4 * bar, "h.......h....... | h.......h....... | h...h...h...h... | h...h...h...h.h."),
@@ -619,10 +637,10 @@ void write_credits(Sheet& s, int row) {
 // slowed, walk down to A over a last cadence, and the chord rings out.
 void write_end(Sheet& s, int row) {
     constexpr std::string_view cadence = "Am:8 Dm7:8 Fmaj7:4 E:4 Am:16";
-    expect_rows(pads(s, chord_channel, row, cadence, 30), 40, "end pads");
+    expect_rows(pads(s, chord_channel, row, cadence, 33), 40, "end pads");
     bass(s, row, cadence, "R...............", 36);
     expect_rows(line(s, lead_channel, row, soft_lead, "E5:8 D5:8 C5:4 B4:4 A4:16~", 34), 40, "end lead");
-    expect_rows(line(s, drums, row, bell, "_:2 A5:6 F5:8 C5:4 B4:4 E5:8 A5:8", 22), 40, "end bells");
+    expect_rows(line(s, drum_channel, row, bell, "_:2 A5:6 F5:8 C5:4 B4:4 E5:8 A5:8", 22), 40, "end bells");
     // The last chord dies away in the module too, for players without the show's fade.
     fade(s, chord_channel, row + 28, 12, 26, 4, 2);
     fade(s, bass_channel, row + 28, 12, 32, 5, 2);
@@ -639,16 +657,16 @@ struct SectionScore {
 };
 
 constexpr SectionScore score[] = {
-    {"stars and logo", 128, 48, write_starfield},
+    {"stars and logo", 128, 44, write_starfield},
     {"names", 128, 42, write_names},
     {"balls and title", 128, 46, write_balls},
     {"sphere to cube", 128, 36, write_cube},
     {"rotozoomer", 64, 28, write_rotozoomer},
     {"greetings", 72, 34, write_greetings},
-    {"tunnel", 128, 48, write_tunnel},
-    {"warped tunnel", 128, 56, write_warped_tunnel},
+    {"tunnel", 128, 50, write_tunnel},
+    {"warped tunnel", 128, 58, write_warped_tunnel},
     {"wipes", 24, 64, write_wipes},
-    {"lenses", 88, 64, write_lenses},
+    {"lenses", 88, 62, write_lenses},
     {"break", 32, 40, write_break},
     {"credits", 384, 44, write_credits},
     {"end", 40, 44, write_end},
@@ -700,8 +718,8 @@ std::array<Sample, sample_slots> instruments() {
     };
     put(kick, make_kick(), 64);
     put(snare, make_snare(), 52);
-    put(closed_hat, make_closed_hat(), 30);
-    put(open_hat, make_open_hat(), 32);
+    put(closed_hat, make_closed_hat(), 46);
+    put(open_hat, make_open_hat(), 44);
     put(crash, make_crash(), 44);
     put(tom, make_tom(), 50);
     put(noise_rise, make_sweep(true), 40);
@@ -730,8 +748,8 @@ std::array<Sample, sample_slots> instruments() {
     put(pad_minor, make_pad(ChordQuality::minor), 32);
     put(pad_major_seventh, make_pad(ChordQuality::major_seventh), 32);
     put(pad_minor_seventh, make_pad(ChordQuality::minor_seventh), 32);
-    put(pulse_bright_slot, make_pulse(), 28);
-    put(pulse_loud_slot, make_pulse(), 36);
+    put(pulse_bright_slot, make_pulse(), 32);
+    put(pulse_loud_slot, make_pulse(), 40);
     return s;
 }
 
@@ -747,12 +765,23 @@ void drop_repeated_volumes(Sheet& sheet, const std::array<Sample, sample_slots>&
     }
 }
 
-// Each channel's place, set on its first free effect column.
+// Each channel's place, and every side_swap_rows its mirror image, set on the
+// first free effect column of the channel from that row on, close to the
+// swap, so that a section's last row stays free for its pattern break.
 void set_panning(Sheet& sheet) {
     for (int ch = 0; ch < channel_count; ++ch) {
-        int r = 0;
-        while (sheet.at(r, ch).has_effect()) ++r;
-        set_effect(sheet.at(r, ch), 0x8, channel_pans[ch]);
+        for (int from = 0; from < sheet.rows(); from += side_swap_rows) {
+            const bool mirrored = (from / side_swap_rows) % 2 == 1;
+            const uint8_t place = mirrored ? static_cast<uint8_t>(0x100 - channel_pans[ch]) : channel_pans[ch];
+            const int last = std::min(sheet.rows(), from + side_swap_rows);
+            // An arpeggio's row may take it too, holding the chord's root for that row.
+            int r = from;
+            while (r < last && sheet.at(r, ch).effect != 0x0) ++r;
+            if (r == last)
+                throw std::logic_error("no free effect column to pan channel " + std::to_string(ch) + " from row " +
+                                       std::to_string(from));
+            set_effect(sheet.at(r, ch), 0x8, place);
+        }
     }
 }
 

@@ -12,6 +12,14 @@ namespace tavir::music {
 inline constexpr int speed = 6;            // tracker ticks a row, the whole song long
 inline constexpr int mixing_rate = 44100;  // the show always mixes at this rate
 
+// What each of the four channels mostly carries; the drums' channel also
+// plays bells where the drums rest, and the others borrow drum hits in their gaps.
+inline constexpr int drum_channel = 0;
+inline constexpr int chord_channel = 1;
+inline constexpr int lead_channel = 2;
+inline constexpr int bass_channel = 3;
+inline constexpr const char* channel_names[channel_count] = {"drums", "chords", "lead", "bass"};
+
 // One stretch of music that starts where a scene of the show starts.
 struct Section {
     const char* name;

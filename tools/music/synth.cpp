@@ -117,13 +117,15 @@ std::vector<int8_t> quantise(const std::vector<double>& signal) {
 
 Sample make_kick() {
     std::vector<double> s(samples_for(0.36, drum_rate));
+    // The sine starts at phase 0 and swells over its first millisecond, so
+    // the kick does not click in; its tail settles at 52 Hz and dies sooner.
     double phase = 0.0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / drum_rate;
-        const double freq = 46.0 + 125.0 * exp_plain(-t / 0.032) + 420.0 * exp_plain(-t / 0.0035);
+        const double freq = 52.0 + 125.0 * exp_plain(-t / 0.032) + 420.0 * exp_plain(-t / 0.0035);
+        const double body = sine_turns(phase) * exp_plain(-t / 0.15);
         phase += freq / drum_rate;
-        const double body = sine_turns(phase) * exp_plain(-t / 0.2);
-        s[i] = soft_clip(1.35 * body);
+        s[i] = soft_clip(1.35 * body) * std::min(1.0, t / 0.001);
     }
     return one_shot("kick", s);
 }
@@ -144,9 +146,9 @@ Sample make_snare() {
         const double white = noise.next();
         const double bright = white - previous;  // tilt the noise upwards
         previous = white;
-        lowpassed += 0.5 * (bright - lowpassed);
-        const double rattle = 0.85 * lowpassed * exp_plain(-t / 0.07);
-        s[i] = soft_clip(1.2 * (tone + rattle));
+        lowpassed += 0.8 * (bright - lowpassed);
+        const double rattle = 1.0 * lowpassed * exp_plain(-t / 0.07);
+        s[i] = soft_clip(1.2 * (tone + rattle)) * std::min(1.0, t / 0.001);
     }
     normalise(s, 1.0);
     return one_shot("snare", s);
@@ -206,8 +208,8 @@ Sample make_tom() {
     double phase = 0.0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / drum_rate;
-        phase += (98.0 + 70.0 * exp_plain(-t / 0.05)) / drum_rate;
         s[i] = soft_clip(1.2 * sine_turns(phase) * exp_plain(-t / 0.13));
+        phase += (98.0 + 70.0 * exp_plain(-t / 0.05)) / drum_rate;
     }
     return one_shot("tom", s);
 }
@@ -235,7 +237,7 @@ Sample make_sweep(bool rising) {
         ic1 = 2.0 * band - ic1;
         ic2 = 2.0 * low - ic2;
         const double level = rising ? 0.15 + 0.85 * x * x : (1.0 - x) * (1.0 - x) * std::min(1.0, x * 40.0);
-        s[i] = band * level;
+        s[i] = band * level * std::min(1.0, static_cast<double>(i) / drum_rate / 0.001);
     }
     normalise(s, 1.0);
     return one_shot(rising ? "noise rise" : "noise fall", s);
@@ -257,7 +259,7 @@ Sample make_bass() {
             const double odd = (k % 2 == 0) ? 1.0 : 0.6;  // halfway between saw and square
             amplitudes[k] = odd / h / (1.0 + r * r * r * r);
         }
-        amplitudes[0] += 0.35;  // a little more fundamental for weight
+        amplitudes[0] *= 0.6;  // a thinner fundamental, the weight carried by the second harmonic
         const double level = 0.78 + 0.22 * fall;
         s[i] = level * additive(static_cast<double>(i) / cycle, amplitudes);
     }
@@ -280,7 +282,7 @@ Sample make_lead(int cycle) {
     std::vector<double> square(static_cast<size_t>(harmonics));
     for (int k = 1; k <= harmonics; ++k) {
         const double h = static_cast<double>(k);
-        const double soften = 1.0 / (1.0 + h * h / 120.0);
+        const double soften = 1.0 / (1.0 + h * h / 320.0);
         saw[static_cast<size_t>(k - 1)] = soften / h;
         square[static_cast<size_t>(k - 1)] = k % 2 == 1 ? soften / h : 0.0;
     }
@@ -303,7 +305,7 @@ Sample make_soft_lead() {
     constexpr int cycles = 128;
     constexpr size_t length = cycle * cycles;
     std::vector<double> s(length);
-    const std::vector<double> voice = {1.0, 0.22, 0.12, 0.04, 0.03};
+    const std::vector<double> voice = {1.0, 0.34, 0.2, 0.13, 0.1, 0.08, 0.06, 0.05, 0.04, 0.03, 0.025, 0.02};
     for (size_t i = 0; i < length; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(length);
         s[i] = additive(x * cycles, voice) + 0.35 * additive(x * (cycles + 1), voice);
@@ -342,7 +344,7 @@ Sample make_bell() {
         const double p = static_cast<double>(i) / cycle;
         const double index = 0.25 + 2.2 * exp_plain(-t / 0.09);
         const double carrier = sine_turns(p + index / two_pi * sine_turns(2.0 * p));
-        const double shimmer = 0.18 * sine_turns(4.0 * p) * exp_plain(-t / 0.05);
+        const double shimmer = 0.3 * sine_turns(4.0 * p) * exp_plain(-t / 0.08) + 0.12 * sine_turns(7.0 * p) * exp_plain(-t / 0.04);
         s[i] = (carrier + shimmer) * exp_plain(-t / 0.32) * std::min(1.0, t / 0.002);
     }
     normalise(s, 1.0);
@@ -372,7 +374,7 @@ Sample make_pad(ChordQuality quality) {
                 const double cycles = static_cast<double>(c + twin);
                 for (int h = 1; cycles * h < 0.42 * loop; ++h) {
                     const double hh = static_cast<double>(h);
-                    v += 0.5 / hh / (1.0 + hh * hh / 10.0) * sine_turns(x * cycles * hh);
+                    v += 0.5 / hh / (1.0 + hh * hh / 80.0) * sine_turns(x * cycles * hh);
                 }
             }
         }
