@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
 WERROR ?= OFF
 
-.PHONY: all deps build run test sanitize bench video package web serve-web test-web bench-web windows test-windows
+.PHONY: all deps build run test sanitize fuzz bench video package web serve-web test-web bench-web windows test-windows
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
@@ -30,6 +30,18 @@ sanitize: deps
 	@cmake --build build-san -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
+
+# The fuzz targets of tests/fuzz under libFuzzer, ASan and UBSan, built with
+# clang in build-fuzz/, each for FUZZ_SECONDS at once; make test replays
+# their seed corpus without any of this.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-fuzz-deps.sh
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIR_WERROR=$(WERROR) -DTAVIR_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_programs
+	scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@[ -x $(BUILD)/tavir-bench ] || { echo "make bench: Google Benchmark was not found, so $(BUILD)/tavir-bench was not built;" \

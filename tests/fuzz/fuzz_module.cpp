@@ -1,0 +1,41 @@
+// The module path as the show takes it: the file read (read_module_file),
+// loaded with a mixer and mu-law setting, and about two seconds rendered
+// through the master gain. Every sample must be finite and within ±1.
+//
+// Input: byte 0 picks the setting (mixer code, mu-law, rate), byte 1 the
+// volume (twice it, so past the clamp at 256), the rest is the file.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz_check.hpp"
+#include "openmpt_module.hpp"
+#include "scratch_file.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tavir;
+    if (size < 2) return 0;
+    // Every code the dialog offers, and 4, which none names.
+    constexpr int mixer_codes[] = {0, 1, 2, 3, 5, 4};
+    constexpr int rates[] = {44100, 22050, 48000, 8000};
+    const int mixer = mixer_codes[(data[0] & 0x0F) % 6];
+    const bool mulaw = (data[0] & 0x80) != 0;
+    const int rate = rates[(data[0] >> 4) & 3];
+    const int volume = data[1] * 2;
+
+    const auto path = fuzz::scratch_dir() / "input.mod";
+    fuzz::write_scratch(path, data + 2, size - 2);
+    const auto module = OpenmptModule::load(path.string(), mixer, mulaw);
+    if (!module) return 0;
+
+    constexpr size_t chunk = 1024;
+    std::vector<float> stereo(chunk * 2);
+    for (int done = 0; done < 2 * rate; done += static_cast<int>(chunk)) {
+        module->render(stereo.data(), chunk, rate, volume);
+        for (float sample : stereo) {
+            fuzz::require(std::isfinite(sample), "every sample is finite");
+            fuzz::require(sample >= -1.0f && sample <= 1.0f, "every sample is within -1..1");
+        }
+    }
+    return 0;
+}
