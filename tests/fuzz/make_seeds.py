@@ -95,10 +95,26 @@ def main():
         "video-bad-fps": "video\n--out\nv.mp4\n--fps\n0x10",
         "video-missing-out": "video\n--scale\n3",
         "list-edges": "list\n-2147483648..2147483647/65536",
+        # An end outside the show that the step passes over is still refused.
+        "list-end-past-the-show": "list\n0..2047483647/2147483647",
         "list-many": "list\n" + ",".join(str(t) for t in range(0, 26000, 997)),
     }
     for name, text in lines.items():
         put("render_args", name, text.encode())
+
+    options = {
+        "none": "",
+        "window-no-setup": "--window\n--no-setup",
+        "all-flags": "--fullscreen\n--window\n--no-setup\n--no-sound\n--aspect\n4:3\n--module\nother.mod",
+        "aspect-bad": "--aspect\n16:9",
+        "module-missing-value": "--module",
+        "help-and-more": "--help\n--no-such-flag",
+        "version": "--version",
+        "environment": "--env\nTAVIR_SKIP_SETUP=1\nTAVIR_WINDOWED=1\nTAVIR_ASPECT=4:3",
+        "environment-odd": "--window\n--env\nTAVIR_SKIP_SETUP=yes\nTAVIR_ASPECT=",
+    }
+    for name, text in options.items():
+        put("options", name, text.encode())
 
 
 main()
