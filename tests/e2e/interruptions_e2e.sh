@@ -25,9 +25,12 @@ load_error="FMUSIC_LoadSong - Can't load the module ibo.mod"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset TAVIR_WINDOWED TAVIR_SKIP_SETUP WAYLAND_DISPLAY SDL_VIDEODRIVER
 
+# Terminated, not killed: the server closes every client's connection all the
+# same, and takes its lock file and socket with it, which a later server
+# looking for a free display number would otherwise trip over.
 xvfb=
 stop_xvfb() {
-  if [ -n "$xvfb" ]; then kill -KILL "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
+  if [ -n "$xvfb" ]; then kill -TERM "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
   xvfb=
 }
 trap 'stop_xvfb; cleanup' EXIT
