@@ -10,18 +10,12 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
+#include "input_lines.hpp"
 #include "options.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tavir;
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n') {
-            lines.emplace_back();
-        } else {
-            lines.back() += static_cast<char>(data[i]);
-        }
-    }
+    std::vector<std::string> lines = fuzz::input_lines(data, size);
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;
     bool in_environment = false;

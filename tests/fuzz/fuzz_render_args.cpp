@@ -12,6 +12,7 @@
 
 #include "frame_options.hpp"
 #include "fuzz_check.hpp"
+#include "input_lines.hpp"
 #include "tick_list.hpp"
 #include "video_options.hpp"
 
@@ -63,14 +64,7 @@ void check_list(const std::vector<TickRange>& ranges, bool must_lie_in_show) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n') {
-            lines.emplace_back();
-        } else {
-            lines.back() += static_cast<char>(data[i]);
-        }
-    }
+    std::vector<std::string> lines = fuzz::input_lines(data, size);
     std::vector<char*> argv;
     for (size_t i = 1; i < lines.size(); ++i) argv.push_back(lines[i].data());
     const int argc = static_cast<int>(argv.size());
