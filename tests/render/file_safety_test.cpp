@@ -372,8 +372,8 @@ class ThroughLinks : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(ThroughLinks, WritesWhatTheLinkNamesAndKeepsTheLink) {
     const LinkCase& c = GetParam();
-    const fs::path root = fs::temp_directory_path() / ("tavir-links-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const tavir::testing::ScratchDir scratch;
+    const fs::path& root = scratch.path();
     const Places places{root / "out", root / "in", root / "full"};
     fs::create_directories(places.out / "sub");
     fs::create_directories(places.in);
@@ -397,7 +397,6 @@ TEST_P(ThroughLinks, WritesWhatTheLinkNamesAndKeepsTheLink) {
     for (const auto& link : c.links) expected.push_back(link.first);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(places.out), expected);
-    fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, ThroughLinks, ::testing::ValuesIn(link_cases),
@@ -430,8 +429,8 @@ class MidRun : public ::testing::TestWithParam<MidRunCase> {};
 
 TEST_P(MidRun, ASignalRemovesTheHalfWrittenFileAndKeepsTheFinishedOnes) {
     const MidRunCase& c = GetParam();
-    const fs::path root = fs::temp_directory_path() / ("tavir-mid-run-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const tavir::testing::ScratchDir scratch;
+    const fs::path& root = scratch.path();
     const Places places{root / "out", root, root};
     fs::create_directories(places.out);
     write_file(places.out / "keep.png", "keep");
@@ -473,7 +472,6 @@ TEST_P(MidRun, ASignalRemovesTheHalfWrittenFileAndKeepsTheFinishedOnes) {
                 << name << " is not a whole PNG";
         }
     }
-    fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, MidRun, ::testing::ValuesIn(mid_run_cases),

@@ -17,6 +17,7 @@
 
 #include "output_file.hpp"
 #include "stop_signals.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -29,10 +30,10 @@ std::string read_file(const fs::path& path) {
 
 TEST(StopSignals, EachSignalRemovesTheOpenTemporariesAndKeepsTheCommittedFile) {
     for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-        const fs::path dir = fs::temp_directory_path() / ("tavir-stop-" + std::to_string(getpid()));
-        fs::remove_all(dir);
+        const tavir::testing::ScratchDir scratch;
+        const fs::path dir = scratch.path() / "out";
         fs::create_directories(dir);
-        const fs::path err = dir.string() + ".err";
+        const fs::path err = scratch.path() / "err";
         const pid_t pid = fork();
         if (pid == 0) {
             const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -55,8 +56,6 @@ TEST(StopSignals, EachSignalRemovesTheOpenTemporariesAndKeepsTheCommittedFile) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"done.txt"}) << "signal " << signal;
-        fs::remove_all(dir);
-        fs::remove(err);
     }
 }
 
