@@ -9,7 +9,7 @@ export TAVIR_HOST_BUILD := $(abspath $(BUILD))
 # More ctest arguments for make test and make test-windows (.ci/run runs the "long" cases apart).
 CTEST_ARGS ?=
 
-.PHONY: all deps build run test sanitize bench video package web serve-web test-web bench-web windows test-windows
+.PHONY: all deps build run test sanitize fuzz bench video package web serve-web test-web bench-web windows test-windows
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
@@ -34,6 +34,23 @@ sanitize: deps
 	@cmake --build build-san -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
+
+# The fuzz targets of tests/fuzz under libFuzzer, ASan and UBSan, built with
+# clang in build-fuzz/, each for FUZZ_SECONDS at once; make test replays
+# their seed corpus without any of this. libopenmpt is built from Debian's
+# source with libFuzzer's coverage and ASan (its own undefined behaviour is
+# upstream's to judge), so the module target is guided through the decoder.
+FUZZ_SECONDS ?= 60
+fuzz_openmpt = $(CURDIR)/build-fuzz/openmpt
+fuzz:
+	@scripts/install-fuzz-deps.sh
+	@JOBS=$(JOBS) scripts/build-openmpt-fuzz.sh $(fuzz_openmpt) "-O1 -g -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer"
+	@grep -qF '$(fuzz_openmpt)' build-fuzz/CMakeCache.txt 2>/dev/null || rm -f build-fuzz/CMakeCache.txt
+	@PKG_CONFIG_PATH=$(fuzz_openmpt)/install/lib/pkgconfig cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DTAVIR_WERROR=$(WERROR) -DTAVIR_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_programs
+	scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@[ -x $(BUILD)/tavir-bench ] || { echo "make bench: Google Benchmark was not found, so $(BUILD)/tavir-bench was not built;" \

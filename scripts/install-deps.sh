@@ -8,8 +8,9 @@ packages=(
   libsdl2-dev libopenmpt-dev libgtk-3-dev libpng-dev
   # the tests, the benchmarks, and the display test's own X connection
   libgtest-dev libbenchmark-dev libx11-dev
-  # scripts/with-xvfb.sh; the end-to-end runs find, key and photograph windows
-  xvfb xdotool x11-utils imagemagick
+  # scripts/with-xvfb.sh; the end-to-end runs find, key and photograph windows;
+  # the X fonts SDL's message boxes are drawn with, without which no box opens
+  xvfb xdotool x11-utils imagemagick xfonts-base
   # tavir-render video and its test's ffprobe
   ffmpeg
   # make package: CPack finds the programs' library dependencies with file and dpkg-shlibdeps

@@ -10,6 +10,7 @@
 #include "device_sound.hpp"
 #include "echoed_message_box.hpp"
 #include "gtk_setup_dialog.hpp"
+#include "interruptions.hpp"
 #include "module_search.hpp"
 #include "monotonic_counter.hpp"
 #include "openmpt_module.hpp"
@@ -42,16 +43,20 @@ int main(int argc, char** argv) {
     }
     const tavir::ShowOptions& options = line.options;
 
+    tavir::interruptions::install();
     tavir::keep_alsa_quiet();
     tavir::ShowWindow show_window;
     tavir::SdlMessageBox sdl_box(&show_window);
     tavir::EchoedMessageBox message_box(sdl_box);
+    // The display's report is followed by exit 0, the other boxes by exit 1.
+    tavir::SdlMessageBox sdl_report_box(&show_window, 0);
+    tavir::EchoedMessageBox report_box(sdl_report_box);
     tavir::SdlAudioDevice sdl_audio;
     tavir::SilentAudioDevice silent_audio(sdl_audio);
     tavir::OpenmptDecoder decoder;
     tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : sdl_audio, decoder);
     tavir::SdlWindow window(&show_window);
-    tavir::WindowDisplay display(window, message_box, options.shape);
+    tavir::WindowDisplay display(window, report_box, options.shape);
     tavir::MonotonicCounter counter;
     std::unique_ptr<tavir::SetupDialog> dialog;
     if (options.skip_setup) {

@@ -98,6 +98,9 @@ constexpr const char* video = "video --fps 30 --to-tick 300 --module {in}/ibo.mo
 const char* const ffmpeg_fails = "echo 'fake ffmpeg: Invalid data found' >&2\nexit 1\n";
 const char* const ffmpeg_writes = "for last; do :; done\ncat >/dev/null\nprintf 'new video' >\"$last\"\n";
 const char* const ffmpeg_hangs = "for last; do :; done\nprintf 'partial' >\"$last\"\n: >\"$MARKER\"\nexec sleep 60\n";
+// Ignores SIGTERM and outlives the test's patience: only SIGKILL ends it.
+const char* const ffmpeg_ignores_terminate =
+    "trap '' TERM\nfor last; do :; done\nprintf 'partial' >\"$last\"\n: >\"$MARKER\"\nexec sleep 120\n";
 
 bool with_ffmpeg(const Places& p, const char* script) {
     write_script(p.in / "ffmpeg", script);
@@ -126,6 +129,8 @@ const SafetyCase safety_cases[] = {
      "tavir-render: interrupted", SIGINT},
     {"video_terminate", [](const Places& p) { return keep_and_ffmpeg(p, ffmpeg_hangs); },
      std::string(video) + "{out}/p.mp4", "tavir-render: interrupted", SIGTERM},
+    {"video_encoder_ignores_terminate", [](const Places& p) { return keep_and_ffmpeg(p, ffmpeg_ignores_terminate); },
+     std::string(video) + "{out}/p.mp4", "tavir-render: interrupted; the partial video was removed", SIGTERM},
     // video: an --out that is not a regular file is refused, never replaced.
     {"video_out_is_a_fifo",
      [](const Places& p) { return mkfifo((p.out / "p.mp4").c_str(), 0644) == 0 && with_ffmpeg(p, ffmpeg_writes); },
@@ -180,6 +185,22 @@ const SafetyCase safety_cases[] = {
      "tavir-render: cannot write to standard output: No space left on device"},
 };
 
+// The exit code of child pid, -1 for death by a signal, -2 for a tool that
+// had not ended 30 s on: it is killed, so a hang fails its case and nothing more.
+int reap(pid_t pid) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string expand(std::string text, const Places& p) {
     const std::pair<const char*, std::string> names[] = {{"{out}", p.out.string()}, {"{in}", p.in.string()}};
     for (const auto& [name, value] : names) {
@@ -225,11 +246,10 @@ protected:
             }
             kill(pid, signal);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const int status = reap(pid);
         err = read_file(err_file);
         fs::remove(err_file);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
     const tavir::testing::ScratchDir scratch_;
@@ -282,5 +302,165 @@ TEST(FileSafetyVideo, ASuccessfulVideoReplacesTheTargetKeepingItsMode) {
     EXPECT_EQ(names, (std::vector<std::string>{"ffmpeg", "ibo.mod", "p.mp4"}));
     fs::remove_all(root);
 }
+
+// Names in dir, and in its subdirectories as "sub/name"; links are not followed.
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        names.push_back(entry.path().lexically_relative(dir).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool is_hidden(const std::string& relative) {
+    return relative[0] == '.' || relative.find("/.") != std::string::npos;
+}
+
+bool has_temporary(const fs::path& dir) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (is_hidden(it->path().lexically_relative(dir).string())) return true;
+    }
+    return false;
+}
+
+// --out through a link writes the file the link names, creating it when it is
+// missing, and leaves the link as it was.
+struct LinkCase {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> links;  // name in {out}, what it points to
+    const char* existing;  // a file already at the end of the links, or nullptr
+    std::string args;      // {out} is the directory, {in} holds the fake ffmpeg
+    const char* target;    // where the bytes must land, in {out}
+    std::string starts_with;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.label; }
+
+const std::string png_signature = "\x89PNG\r\n\x1a\n";
+
+const LinkCase link_cases[] = {
+    {"frame_dangling_absolute", {{"link.png", "{out}/real.png"}}, nullptr, "frame --tick 3000 --out {out}/link.png",
+     "real.png", png_signature},
+    {"frame_raw_dangling_relative_into_a_folder", {{"link.raw", "sub/real.raw"}}, nullptr,
+     "frame --tick 0 --format raw --out {out}/link.raw", "sub/real.raw", std::string(4, '\0')},
+    {"frame_through_a_chain", {{"link.png", "middle.png"}, {"middle.png", "{out}/real.png"}}, nullptr,
+     "frame --tick 3000 --out {out}/link.png", "real.png", png_signature},
+    {"sheet_existing_target", {{"link.png", "real.png"}}, "real.png", "sheet --out {out}/link.png", "real.png",
+     png_signature},
+    {"video_dangling", {{"link.mp4", "{out}/real.mp4"}}, nullptr,
+     std::string(video) + "{out}/link.mp4", "real.mp4", "new video"},
+};
+
+class ThroughLinks : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(ThroughLinks, WritesWhatTheLinkNamesAndKeepsTheLink) {
+    const LinkCase& c = GetParam();
+    const tavir::testing::ScratchDir scratch;
+    const fs::path& root = scratch.path();
+    const Places places{root / "out", root / "in", root / "full"};
+    fs::create_directories(places.out / "sub");
+    fs::create_directories(places.in);
+    tavir::testing::write_bytes((places.in / "ibo.mod").string(), tavir::testing::make_test_module());
+    write_script(places.in / "ffmpeg", ffmpeg_writes);
+    for (const auto& [name, to] : c.links) fs::create_symlink(expand(to, places), places.out / name);
+    if (c.existing != nullptr) write_file(places.out / c.existing, "old");
+
+    const std::string command = "PATH='" + places.in.string() + "':/usr/bin:/bin '" + TAVIR_RENDER + "' " +
+                                expand(c.args, places) + " 2>'" + (root / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(root / "err");
+
+    for (const auto& [name, to] : c.links) {
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(places.out / name))) << name;
+        EXPECT_EQ(fs::read_symlink(places.out / name).string(), expand(to, places)) << name;
+    }
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(places.out / c.target)));
+    EXPECT_EQ(read_file(places.out / c.target).substr(0, c.starts_with.size()), c.starts_with);
+    std::vector<std::string> expected = {c.target, "sub"};
+    for (const auto& link : c.links) expected.push_back(link.first);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(places.out), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, ThroughLinks, ::testing::ValuesIn(link_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A signal while a file is half-written: the tool is stopped at a moment a
+// temporary is on disk, signalled, and let go, so the signal always lands
+// while one exists. Files finished before it stay, whole.
+struct MidRunCase {
+    const char* label;
+    const char* args;  // {out} is the directory
+    int signal;
+};
+
+void PrintTo(const MidRunCase& c, std::ostream* os) { *os << c.label; }
+
+constexpr const char* every_fifth = "frames --ticks 0..25999/5 --out-dir {out}";
+constexpr const char* every_fifth_raw = "frames --ticks 0..25999/5 --format raw --out-dir {out}";
+constexpr const char* sheet_onto_keep = "sheet --out {out}/keep.png";
+
+const MidRunCase mid_run_cases[] = {
+    {"frames_hangup", every_fifth, SIGHUP},        {"frames_quit", every_fifth, SIGQUIT},
+    {"frames_ctrl_c", every_fifth, SIGINT},        {"frames_terminate", every_fifth, SIGTERM},
+    {"frames_raw_terminate", every_fifth_raw, SIGTERM},
+    {"sheet_hangup", sheet_onto_keep, SIGHUP},     {"sheet_quit", sheet_onto_keep, SIGQUIT},
+    {"sheet_ctrl_c", sheet_onto_keep, SIGINT},     {"sheet_terminate", sheet_onto_keep, SIGTERM},
+};
+
+class MidRun : public ::testing::TestWithParam<MidRunCase> {};
+
+TEST_P(MidRun, ASignalRemovesTheHalfWrittenFileAndKeepsTheFinishedOnes) {
+    const MidRunCase& c = GetParam();
+    const tavir::testing::ScratchDir scratch;
+    const fs::path& root = scratch.path();
+    const Places places{root / "out", root, root};
+    fs::create_directories(places.out);
+    write_file(places.out / "keep.png", "keep");
+    const std::string command =
+        "exec '" + std::string(TAVIR_RENDER) + "' " + expand(c.args, places) + " 2>'" + (root / "err").string() + "'";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool signalled = false;
+    while (!signalled) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) break;  // ended first: fails below
+        if (!has_temporary(places.out)) continue;
+        kill(pid, SIGSTOP);
+        if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) break;
+        if (has_temporary(places.out)) {
+            kill(pid, c.signal);
+            signalled = true;
+        }
+        kill(pid, SIGCONT);
+    }
+    ASSERT_TRUE(signalled) << "the tool ended before a temporary was seen";
+
+    EXPECT_EQ(reap(pid), 1);
+    EXPECT_EQ(read_file(root / "err"), "tavir-render: interrupted; no partial file was left\n");
+    EXPECT_EQ(read_file(places.out / "keep.png"), "keep");
+    const bool raw = std::string(c.args).find("raw") != std::string::npos;
+    const std::string png_end = std::string("IEND\xae\x42\x60\x82", 8);
+    for (const std::string& name : names_in(places.out)) {
+        EXPECT_FALSE(is_hidden(name)) << "left behind: " << name;
+        if (name == "keep.png") continue;
+        const std::string bytes = read_file(places.out / name);
+        if (raw) {
+            EXPECT_EQ(bytes.size(), 256000u) << name;
+        } else {
+            EXPECT_TRUE(bytes.size() > png_end.size() && bytes.substr(bytes.size() - png_end.size()) == png_end)
+                << name << " is not a whole PNG";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, MidRun, ::testing::ValuesIn(mid_run_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

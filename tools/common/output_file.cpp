@@ -1,5 +1,7 @@
 #include "output_file.hpp"
 
+#include "stop_signals.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace tavir::files {
@@ -18,6 +19,28 @@ namespace fs = std::filesystem;
 
 std::string cannot_write(const std::string& path, const std::string& reason) {
     return "cannot write " + path + ": " + reason;
+}
+
+// The path a chain of links ends at, which need not exist yet: writing
+// through a link replaces the file it names, or creates it, and keeps the link.
+bool follow_links(const std::string& target, fs::path& resolved, std::string& error) {
+    resolved = target;
+    for (int hops = 0;; ++hops) {
+        struct stat status {};
+        if (lstat(resolved.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+        if (hops == 40) {
+            error = cannot_write(target, std::strerror(ELOOP));
+            return false;
+        }
+        std::vector<char> text(static_cast<size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
+        const ssize_t n = readlink(resolved.c_str(), text.data(), text.size());
+        if (n < 0 || static_cast<size_t>(n) >= text.size()) {
+            error = cannot_write(target, n < 0 ? std::strerror(errno) : "its link changed while being read");
+            return false;
+        }
+        const fs::path next(std::string(text.data(), static_cast<size_t>(n)));
+        resolved = next.is_absolute() ? next : resolved.parent_path() / next;
+    }
 }
 
 unsigned new_file_mode() {
@@ -30,17 +53,15 @@ unsigned new_file_mode() {
 
 OutputFile::~OutputFile() {
     if (stream_ != nullptr) std::fclose(stream_);
-    if (!temporary_.empty()) unlink(temporary_.c_str());
+    if (!temporary_.empty()) {
+        unlink(temporary_.c_str());
+        release_temporary(temporary_.c_str());
+    }
 }
 
 bool OutputFile::open(const std::string& target, std::string& error) {
-    // A link is followed, so the file it names is replaced, not the link.
-    fs::path resolved = target;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(resolved, ec))) {
-        const fs::path followed = fs::weakly_canonical(resolved, ec);
-        if (!ec) resolved = followed;
-    }
+    fs::path resolved;
+    if (!follow_links(target, resolved, error)) return false;
     struct stat status {};
     if (stat(resolved.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
@@ -69,12 +90,26 @@ bool OutputFile::open(const std::string& target, std::string& error) {
     const std::string pattern = (directory / leaf).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    // Made and recorded as one step, so a signal in between cannot leave it behind.
+    const sigset_t mask = StopSignals::block();
     const int fd = mkostemps(name.data(), static_cast<int>(extension.size()), O_CLOEXEC);
+    const int made_errno = errno;
+    if (fd >= 0) temporary_ = name.data();
+    const bool held = fd >= 0 && hold_temporary(temporary_.c_str());
+    if (fd >= 0 && !held) {
+        unlink(temporary_.c_str());
+        temporary_.clear();
+        close(fd);
+    }
+    StopSignals::restore(mask);
     if (fd < 0) {
-        error = cannot_write(target, std::strerror(errno));
+        error = cannot_write(target, std::strerror(made_errno));
         return false;
     }
-    temporary_ = name.data();
+    if (!held) {
+        error = cannot_write(target, "too many files open for writing at once");
+        return false;
+    }
     stream_ = fdopen(fd, "wb");
     if (stream_ == nullptr) {
         error = cannot_write(target, std::strerror(errno));
@@ -106,6 +141,7 @@ bool OutputFile::commit(std::string& error) {
         error = cannot_write(target_, std::strerror(errno));
         return false;
     }
+    release_temporary(temporary_.c_str());
     temporary_.clear();
     return true;
 }

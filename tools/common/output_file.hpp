@@ -19,9 +19,11 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Creates the temporary in target's directory, ending in target's
-    // extension (an encoder may choose its format by it). A target that exists
-    // must be a regular file (or a link to one): a directory, a device or a
-    // pipe is refused, never replaced. False and one line in error on failure.
+    // extension (an encoder may choose its format by it), and holds it for
+    // StopSignals to remove. A link is followed to the file it names, which is
+    // replaced or created; the link stays. A target that exists must be a
+    // regular file: a directory, a device or a pipe is refused, never
+    // replaced. False and one line in error on failure.
     bool open(const std::string& target, std::string& error);
 
     // The temporary, for writing through stdio or for another program to write.

@@ -64,6 +64,8 @@ bool decode_header(png_structp png, png_infop info, std::FILE* file, Layout& lay
     png_read_info(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
+    // Grey with alpha comes out as RGBA, so every image is 1, 3 or 4 channels.
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     layout.passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     layout.header.width = static_cast<int>(png_get_image_width(png, info));

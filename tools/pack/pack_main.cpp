@@ -7,6 +7,7 @@
 
 #include "asset_checks.hpp"
 #include "output_file.hpp"
+#include "stop_signals.hpp"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: tavir-pack ASSETS_DIR OUT.cpp\n", stderr);
         return 2;
     }
+    const tavir::files::StopSignals signals("tavir-pack");
     const std::string assets_dir = argv[1];
     std::ostringstream out;
     out << "// Packed by tavir-pack from assets/: edit the sources there, not this file.\n"

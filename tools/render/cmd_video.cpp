@@ -1,12 +1,10 @@
 // tavir-render video: the whole show with its music, frame-exact, encoded by ffmpeg.
 #include <fcntl.h>
-#include <pthread.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -20,6 +18,7 @@
 
 #include "commands.hpp"
 #include "output_file.hpp"
+#include "stop_signals.hpp"
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
 #include "show_audio.hpp"
@@ -30,58 +29,6 @@ extern char** environ;
 
 namespace tavir::render {
 namespace {
-
-std::atomic<bool> interrupted{false};
-std::atomic<pid_t> ffmpeg_group{0};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
-
-// Ends ffmpeg at once, so that a write blocked on its full pipe returns
-// (EPIPE) even when the signal came just before the write began.
-void on_interrupt(int) {
-    interrupted = true;
-    const int saved_errno = errno;
-    if (const pid_t group = ffmpeg_group; group > 0) kill(-group, SIGTERM);
-    errno = saved_errno;
-}
-
-// Hang-up, quit, Ctrl-C and termination all end the export the same way: the
-// flag stops the export, ffmpeg is ended and what was written is removed.
-// Installed before anything is created, restored on return.
-constexpr int stop_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-
-class StopSignals {
-public:
-    StopSignals() {
-        interrupted = false;
-        ffmpeg_group = 0;
-        struct sigaction action {};
-        action.sa_handler = on_interrupt;  // no SA_RESTART: a blocked write returns at once
-        sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < std::size(stop_signals); ++i) sigaction(stop_signals[i], &action, &saved_[i]);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGPIPE, &ignore, &saved_pipe_);
-    }
-    ~StopSignals() {
-        for (size_t i = 0; i < std::size(stop_signals); ++i) sigaction(stop_signals[i], &saved_[i], nullptr);
-        sigaction(SIGPIPE, &saved_pipe_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    // Blocks them in the calling thread while a helper thread is started, so
-    // they always reach the main thread, whose blocked write they interrupt.
-    static void block(bool on) {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : stop_signals) sigaddset(&set, s);
-        pthread_sigmask(on ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
-    }
-
-private:
-    struct sigaction saved_[std::size(stop_signals)] {};
-    struct sigaction saved_pipe_ {};
-};
 
 class Descriptor {
 public:
@@ -136,18 +83,20 @@ std::string find_program(const char* name) {
     return {};
 }
 
+bool interrupted() { return files::StopSignals::interrupted(); }
+
 bool write_all(int fd, const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    while (size > 0) {
+    while (size > 0 && !interrupted()) {
         const ssize_t n = write(fd, bytes, size);
         if (n < 0) {
-            if (errno == EINTR && !interrupted) continue;
+            if (errno == EINTR && !interrupted()) continue;
             return false;
         }
         bytes += n;
         size -= static_cast<size_t>(n);
     }
-    return true;
+    return size == 0;
 }
 
 // The music streams to ffmpeg from a thread of its own while the frames are
@@ -155,7 +104,7 @@ bool write_all(int fd, const void* data, size_t size) {
 // ffmpeg may start. It stops when every sample is written or ffmpeg stops reading.
 void stream_audio(ShowAudio& audio, int fd) {
     std::vector<int16_t> buffer(4096 * 2);
-    while (!interrupted) {
+    while (!interrupted()) {
         const size_t frames = audio.render(buffer.data(), buffer.size() / 2);
         if (frames == 0 || !write_all(fd, buffer.data(), frames * 2 * sizeof(int16_t))) break;
     }
@@ -184,7 +133,6 @@ std::string read_log(int log_fd) {
 }  // namespace
 
 int video_command(int argc, char** argv) {
-    const StopSignals signals;
     VideoOptions options;
     if (std::string fault = parse_video_options(argc, argv, options); !fault.empty()) return usage(fault);
     if (options.module.empty()) options.module = default_module();
@@ -223,7 +171,6 @@ int video_command(int argc, char** argv) {
     for (std::string& a : args) argv_spawn.push_back(a.data());
     argv_spawn.push_back(nullptr);
 
-    if (interrupted) return fail("interrupted; nothing was written");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, frames_pipe.read_end.get(), 0);
@@ -234,21 +181,25 @@ int video_command(int argc, char** argv) {
     // Its own process group, so Ctrl-C reaches only us and we decide how ffmpeg ends.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
+    // Until ffmpeg is handed over, a signal removes the temporary and ends us;
+    // from then on it ends ffmpeg, and we wait for it before removing the file.
+    const sigset_t mask = files::StopSignals::block();
     pid_t child = 0;
     const int spawned = posix_spawn(&child, ffmpeg.c_str(), &actions, &attributes, argv_spawn.data(), environ);
+    if (spawned == 0) files::StopSignals::hand_over(child);
+    files::StopSignals::restore(mask);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     frames_pipe.read_end.reset();
     audio_pipe.read_end.reset();
     if (spawned != 0) return fail(std::string("cannot start ffmpeg: ") + std::strerror(spawned));
-    ffmpeg_group = child;
 
-    StopSignals::block(true);
+    const sigset_t main_mask = files::StopSignals::block();
     std::thread audio_thread([&audio, &audio_pipe] {
         stream_audio(audio, audio_pipe.write_end.get());
         audio_pipe.write_end.reset();
     });
-    StopSignals::block(false);
+    files::StopSignals::restore(main_mask);
 
     const auto state = std::make_unique<ShowState>();
     const int64_t frames = video_frame_count(options.fps, options.to_tick);
@@ -257,7 +208,7 @@ int video_command(int argc, char** argv) {
     auto last_report = started;
     bool progress_shown = false;
     bool pipe_ok = true;
-    for (int64_t n = 0; n < frames && pipe_ok && !interrupted; ++n) {
+    for (int64_t n = 0; n < frames && pipe_ok && !interrupted(); ++n) {
         render_pass(*state, static_cast<int32_t>(video_frame_tick(n, options.fps)));
         pipe_ok = write_all(frames_pipe.write_end.get(), state->output_frame.pixels.data(),
                             sizeof state->output_frame.pixels);
@@ -276,16 +227,13 @@ int video_command(int argc, char** argv) {
     if (progress_shown) std::fputc('\n', stderr);
     frames_pipe.write_end.reset();
 
-    // The whole group, so nothing ffmpeg started keeps the audio pipe open;
-    // a signal that came before ffmpeg_group was set is answered here.
-    if (interrupted) kill(-child, SIGTERM);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    ffmpeg_group = 0;
+    files::StopSignals::hand_over(0);
     audio_thread.join();
 
-    if (interrupted) return fail("interrupted; the partial video was removed");
+    if (interrupted()) return fail("interrupted; the partial video was removed");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !pipe_ok) {
         const std::string said = read_log(log.get());
         fail("ffmpeg failed writing " + options.out + " (" + ffmpeg_outcome(status) + "), which is left as it was" +

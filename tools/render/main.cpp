@@ -2,9 +2,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "commands.hpp"
+#include "stop_signals.hpp"
 
 int main(int argc, char** argv) {
     using namespace tavir::render;
@@ -12,15 +14,19 @@ int main(int argc, char** argv) {
     struct Command {
         const char* name;
         int (*run)(int, char**);
+        bool writes;  // a signal then removes its temporaries and exits 1
     };
     static constexpr Command commands[] = {
-        {"frame", frame_command}, {"frames", frames_command}, {"assets", assets_command},
-        {"video", video_command}, {"sheet", sheet_command},   {"bench", bench_command},
+        {"frame", frame_command, true}, {"frames", frames_command, true}, {"assets", assets_command, true},
+        {"video", video_command, true}, {"sheet", sheet_command, true},   {"bench", bench_command, false},
     };
     int code = -1;
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) code = help();
     for (const Command& command : commands) {
-        if (std::strcmp(argv[1], command.name) == 0) code = command.run(argc - 2, argv + 2);
+        if (std::strcmp(argv[1], command.name) != 0) continue;
+        std::optional<tavir::files::StopSignals> signals;
+        if (command.writes) signals.emplace("tavir-render");
+        code = command.run(argc - 2, argv + 2);
     }
     if (code < 0) return usage("unknown command " + std::string(argv[1]));
     // What went to standard output is part of the result: a report lost on a

@@ -1,5 +1,6 @@
 #include "gtk_setup_dialog.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interruptions.hpp"
 #include "setup_logic.hpp"
 #include "show_icon.hpp"
 
@@ -133,6 +135,7 @@ private:
     static void on_mode_changed(GtkComboBox* combo, SetupView* view);
     static void on_ok(GtkButton*, SetupView* view);
     static void on_cancel(GtkButton*, SetupView* view);
+    static gboolean on_stop_signal(gint fd, GIOCondition condition, gpointer view);
     static gboolean on_delete(GtkWidget*, GdkEvent*, SetupView* view);
     static gboolean on_key(GtkWidget*, GdkEventKey* event, SetupView* view);
 
@@ -266,8 +269,20 @@ void SetupView::show_model() {
 int SetupView::run() {
     gtk_widget_show_all(window_);
     loop_ = g_main_loop_new(nullptr, FALSE);
-    g_main_loop_run(loop_);
+    // Hang-up, Ctrl-C and termination are the dialog's Cancel.
+    guint stop_watch = 0;
+    if (interruptions::stop_fd() >= 0) {
+        stop_watch = g_unix_fd_add(interruptions::stop_fd(), G_IO_IN, on_stop_signal, this);
+    }
+    if (interruptions::stop_requested()) on_cancel(nullptr, this);
+    if (!finished_) g_main_loop_run(loop_);
+    if (stop_watch != 0) g_source_remove(stop_watch);
     return result_;
+}
+
+gboolean SetupView::on_stop_signal(gint, GIOCondition, gpointer view) {
+    if (!static_cast<SetupView*>(view)->finished_) on_cancel(nullptr, static_cast<SetupView*>(view));
+    return G_SOURCE_CONTINUE;
 }
 
 void SetupView::finish(int result) {
@@ -391,7 +406,10 @@ bool open_toolkit() {
         gtk_disable_setlocale();
         locale_left_alone = true;
     }
-    return gtk_init_check(nullptr, nullptr);
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    // GDK has put its own X I/O error handler in place.
+    interruptions::keep_lost_display_reported();
+    return true;
 }
 
 }  // namespace

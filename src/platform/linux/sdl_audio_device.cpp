@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "interruptions.hpp"
+
 namespace tavir {
 
 // What SDL's callback reads; pull is set before the device opens and stays.
@@ -104,6 +106,8 @@ AudioOpened SdlAudioDevice::open(const AudioStream& stream, PullAudio pull) {
         }
         opened->device = device;
         stream_ = std::move(opened);
+        interruptions::set_sound_stop(
+            [](void* stream) { SDL_CloseAudioDevice(static_cast<SdlStream*>(stream)->device); }, stream_.get());
         return {have.freq, {}};
     }
     // What failed, SDL's reason, and the way to watch without sound.
@@ -117,6 +121,7 @@ void SdlAudioDevice::set_paused(bool paused) {
 
 void SdlAudioDevice::close() {
     if (!stream_) return;
+    interruptions::set_sound_stop(nullptr, nullptr);
     SDL_CloseAudioDevice(stream_->device);
     stream_.reset();
     SDL_AudioQuit();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "interruptions.hpp"
 #include "sdl_video.hpp"
 
 namespace tavir {
@@ -28,7 +29,13 @@ void SdlMessageBox::show(std::string_view text, std::string_view caption, unsign
     if (!display_reachable()) return;
     const std::string body(text);
     const std::string title(caption);
-    SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(), window_ != nullptr ? window_->window : nullptr);
+    interruptions::enter_box(exit_code_);
+    // A signal that came just before: the box is dismissed as it opens.
+    if (!interruptions::stop_requested()) {
+        SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(),
+                                 window_ != nullptr ? window_->window : nullptr);
+    }
+    interruptions::leave_box();
 }
 
 }  // namespace tavir

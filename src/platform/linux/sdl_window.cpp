@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "interruptions.hpp"
 #include "show_icon.hpp"
 
 namespace tavir {
@@ -167,6 +168,7 @@ void SdlWindow::start_video() {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail(no_display_message(missing_display_reason(SDL_GetError())));
     video_ = true;
+    interruptions::keep_lost_display_reported();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && is_invisible_video_driver(driver) && !video_driver_requested(driver)) {
         close();
@@ -259,6 +261,13 @@ void SdlWindow::choose_presentation() {
 
 bool SdlWindow::poll(WindowEvent& event) {
     if (window_ == nullptr) return false;
+    // A hang-up, Ctrl-C or termination is the user closing the window, once.
+    if (interruptions::stop_requested() && !stop_delivered_) {
+        stop_delivered_ = true;
+        event = WindowEvent{};
+        event.kind = WindowEvent::Kind::close;
+        return true;
+    }
     SDL_Event sdl_event;
     while (SDL_PollEvent(&sdl_event) != 0) {
         if (take_event(sdl_event, event)) return true;
@@ -416,6 +425,8 @@ void SdlWindow::wait_for_refresh() {
 }
 
 void SdlWindow::close() {
+    // The show's window gone, only the fade is left.
+    if (window_ != nullptr) interruptions::enter_fade();
     if (shown_window_ != nullptr && shown_window_->window == window_) shown_window_->window = nullptr;
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);

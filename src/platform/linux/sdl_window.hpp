@@ -82,6 +82,7 @@ private:
     SDL_Surface* drawn_surface_ = nullptr;
     Placement drawn_placement_{};
     bool repaint_all_ = true;
+    bool stop_delivered_ = false;  // a signal's close event was given
     PictureScaler scaler_;
     RefreshCadence cadence_;
     FreshKeys fresh_keys_;
