@@ -44,11 +44,8 @@ FUZZ_SECONDS ?= 60
 fuzz_openmpt = $(CURDIR)/build-fuzz/openmpt
 fuzz:
 	@scripts/install-fuzz-deps.sh
-	@JOBS=$(JOBS) scripts/build-openmpt-fuzz.sh $(fuzz_openmpt) "-O1 -g -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer"
-	@grep -qF '$(fuzz_openmpt)' build-fuzz/CMakeCache.txt 2>/dev/null || rm -f build-fuzz/CMakeCache.txt
-	@PKG_CONFIG_PATH=$(fuzz_openmpt)/install/lib/pkgconfig cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DTAVIR_WERROR=$(WERROR) -DTAVIR_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
+	@JOBS=$(JOBS) scripts/build-openmpt.sh fuzz $(fuzz_openmpt) "-O1 -g -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer"
+	@cmake --preset fuzz -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_programs
 	scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Cross-builds Debian's libopenmpt source as a static library for TARGET, once: windows
-# (64-bit, mingw-w64) or wasm (Debian's emscripten). The result, DIR/install (include/,
+# Builds Debian's libopenmpt source as a static library for TARGET, once: windows
+# (64-bit, mingw-w64), wasm (Debian's emscripten), or fuzz (this machine's clang with the
+# fuzz build's instrumentation, so the fuzzer is guided by, and checks, the decoder itself). The result, DIR/install (include/,
 # lib/libopenmpt.a), is reused while this script, the fetch script and the shared configure
 # options are unchanged. A copy is kept in the user's cache folder, keyed the same way, so
 # another clone on the same machine (CI's) takes it instead of building it again.
-# Usage: scripts/build-openmpt.sh windows|wasm DIR    (JOBS sets the parallel jobs, default every core)
+# Usage: scripts/build-openmpt.sh windows|wasm DIR, or fuzz DIR CFLAGS
+#        (JOBS sets the parallel jobs, default every core)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-}
-dir=${2:?usage: build-openmpt.sh windows|wasm DIR}
+dir=${2:?usage: build-openmpt.sh windows|wasm DIR, or fuzz DIR CFLAGS}
+flags=${3:-}
 # Per target: the compiler to look for, configure's arguments, and what runs configure and make.
 case $target in
   windows)
@@ -34,8 +37,16 @@ case $target in
     export NODE_PATH=/usr/share/nodejs
     export NODE_OPTIONS=--no-experimental-fetch
     ;;
+  fuzz)
+    tool=clang
+    missing="clang is missing (scripts/install-fuzz-deps.sh installs it)"
+    [ -n "$flags" ] || { echo "usage: build-openmpt.sh fuzz DIR CFLAGS" >&2; exit 2; }
+    configure_args=(CC=clang CXX=clang++ "CFLAGS=$flags" "CXXFLAGS=$flags")
+    configure_with=()
+    make_with=(make)
+    ;;
   *)
-    echo "usage: build-openmpt.sh windows|wasm DIR" >&2
+    echo "usage: build-openmpt.sh windows|wasm DIR, or fuzz DIR CFLAGS" >&2
     exit 2
     ;;
 esac
@@ -44,8 +55,8 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 prefix=$dir/install
 stamp=$prefix/.built-by
-key=$target-$(cat "$0" "$root/scripts/fetch-openmpt-source.sh" "$root/scripts/openmpt-options.sh" |
-              sha256sum | cut -d' ' -f1)
+key=$target-$( (cat "$0" "$root/scripts/fetch-openmpt-source.sh" "$root/scripts/openmpt-options.sh"
+                echo "$flags") | sha256sum | cut -d' ' -f1)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tavir/openmpt-$key
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
