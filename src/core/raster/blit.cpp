@@ -80,6 +80,13 @@ void draw_gradient(Frame& frame) {
     }
 }
 
+void fill_gradient(Frame& frame) {
+    for (int y = 0; y < frame_height; ++y) {
+        uint32_t* row = &frame.at(0, y);
+        std::fill(row, row + frame_width, rgb_word(&floor_gradient[3 * y]));
+    }
+}
+
 void build_sprite_masks() {
     convert_sprite(ball_sprite.data(), ball_words);
     convert_sprite(reflection_sprite.data(), reflection_words);
@@ -145,10 +152,11 @@ void draw_scaled_image(Frame& frame, const uint32_t* image, int32_t cx, int32_t 
             for (int64_t n = 0; n < count; ++n) out[n] = source[n] != title_key ? source[n] : out[n];
             continue;
         }
-        for (int64_t n = 0; n < count; ++n) {
-            const uint32_t word = source_row[source_column[static_cast<size_t>(n)]];
-            out[n] = word != title_key ? word : out[n];
-        }
+        // The row's words gathered first, then the same keyed copy as above,
+        // which the compiler vectorises; in one loop it made the key a branch again.
+        std::array<uint32_t, frame_width> words;
+        for (int64_t n = 0; n < count; ++n) words[static_cast<size_t>(n)] = source_row[source_column[static_cast<size_t>(n)]];
+        for (int64_t n = 0; n < count; ++n) out[n] = words[static_cast<size_t>(n)] != title_key ? words[static_cast<size_t>(n)] : out[n];
     }
 }
 

@@ -40,7 +40,11 @@ void FramePainter::wave_text(const char* text, int32_t x, int32_t y, float phase
 
 void FramePainter::ball_lattice(int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
                                 const PointSet& to_points) {
-    before(false);
+    if (blank_) {
+        before(true);
+        fill_ball_lattice(target_, angle, offset, blend, from_points, to_points);
+        return;
+    }
     draw_ball_lattice(target_, angle, offset, blend, from_points, to_points);
 }
 
@@ -59,7 +63,8 @@ void FramePainter::rotozoom(const Texture64& texture, int32_t angle_index, float
     draw_rotozoom(target_, texture, angle_index, zoom);
 }
 
-// The tunnels write every word whole, so a blank target needs no clear.
+// The tunnels write every word whole, so a blank target needs no clear; the
+// lattice's floor and the rotozoomer have whole-word forms for one.
 void FramePainter::tunnel(const Texture64& texture, int32_t u_offset, int32_t v_offset) {
     before(true);
     draw_tunnel(target_, texture, u_offset, v_offset);
