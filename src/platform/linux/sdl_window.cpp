@@ -74,6 +74,22 @@ bool draws_in_software(SDL_Renderer* renderer) {
     return false;
 }
 
+// Whether the window's X server hands its clients a GPU's rendering: it
+// offers DRI3 or DRI2. Xvfb, Xvnc, xrdp and a remote server offer neither, so
+// OpenGL there draws in software. One round trip, where creating a renderer
+// to ask it took 100 ms in a window and 300 ms full screen. Without an X
+// window to ask (Wayland), only the renderer can tell.
+bool may_render_on_a_gpu(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+    int opcode = 0;
+    int first_event = 0;
+    int first_error = 0;
+    return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &first_event, &first_error) != 0 ||
+           XQueryExtension(info.info.x11.display, "DRI2", &opcode, &first_event, &first_error) != 0;
+}
+
 // TAVIR_PRESENT=renderer or =surface overrides the choice, for a machine where
 // it guesses wrong.
 const char* presentation_asked_for() { return environment("TAVIR_PRESENT"); }
@@ -211,7 +227,7 @@ void SdlWindow::choose_presentation() {
     const char* asked = presentation_asked_for();
     const bool surface_asked = asked != nullptr && std::strcmp(asked, "surface") == 0;
     const bool renderer_asked = asked != nullptr && std::strcmp(asked, "renderer") == 0;
-    if (!surface_asked) {
+    if (renderer_asked || (!surface_asked && may_render_on_a_gpu(window_))) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     }
@@ -333,9 +349,24 @@ void SdlWindow::note_keys_down() {
 
 void SdlWindow::present(const uint32_t* pixels) {
     if (window_ == nullptr) fail("Cannot update the display: it is not open");
+    // The picture the window shows already (the break, a paused player) is
+    // left alone, at the same pace, until the window is uncovered or resized.
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (shown_.size() != count) {
+        shown_.assign(pixels, pixels + count);
+    } else {
+        // Only what follows the first difference needs copying.
+        const uint32_t* differs = std::mismatch(pixels, pixels + count, shown_.begin()).first;
+        if (differs == pixels + count && !repaint_all_) {
+            wait_for_refresh();
+            return;
+        }
+        std::copy(differs, pixels + count, shown_.begin() + (differs - pixels));
+    }
     if (presentation_ == Presentation::renderer) {
         if (SDL_UpdateTexture(texture_, nullptr, pixels, width_ * 4) != 0) fail_sdl("Cannot copy the surface");
         present_with_renderer(pixels);
+        repaint_all_ = false;
     } else {
         present_to_window_surface(pixels);
     }
@@ -422,6 +453,7 @@ void SdlWindow::close() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     prescaled_ = nullptr;
+    shown_.clear();
     prescaled_w_ = prescaled_h_ = 0;
     texture_ = nullptr;
     renderer_ = nullptr;

@@ -2,6 +2,9 @@
 // and through a scale of our own into the window's shared memory where not.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "fresh_keys.hpp"
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
@@ -82,6 +85,8 @@ private:
     SDL_Surface* drawn_surface_ = nullptr;
     Placement drawn_placement_{};
     bool repaint_all_ = true;
+    // The picture last presented, to leave an unchanged one alone.
+    std::vector<uint32_t> shown_;
     PictureScaler scaler_;
     RefreshCadence cadence_;
     FreshKeys fresh_keys_;
