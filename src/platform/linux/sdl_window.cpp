@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,6 +90,31 @@ bool may_render_on_a_gpu(SDL_Window* window) {
     int first_error = 0;
     return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &first_event, &first_error) != 0 ||
            XQueryExtension(info.info.x11.display, "DRI2", &opcode, &first_event, &first_error) != 0;
+}
+
+// False only when SDL draws on X and the X server's root names no window
+// manager (_NET_SUPPORTING_WM_CHECK); on any other display, true.
+bool managed_by_a_window_manager() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return true;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return true;
+    bool managed = false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &remaining, &value) == Success) {
+            managed = type == XA_WINDOW && count == 1;
+        }
+        if (value != nullptr) XFree(value);
+    }
+    XCloseDisplay(display);
+    return managed;
 }
 
 // TAVIR_PRESENT=renderer or =surface overrides the choice, for a machine where
@@ -206,8 +233,11 @@ void SdlWindow::open_window(const std::string& caption, int width, int height) {
             desktop.w = width * 3;
             desktop.h = height * 3;
         }
+        // Without a window manager nobody carries out the full-screen state,
+        // and SDL waits for it: 21 sleeps, 100 ms on a bare X server.
+        const Uint32 full_screen = managed_by_a_window_manager() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
         window_ = SDL_CreateWindow(caption.c_str(), 0, 0, desktop.w, desktop.h,
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   full_screen | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
     }
     if (window_ == nullptr) {
         const std::string error = SDL_GetError();
