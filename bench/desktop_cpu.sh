@@ -1,39 +1,43 @@
 #!/usr/bin/env bash
-# The show's own CPU time while it plays in a window, as a share of one core:
-# user + system time from /proc over a fixed interval, after a settling pause.
+# What the show costs a desktop while it plays: its CPU as a share of one core,
+# the X server's in the same interval, the pictures a second, and the time from
+# exec to its first picture, for the 960x600 window, square full screen
+# (1600x1000) and 4:3 full screen (1440x1080).
 # usage: desktop_cpu.sh TAVIR [SECONDS]
-# Run on a private Xvfb of its own at 1920x1080 (about 60 Hz), so every run
-# measures the same fresh window, 3x or 960x600, and nothing of the desktop's.
+# Each mode gets a private Xvfb of its own at 1920x1080 (about 60 Hz), so
+# every run measures the same fresh window and nothing of the desktop's.
+# TAVIR_PRESENT (default surface) is how the picture reaches the window for
+# the CPU figures; the start is also timed without it, as a user starts the show.
 set -euo pipefail
 
 tavir=$(realpath "$1")
 seconds=${2:-10}
 here=$(dirname "$(realpath "$0")")
+probe=$(dirname "$tavir")/tavir-desktop-probe
 
-if [ -z "${TAVIR_BENCH_INSIDE_XVFB:-}" ]; then
-  exec env TAVIR_BENCH_INSIDE_XVFB=1 TAVIR_XVFB_SCREEN=1920x1080x24 "$here/../scripts/with-xvfb.sh" "$0" "$@"
+if [ -z "${TAVIR_BENCH_MODE:-}" ]; then
+  [ -x "$probe" ] || { echo "desktop_cpu: $probe was not built (it needs libx11-dev and libxdamage-dev; make deps)" >&2; exit 1; }
+  [ -f "$(dirname "$tavir")/ibo.mod" ] || { echo "desktop_cpu: no ibo.mod beside $tavir" >&2; exit 1; }
+  for mode in window square 4:3; do
+    TAVIR_BENCH_MODE=$mode TAVIR_XVFB_SCREEN=1920x1080x24 "$here/../scripts/with-xvfb.sh" "$0" "$@"
+  done
+  exit 0
 fi
 
-module_dir=$(dirname "$tavir")
-[ -f "$module_dir/ibo.mod" ] || { echo "desktop_cpu: no ibo.mod beside $tavir" >&2; exit 1; }
+case "$TAVIR_BENCH_MODE" in
+  window) flags=(--window) ;;
+  square) flags=(--fullscreen --aspect square) ;;
+  4:3) flags=(--fullscreen --aspect 4:3) ;;
+  *) echo "desktop_cpu: unknown mode $TAVIR_BENCH_MODE" >&2; exit 2 ;;
+esac
+# The X server is the other child of the with-xvfb.sh that started this script.
+xvfb=$(ps -o pid=,comm= --ppid "$PPID" | awk '$2 == "Xvfb" { print $1 }')
+[ -n "$xvfb" ] || { echo "desktop_cpu: cannot find this run's Xvfb" >&2; exit 1; }
 
-# Clock ticks of user and system time the process has used so far.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-(cd "$module_dir" && SDL_AUDIODRIVER=dummy exec "$tavir" --window --no-setup >/dev/null 2>&1) &
-pid=$!
-trap 'kill -KILL $pid 2>/dev/null; wait $pid 2>/dev/null || true' EXIT
-
-sleep 3
-kill -0 "$pid" 2>/dev/null || { echo "desktop_cpu: the show ended before it was measured" >&2; exit 1; }
-size=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1 | xargs -r xwininfo -id 2>/dev/null |
-  awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { if (w) print w "x" h; else print "unknown size" }')
-before=$(cpu_ticks "$pid")
-start=$(date +%s.%N)
-sleep "$seconds"
-after=$(cpu_ticks "$pid")
-end=$(date +%s.%N)
-
-hz=$(getconf CLK_TCK)
-awk -v b="$before" -v a="$after" -v s="$start" -v e="$end" -v hz="$hz" -v size="$size" \
-  'BEGIN { printf "desktop_cpu: the show in a %s window under Xvfb used %.1f%% of one core over %.1f s\n", size, 100 * (a - b) / hz / (e - s), e - s }'
+cd "$(dirname "$tavir")"
+# The CPU on the asked-for path; the start on the path the show chooses itself.
+cost=$(SDL_AUDIODRIVER=dummy TAVIR_PRESENT=${TAVIR_PRESENT:-surface} \
+  "$probe" --other-pid "$xvfb" 3 "$seconds" -- "$tavir" "${flags[@]}" --no-setup)
+start=$(env -u TAVIR_PRESENT SDL_AUDIODRIVER=dummy "$probe" 0 0.5 -- "$tavir" "${flags[@]}" --no-setup)
+printf 'desktop_cpu: %-7s %s\n' "$TAVIR_BENCH_MODE" "$cost"
+printf 'desktop_cpu: %-7s start on its own choice of path: %s\n' "$TAVIR_BENCH_MODE" "${start%%, *}"

@@ -7,7 +7,7 @@ packages=(
   # the show's platform layer, the packer and the render tool's PNGs
   libsdl2-dev libopenmpt-dev libgtk-3-dev libpng-dev
   # the tests, the benchmarks, and the display test's own X connection
-  libgtest-dev libbenchmark-dev libx11-dev
+  libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev
   # scripts/with-xvfb.sh; the end-to-end runs find, key and photograph windows;
   # the X fonts SDL's message boxes are drawn with, without which no box opens
   xvfb xdotool x11-utils imagemagick xfonts-base

@@ -46,6 +46,29 @@ int bench_command(int argc, char**) {
     auto surface = std::make_unique<Frame>();
 
     const double floor_before = measure_floor(*state, *surface);
+    // Every tick's time is its fastest of a few sweeps of the show, so a
+    // frame interrupted by the machine (a shared one moved single frames by
+    // milliseconds) is not taken for a slow frame.
+    constexpr int sweeps = 3;
+    struct Tick {
+        int32_t t;
+        size_t scene;
+        double us;
+    };
+    std::vector<Tick> ticks;
+    for (size_t s = 0; s < scenes.size(); ++s) {
+        for (int32_t t = scenes[s].first_tick; t <= scenes[s].last_tick; ++t) ticks.push_back({t, s, 0});
+    }
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        for (Tick& tick : ticks) {
+            const auto start = Clock::now();
+            render_pass(*state, tick.t);
+            std::memcpy(surface->pixels.data(), state->output_frame.pixels.data(), sizeof surface->pixels);
+            asm volatile("" : : "r"(surface->pixels.data()) : "memory");
+            const double us = microseconds(Clock::now() - start);
+            tick.us = sweep == 0 ? us : std::min(tick.us, us);
+        }
+    }
     struct Figures {
         double total = 0;
         double worst = 0;
@@ -53,24 +76,19 @@ int bench_command(int argc, char**) {
     };
     std::vector<Figures> figures(scenes.size());
     double show_total = 0;
-    int show_frames = 0;
-    for (size_t s = 0; s < scenes.size(); ++s) {
-        for (int32_t t = scenes[s].first_tick; t <= scenes[s].last_tick; ++t) {
-            const auto start = Clock::now();
-            render_pass(*state, t);
-            std::memcpy(surface->pixels.data(), state->output_frame.pixels.data(), sizeof surface->pixels);
-            asm volatile("" : : "r"(surface->pixels.data()) : "memory");
-            const double us = microseconds(Clock::now() - start);
-            figures[s].total += us;
-            figures[s].worst = std::max(figures[s].worst, us);
-            ++figures[s].frames;
-        }
-        show_total += figures[s].total;
-        show_frames += figures[s].frames;
+    const Tick* worst_tick = &ticks.front();
+    for (const Tick& tick : ticks) {
+        Figures& f = figures[tick.scene];
+        f.total += tick.us;
+        f.worst = std::max(f.worst, tick.us);
+        ++f.frames;
+        show_total += tick.us;
+        if (tick.us > worst_tick->us) worst_tick = &tick;
     }
+    const int show_frames = static_cast<int>(ticks.size());
     const double floor_us = std::min(floor_before, measure_floor(*state, *surface));
 
-    std::printf("floor (clear + two copies): %.1f us/frame\n", floor_us);
+    std::printf("floor (clear + two copies): %.1f us/frame; each tick the fastest of %d sweeps\n", floor_us, sweeps);
     std::printf("%-16s %7s %10s %10s %8s %8s\n", "scene", "frames", "mean us", "worst us", "mean x", "worst x");
     size_t worst_scene = 0;
     for (size_t s = 0; s < figures.size(); ++s) {
@@ -84,6 +102,8 @@ int bench_command(int argc, char**) {
     const double worst_mean = figures[worst_scene].total / figures[worst_scene].frames;
     std::printf("show mean: %.1f us/frame = %.2f x floor; worst scene %s: %.2f x floor\n", show_mean,
                 show_mean / floor_us, scenes[worst_scene].name, worst_mean / floor_us);
+    std::printf("worst frame: tick %d (%s), %.1f us = %.2f x floor\n", worst_tick->t, scenes[worst_tick->scene].name,
+                worst_tick->us, worst_tick->us / floor_us);
     return 0;
 }
 

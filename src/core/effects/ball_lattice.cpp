@@ -141,13 +141,19 @@ const PointSet& lattice_sphere() { return sphere; }
 const PointSet& lattice_cube() { return cube; }
 const PointSet& lattice_work() { return work; }
 
-void draw_ball_lattice(Frame& frame, int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
-                       const PointSet& to_points) {
+namespace {
+
+void lattice_into(Frame& frame, bool whole_floor, int32_t angle, Point3 offset, int32_t blend,
+                  const PointSet& from_points, const PointSet& to_points) {
     blend_points(blend, from_points, to_points);
     project_points(angle, offset);
     sort_far_to_near();
 
-    draw_gradient(frame);
+    if (whole_floor) {
+        fill_gradient(frame);
+    } else {
+        draw_gradient(frame);
+    }
     // The reflection row is 230 - Y/3: it sinks as the ball rises.
     for (const Point3& point : work) {
         const int64_t row = reflection_base - (int64_t{trunc_i32(point.y)} * 50) / 150;
@@ -160,6 +166,18 @@ void draw_ball_lattice(Frame& frame, int32_t angle, Point3 offset, int32_t blend
         const int64_t row = std::max<int64_t>(int64_t{trunc_i32(point.y)} - ball_lift, INT32_MIN);
         draw_sprite(frame, ball_sprite.data(), trunc_i32(point.x), static_cast<int32_t>(row));
     }
+}
+
+}  // namespace
+
+void draw_ball_lattice(Frame& frame, int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
+                       const PointSet& to_points) {
+    lattice_into(frame, false, angle, offset, blend, from_points, to_points);
+}
+
+void fill_ball_lattice(Frame& frame, int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
+                       const PointSet& to_points) {
+    lattice_into(frame, true, angle, offset, blend, from_points, to_points);
 }
 
 }  // namespace tavir

@@ -27,4 +27,9 @@ const PointSet& lattice_work();
 void draw_ball_lattice(Frame& frame, int32_t angle, Point3 offset, int32_t blend,
                        const PointSet& from_points, const PointSet& to_points);
 
+// What draw_ball_lattice leaves on a cleared frame, whatever frame holds: the
+// floor covers every word, so it is written whole.
+void fill_ball_lattice(Frame& frame, int32_t angle, Point3 offset, int32_t blend,
+                       const PointSet& from_points, const PointSet& to_points);
+
 }  // namespace tavir

@@ -4,8 +4,11 @@
 #include "raster/numbers.hpp"
 
 namespace tavir {
+namespace {
 
-void draw_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, float zoom) {
+// whole_words: each word is the texel's low three bytes and nothing of the frame's.
+template <bool whole_words>
+void rotozoom_into(Frame& frame, const Texture64& texture, int32_t angle_index, float zoom) {
     const SineTable& sines = sine_table();
     const SineTable& cosines = cosine_table();
     const int32_t a = angle_index & 255;
@@ -48,11 +51,25 @@ void draw_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, 
             const uint32_t u = ((col_cos[x] - row_sin) >> 16) & 63u;
             texel_index[x] = v * texture_size + u;
         }
-        for (int x = 0; x < frame_width; ++x) pixel[x] = (pixel[x] & 0xFF000000u) | colours[texel_index[x]];
+        if constexpr (whole_words) {
+            for (int x = 0; x < frame_width; ++x) pixel[x] = colours[texel_index[x]];
+        } else {
+            for (int x = 0; x < frame_width; ++x) pixel[x] = (pixel[x] & 0xFF000000u) | colours[texel_index[x]];
+        }
         pixel += frame_width;
         row_cos += du;
         row_sin += dv;
     }
+}
+
+}  // namespace
+
+void draw_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, float zoom) {
+    rotozoom_into<false>(frame, texture, angle_index, zoom);
+}
+
+void fill_rotozoom(Frame& frame, const Texture64& texture, int32_t angle_index, float zoom) {
+    rotozoom_into<true>(frame, texture, angle_index, zoom);
 }
 
 }  // namespace tavir

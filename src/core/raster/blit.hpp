@@ -10,6 +10,10 @@ namespace tavir {
 // Row y of the whole frame takes floor_gradient entry y; fourth bytes stay.
 void draw_gradient(Frame& frame);
 
+// What draw_gradient leaves on a cleared frame, whatever frame holds: every
+// word written whole, fourth byte 0.
+void fill_gradient(Frame& frame);
+
 // Converts the ball and reflection sprites to the masks draw_sprite uses for
 // them; without it they are converted on every draw, with the same result.
 void build_sprite_masks();

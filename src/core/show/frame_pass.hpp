@@ -7,8 +7,9 @@
 
 namespace tavir {
 
-// Clears scene_frame, draws the opening and main layers into it, copies it to
-// output_frame, then draws the overlay layer into output_frame.
+// Leaves both frames as clearing scene_frame, drawing the opening and main
+// layers into it, copying it to output_frame and drawing the overlay layer
+// into output_frame would; whatever the frames held before.
 void render_pass(ShowState& state, int32_t t);
 
 }  // namespace tavir

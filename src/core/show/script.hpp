@@ -42,9 +42,18 @@ public:
 
 // The painter of the show: every call goes to its drawing routine, into target
 // (the lenses read source, which must then be given and differ from target).
+// A blank target holds no picture yet and stands for a cleared frame: a first
+// routine that writes every word draws over it as is, any other first
+// routine gets the clear before it.
 class FramePainter final : public Painter {
 public:
-    explicit FramePainter(Frame& target, const Frame* source = nullptr) : target_(target), source_(source) {}
+    enum class Target { drawn, blank };
+
+    explicit FramePainter(Frame& target, const Frame* source = nullptr, Target state = Target::drawn)
+        : target_(target), source_(source), blank_(state == Target::blank) {}
+
+    // True while nothing has been drawn on a blank target, so it still needs its clear.
+    bool blank() const { return blank_; }
 
     void starfield(int32_t ticks) override;
     void logo() override;
@@ -62,8 +71,13 @@ public:
     void credits(const TitlePicture& title_picture, int32_t y) override;
 
 private:
+    // The next routine writes every word (fills) or not; a blank target is
+    // cleared before one that does not.
+    void before(bool fills);
+
     Frame& target_;
     const Frame* source_;
+    bool blank_;
 };
 
 // What a row's step sees: where to draw, and the pictures it may name (the

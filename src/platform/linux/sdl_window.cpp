@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,6 +75,47 @@ bool draws_in_software(SDL_Renderer* renderer) {
         if (gl.find(software) != std::string::npos) return true;
     }
     return false;
+}
+
+// Whether the window's X server hands its clients a GPU's rendering: it
+// offers DRI3 or DRI2. Xvfb, Xvnc, xrdp and a remote server offer neither, so
+// OpenGL there draws in software. One round trip, where creating a renderer
+// to ask it took 100 ms in a window and 300 ms full screen. Without an X
+// window to ask (Wayland), only the renderer can tell.
+bool may_render_on_a_gpu(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+    int opcode = 0;
+    int first_event = 0;
+    int first_error = 0;
+    return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &first_event, &first_error) != 0 ||
+           XQueryExtension(info.info.x11.display, "DRI2", &opcode, &first_event, &first_error) != 0;
+}
+
+// False only when SDL draws on X and the X server's root names no window
+// manager (_NET_SUPPORTING_WM_CHECK); on any other display, true.
+bool managed_by_a_window_manager() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return true;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return true;
+    bool managed = false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &remaining, &value) == Success) {
+            managed = type == XA_WINDOW && count == 1;
+        }
+        if (value != nullptr) XFree(value);
+    }
+    XCloseDisplay(display);
+    return managed;
 }
 
 // TAVIR_PRESENT=renderer or =surface overrides the choice, for a machine where
@@ -192,8 +235,11 @@ void SdlWindow::open_window(const std::string& caption, int width, int height) {
             desktop.w = width * 3;
             desktop.h = height * 3;
         }
+        // Without a window manager nobody carries out the full-screen state,
+        // and SDL waits for it: 21 sleeps, 100 ms on a bare X server.
+        const Uint32 full_screen = managed_by_a_window_manager() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
         window_ = SDL_CreateWindow(caption.c_str(), 0, 0, desktop.w, desktop.h,
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   full_screen | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
     }
     if (window_ == nullptr) {
         const std::string error = SDL_GetError();
@@ -213,7 +259,7 @@ void SdlWindow::choose_presentation() {
     const char* asked = presentation_asked_for();
     const bool surface_asked = asked != nullptr && std::strcmp(asked, "surface") == 0;
     const bool renderer_asked = asked != nullptr && std::strcmp(asked, "renderer") == 0;
-    if (!surface_asked) {
+    if (renderer_asked || (!surface_asked && may_render_on_a_gpu(window_))) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     }
@@ -342,9 +388,24 @@ void SdlWindow::note_keys_down() {
 
 void SdlWindow::present(const uint32_t* pixels) {
     if (window_ == nullptr) fail("Cannot update the display: it is not open");
+    // The picture the window shows already (the break, a paused player) is
+    // left alone, at the same pace, until the window is uncovered or resized.
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (shown_.size() != count) {
+        shown_.assign(pixels, pixels + count);
+    } else {
+        // Only what follows the first difference needs copying.
+        const uint32_t* differs = std::mismatch(pixels, pixels + count, shown_.begin()).first;
+        if (differs == pixels + count && !repaint_all_) {
+            wait_for_refresh();
+            return;
+        }
+        std::copy(differs, pixels + count, shown_.begin() + (differs - pixels));
+    }
     if (presentation_ == Presentation::renderer) {
         if (SDL_UpdateTexture(texture_, nullptr, pixels, width_ * 4) != 0) fail_sdl("Cannot copy the surface");
         present_with_renderer(pixels);
+        repaint_all_ = false;
     } else {
         present_to_window_surface(pixels);
     }
@@ -433,6 +494,7 @@ void SdlWindow::close() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     prescaled_ = nullptr;
+    shown_.clear();
     prescaled_w_ = prescaled_h_ = 0;
     texture_ = nullptr;
     renderer_ = nullptr;

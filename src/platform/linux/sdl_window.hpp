@@ -2,6 +2,9 @@
 // and through a scale of our own into the window's shared memory where not.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "fresh_keys.hpp"
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
@@ -83,6 +86,8 @@ private:
     Placement drawn_placement_{};
     bool repaint_all_ = true;
     bool stop_delivered_ = false;  // a signal's close event was given
+    // The picture last presented, to leave an unchanged one alone.
+    std::vector<uint32_t> shown_;
     PictureScaler scaler_;
     RefreshCadence cadence_;
     FreshKeys fresh_keys_;

@@ -4,6 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace tavir {
 namespace {
 
@@ -15,6 +21,85 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
     const uint32_t red_blue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight + 0x800080u) >> 8) & 0xFF00FFu;
     const uint32_t green = (((a & 0x00FF00u) * keep + (b & 0x00FF00u) * weight + 0x008000u) >> 8) & 0x00FF00u;
     return red_blue | green;
+}
+
+// The same blend four pixels at a time, each channel in a 16-bit lane:
+// a * keep + b * weight + 128 is at most 255 * 256 + 128, so it never
+// leaves 16 bits, and >> 8 rounds exactly as mix does. The factors for the
+// fourth bytes are 0, so those come out 0 as mix gives them.
+#if defined(__SSE2__)
+using Lanes = __m128i;
+inline Lanes load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void store(void* p, Lanes v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+inline Lanes splat(uint32_t word) { return _mm_set1_epi32(static_cast<int>(word)); }
+// factor for B, G and R of two pixels, 0 for their fourth bytes.
+inline Lanes colour_factors(uint16_t factor) {
+    const auto f = static_cast<short>(factor);
+    return _mm_setr_epi16(f, f, f, 0, f, f, f, 0);
+}
+inline Lanes blend_half(Lanes a, Lanes b, Lanes keep, Lanes weight) {
+    const Lanes sum = _mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+inline Lanes blend(Lanes a, Lanes b, Lanes keep, Lanes weight) {
+    const Lanes zero = _mm_setzero_si128();
+    const Lanes low = blend_half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), keep, weight);
+    const Lanes high = blend_half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), keep, weight);
+    return _mm_packus_epi16(low, high);
+}
+#elif defined(__wasm_simd128__)
+using Lanes = v128_t;
+inline Lanes load(const void* p) { return wasm_v128_load(p); }
+inline void store(void* p, Lanes v) { wasm_v128_store(p, v); }
+inline Lanes splat(uint32_t word) { return wasm_u32x4_splat(word); }
+inline Lanes colour_factors(uint16_t f) { return wasm_u16x8_make(f, f, f, 0, f, f, f, 0); }
+inline Lanes blend_half(Lanes a, Lanes b, Lanes keep, Lanes weight) {
+    const Lanes sum = wasm_i16x8_add(wasm_i16x8_mul(a, keep), wasm_i16x8_mul(b, weight));
+    return wasm_u16x8_shr(wasm_i16x8_add(sum, wasm_u16x8_splat(128)), 8);
+}
+inline Lanes blend(Lanes a, Lanes b, Lanes keep, Lanes weight) {
+    const Lanes low = blend_half(wasm_u16x8_extend_low_u8x16(a), wasm_u16x8_extend_low_u8x16(b), keep, weight);
+    const Lanes high = blend_half(wasm_u16x8_extend_high_u8x16(a), wasm_u16x8_extend_high_u8x16(b), keep, weight);
+    return wasm_u8x16_narrow_i16x8(low, high);
+}
+#endif
+
+// count copies of pixel from out on, in whole runs of four, so up to three
+// words past them are written too: the caller writes those again after, or
+// leaves room for them.
+inline void fill_run(uint32_t* out, uint32_t pixel, int count) {
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+    const Lanes lanes = splat(pixel);
+    for (int i = 0; i < count; i += 4) store(out + i, lanes);
+#else
+    for (int i = 0; i < (count + 3) / 4 * 4; ++i) out[i] = pixel;
+#endif
+}
+
+// count words from source to out, which the display reads next and this
+// frame does not: streamed past the caches where the machine can. On a
+// 1920x1080 Xvfb that took the show's CPU at 5x from 7.9-9.2% of a core to
+// 5.3%, and at 4:3 from 9.4-9.7% to 7.9% (bench/desktop_cpu.sh).
+inline void put_row(uint32_t* out, const uint32_t* source, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x < count && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = source[x];
+    for (; x + 4 <= count; x += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), load(source + x));
+#endif
+    std::memcpy(out + x, source + x, static_cast<size_t>(count - x) * sizeof(uint32_t));
+}
+
+inline void puts_done() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// One source row at kx output pixels a pixel, count pixels long, into out,
+// which has room for three words past them: each pixel's run overreaches
+// into the next pixel's, which then overwrites it.
+void widen_row(const uint32_t* source, int count, int kx, uint32_t* out) {
+    for (int x = 0; x < count; ++x) fill_run(out + static_cast<ptrdiff_t>(x) * kx, source[x], kx);
 }
 
 }  // namespace
@@ -50,21 +135,16 @@ void PictureScaler::draw(const uint32_t* picture, int width, int height, uint32_
     if (width <= 0 || height <= 0 || placement.w <= 0 || placement.h <= 0) return;
     uint32_t* origin = target + static_cast<ptrdiff_t>(placement.y) * target_pitch + placement.x;
     if (!needs_filter(placement, width, height)) {
-        // Each source row is widened once, then copied down prescale_y - 1 times.
-        const int kx = placement.prescale_x;
-        const size_t row_bytes = static_cast<size_t>(placement.w) * sizeof(uint32_t);
+        // Each source row is widened once, then put down prescale_y times.
+        widened_.resize(static_cast<size_t>(placement.w) + 3);
         for (int y = 0; y < height; ++y) {
             uint32_t* first = origin + static_cast<ptrdiff_t>(y) * placement.prescale_y * target_pitch;
-            const uint32_t* source = picture + static_cast<ptrdiff_t>(y) * width;
-            uint32_t* out = first;
-            for (int x = 0; x < width; ++x) {
-                const uint32_t pixel = source[x];
-                for (int i = 0; i < kx; ++i) *out++ = pixel;
-            }
-            for (int copy = 1; copy < placement.prescale_y; ++copy) {
-                std::memcpy(first + static_cast<ptrdiff_t>(copy) * target_pitch, first, row_bytes);
+            widen_row(picture + static_cast<ptrdiff_t>(y) * width, width, placement.prescale_x, widened_.data());
+            for (int copy = 0; copy < placement.prescale_y; ++copy) {
+                put_row(first + static_cast<ptrdiff_t>(copy) * target_pitch, widened_.data(), placement.w);
             }
         }
+        puts_done();
         return;
     }
     draw_filtered(picture, width, height, origin, target_pitch, placement);
@@ -81,21 +161,41 @@ void PictureScaler::draw_filtered(const uint32_t* picture, int width, int height
         built_height_ = height;
         columns_ = linear_taps(width, placement.prescale_x, placement.w);
         rows_ = linear_taps(height, placement.prescale_y, placement.h);
-        for (auto& row : filtered_) row.assign(static_cast<size_t>(placement.w), 0);
+        column_spans_.clear();
+        for (int x = 0; x < placement.w;) {
+            const LinearTap& tap = columns_[static_cast<size_t>(x)];
+            int count = 1;
+            if (tap.weight == 0) {
+                while (x + count < placement.w && columns_[static_cast<size_t>(x + count)].weight == 0 &&
+                       columns_[static_cast<size_t>(x + count)].first == tap.first) {
+                    ++count;
+                }
+            }
+            column_spans_.push_back({x, count, tap});
+            x += count;
+        }
+        // Room for the last run's whole fours.
+        for (auto& row : filtered_) row.assign(static_cast<size_t>(placement.w) + 3, 0);
     }
     filtered_index_[0] = filtered_index_[1] = -1;
-    const size_t row_bytes = static_cast<size_t>(placement.w) * sizeof(uint32_t);
     for (int y = 0; y < placement.h; ++y) {
         const LinearTap& tap = rows_[static_cast<size_t>(y)];
         const uint32_t* upper = filtered_row(picture, width, tap.first, tap.second);
         uint32_t* out = origin + static_cast<ptrdiff_t>(y) * target_pitch;
         if (tap.weight == 0) {
-            std::memcpy(out, upper, row_bytes);
+            put_row(out, upper, placement.w);
             continue;
         }
         const uint32_t* lower = filtered_row(picture, width, tap.second, tap.first);
-        for (int x = 0; x < placement.w; ++x) out[x] = mix(upper[x], lower[x], tap.weight);
+        int x = 0;
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+        const Lanes keep = colour_factors(static_cast<uint16_t>(256 - tap.weight));
+        const Lanes weight = colour_factors(static_cast<uint16_t>(tap.weight));
+        for (; x + 4 <= placement.w; x += 4) store(out + x, blend(load(upper + x), load(lower + x), keep, weight));
+#endif
+        for (; x < placement.w; ++x) out[x] = mix(upper[x], lower[x], tap.weight);
     }
+    puts_done();
 }
 
 // Source row `row` filtered across, in whichever buffer does not hold row `keep`.
@@ -106,10 +206,16 @@ const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, 
     const int slot = filtered_index_[0] == keep ? 1 : 0;
     const uint32_t* source = picture + static_cast<ptrdiff_t>(row) * width;
     uint32_t* out = filtered_[slot].data();
-    for (size_t x = 0; x < columns_.size(); ++x) {
-        const LinearTap& tap = columns_[x];
-        const uint32_t a = source[tap.first];
-        out[x] = tap.weight == 0 ? a : mix(a, source[tap.second], tap.weight);
+    // Most output pixels copy a source pixel, a run of them for each; the
+    // blends between runs go one at a time. A run overwrites no earlier
+    // pixel, so every span written after it corrects its overreach.
+    for (const ColumnSpan& span : column_spans_) {
+        const uint32_t a = source[span.tap.first];
+        if (span.tap.weight == 0) {
+            fill_run(out + span.start, a, span.count);
+        } else {
+            out[span.start] = mix(a, source[span.tap.second], span.tap.weight);
+        }
     }
     filtered_index_[slot] = row;
     return out;

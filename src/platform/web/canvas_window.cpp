@@ -91,11 +91,24 @@ class CanvasWindow final : public Window {
 public:
     void present(const uint32_t* pixels) override {
         if (!open_) fail("Cannot update the display: it is not open");
-        std::transform(pixels, pixels + rgba_.size(), rgba_.begin(), canvas_rgba);
+        bool changed = false;
+        for (size_t i = 0; i < rgba_.size(); ++i) {
+            const uint32_t word = canvas_rgba(pixels[i]);
+            changed |= word != rgba_[i];
+            rgba_[i] = word;
+        }
         // Placed afresh each time, so the picture follows the window as it is resized.
         const Placement p = place_picture(width_, height_, page_display_room_width(), page_display_room_height(), shape_);
-        page_display_present(rgba_.data(), static_cast<int>(rgba_.size() * sizeof(uint32_t)), p.w, p.h, p.prescale_x,
-                             p.prescale_y, needs_filter(p, width_, height_) ? 1 : 0);
+        const bool moved = p.w != shown_.w || p.h != shown_.h || p.prescale_x != shown_.prescale_x ||
+                           p.prescale_y != shown_.prescale_y;
+        // The page keeps showing an unchanged picture (the break, a paused
+        // player) without being handed it again; the pace stays the same.
+        if (changed || moved || !shown_once_) {
+            page_display_present(rgba_.data(), static_cast<int>(rgba_.size() * sizeof(uint32_t)), p.w, p.h,
+                                 p.prescale_x, p.prescale_y, needs_filter(p, width_, height_) ? 1 : 0);
+            shown_ = p;
+            shown_once_ = true;
+        }
         page_next_frame();
     }
 
@@ -126,10 +139,12 @@ public:
         width_ = params.width;
         height_ = params.height;
         rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), canvas_rgba(0));
+        shown_once_ = false;
     }
 
     void set_mode(WindowMode mode) override {
         if (open_) page_display_mode(mode == WindowMode::windowed ? 1 : 0);
+        shown_once_ = false;
     }
 
     void close() override {
@@ -147,6 +162,9 @@ private:
     int height_ = 0;
     // The picture in the canvas's byte order: R, G, B, A.
     std::vector<uint32_t> rgba_;
+    // Where the page last showed rgba_, once it has.
+    Placement shown_{};
+    bool shown_once_ = false;
 };
 
 }  // namespace

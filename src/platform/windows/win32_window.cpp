@@ -96,6 +96,8 @@ struct DisplayWindow {
     int canvas_w = 0;
     int canvas_h = 0;
     Placement placed{};
+    // The canvas holds pixels as scaled at placed; false once either changes.
+    bool canvas_current = false;
     PictureScaler scaler;
     RefreshCadence cadence;
     // While the window is open, Sleep keeps to a millisecond.
@@ -139,10 +141,12 @@ struct DisplayWindow {
         canvas_w = w;
         canvas_h = h;
         placed = Placement{};
+        canvas_current = false;
         return true;
     }
 
-    void present(HDC dc) {
+    // whole: the bars too, as a repaint needs; otherwise only the picture's rectangle.
+    void present(HDC dc, bool whole) {
         RECT client;
         GetClientRect(handle, &client);
         if (client.right <= 0 || client.bottom <= 0 || !prepare_canvas(dc, client.right, client.bottom)) return;
@@ -152,10 +156,19 @@ struct DisplayWindow {
             GdiFlush();
             std::fill_n(canvas, static_cast<size_t>(canvas_w) * static_cast<size_t>(canvas_h), 0u);
             placed = p;
+            canvas_current = false;
+            whole = true;
         }
-        GdiFlush();
-        scaler.draw(pixels.data(), width, height, canvas, canvas_w, p);
-        BitBlt(dc, 0, 0, canvas_w, canvas_h, canvas_dc, 0, 0, SRCCOPY);
+        if (!canvas_current) {
+            GdiFlush();
+            scaler.draw(pixels.data(), width, height, canvas, canvas_w, p);
+            canvas_current = true;
+        }
+        if (whole) {
+            BitBlt(dc, 0, 0, canvas_w, canvas_h, canvas_dc, 0, 0, SRCCOPY);
+        } else {
+            BitBlt(dc, p.x, p.y, p.w, p.h, canvas_dc, p.x, p.y, SRCCOPY);
+        }
     }
 
     // At most one present a display refresh, sleeping rather than spinning.
@@ -209,7 +222,7 @@ struct DisplayWindow {
         case WM_PAINT: {
             PAINTSTRUCT paint;
             const HDC dc = BeginPaint(handle, &paint);
-            present(dc);
+            present(dc, true);
             EndPaint(handle, &paint);
             return 0;
         }
@@ -324,11 +337,18 @@ public:
 
     void present(const uint32_t* pixels) override {
         if (!window_) fail("Cannot update the display: it is not open");
-        std::copy_n(pixels, window_->pixels.size(), window_->pixels.begin());
+        // An unchanged picture is left alone on the screen (the break, a paused
+        // player), at the same pace; WM_PAINT still repaints it when uncovered.
+        const bool same = std::equal(pixels, pixels + window_->pixels.size(), window_->pixels.begin());
+        if (!same) {
+            std::copy_n(pixels, window_->pixels.size(), window_->pixels.begin());
+            window_->canvas_current = false;
+        }
         window_->pace();
+        if (same && window_->canvas_current) return;
         const HDC dc = GetDC(window_->handle);
         if (dc == nullptr) fail_system("Cannot update the display");
-        window_->present(dc);
+        window_->present(dc, false);
         ReleaseDC(window_->handle, dc);
     }
 

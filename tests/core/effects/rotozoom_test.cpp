@@ -90,6 +90,21 @@ TEST_F(RotozoomTest, KeepsEveryTopByte) {
     }
 }
 
+TEST_F(RotozoomTest, FillGivesWhatTheDrawGivesOnACleanFrameWhateverTheFrameHeld) {
+    const struct {
+        int32_t angle;
+        float zoom;
+    } cases[] = {{37, 1.7f}, {0, 1.0f}, {200, 0.01f}, {-5, 3.0f}};
+    for (const auto& c : cases) {
+        auto drawn = std::make_unique<Frame>();
+        drawn->pixels.fill(0);
+        draw_rotozoom(*drawn, *texture, c.angle, c.zoom);
+        auto filled = marked_frame();
+        fill_rotozoom(*filled, *texture, c.angle, c.zoom);
+        EXPECT_EQ(filled->pixels, drawn->pixels) << c.angle << " " << c.zoom;
+    }
+}
+
 TEST_F(RotozoomTest, AngleIndexIsTakenModulo256) {
     const struct {
         int32_t angle, same_as;

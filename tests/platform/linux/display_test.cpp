@@ -74,15 +74,28 @@ WindowParams show_params(WindowMode mode = WindowMode::windowed, PictureShape sh
 }
 
 // The offscreen driver, asked for by name, runs the window without a screen:
-// its surface is our own scale of each frame, read back here corner by corner.
-TEST(SdlWindow, OffscreenWhenAskedForShowsEachFrameInItsSurface) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("TAVIR_PRESENT", "surface", 1);
+// its surface is our own scale of each frame, read back here.
+class OffscreenSdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("TAVIR_PRESENT", "surface", 1);
+        window.open(show_params());
+        ASSERT_NE(shown.window, nullptr);
+        ASSERT_EQ(window.presentation(), Presentation::window_surface);
+    }
+    void TearDown() override {
+        window.close();
+        unsetenv("TAVIR_PRESENT");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
     ShowWindow shown;
-    SdlWindow window(&shown);
-    window.open(show_params());
-    ASSERT_NE(shown.window, nullptr);
-    ASSERT_EQ(window.presentation(), Presentation::window_surface);
+    SdlWindow window{&shown};
+};
+
+// Each frame's corners and middle land at the placement's corners and middle.
+TEST_F(OffscreenSdlWindow, ShowsEachFrameInItsSurfaceWhenAskedFor) {
     std::vector<uint32_t> frame(64000, 0x00102030u);
     for (uint32_t pass = 0; pass < 3; ++pass) {
         // Rows 1280 bytes apart, no gap: the last pixel is word 63999.
@@ -103,8 +116,32 @@ TEST(SdlWindow, OffscreenWhenAskedForShowsEachFrameInItsSurface) {
     }
     window.close();
     EXPECT_EQ(shown.window, nullptr);
-    unsetenv("TAVIR_PRESENT");
-    unsetenv("SDL_VIDEODRIVER");
+}
+
+// A picture the window already shows is not scaled again: a mark put into
+// the surface behind the window's back stays through an unchanged frame, and
+// goes with the first frame that differs, even in its last pixel alone.
+TEST_F(OffscreenSdlWindow, LeavesAnUnchangedPictureAloneAndRedrawsTheFirstThatDiffers) {
+    std::vector<uint32_t> frame(64000, 0x00102030u);
+    window.present(frame.data());
+    SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
+    ASSERT_NE(surface, nullptr);
+    const Placement p = place_picture(320, 200, surface->w, surface->h, PictureShape::square);
+    uint32_t& middle = static_cast<uint32_t*>(surface->pixels)[(p.y + p.h / 2) * (surface->pitch / 4) + p.x + p.w / 2];
+    constexpr uint32_t mark = 0x00ABCDEFu;
+
+    middle = mark;
+    window.present(frame.data());
+    EXPECT_EQ(middle & 0xFFFFFFu, mark) << "an unchanged picture was drawn again";
+
+    frame[63999] = 0x000000FFu;
+    window.present(frame.data());
+    EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a picture changed in its last pixel was left alone";
+
+    middle = mark;
+    frame[0] = 0x00FF0000u;
+    window.present(frame.data());
+    EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a picture changed in its first pixel was left alone";
 }
 
 TEST(SdlWindow, FailuresAreWindowErrors) {

@@ -56,6 +56,30 @@ uint32_t reference_pixel(const std::vector<uint32_t>& picture, int width, int he
     return out;
 }
 
+// The separable filter in plain integers, as the scaler must give it bit for
+// bit: each source row blended across by the column taps, then two of those
+// rows blended by the row tap; a tap without weight copies.
+uint32_t blend_channels(uint32_t a, uint32_t b, uint32_t weight) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const uint32_t ca = a >> shift & 0xFF;
+        const uint32_t cb = b >> shift & 0xFF;
+        out |= ((ca * (256 - weight) + cb * weight + 128) >> 8) << shift;
+    }
+    return out;
+}
+
+uint32_t exact_pixel(const std::vector<uint32_t>& picture, int width, const std::vector<LinearTap>& columns,
+                     const std::vector<LinearTap>& rows, int ox, int oy) {
+    const auto across = [&](int row) {
+        const LinearTap& c = columns[static_cast<size_t>(ox)];
+        const uint32_t a = picture[static_cast<size_t>(row * width + c.first)];
+        return c.weight == 0 ? a : blend_channels(a, picture[static_cast<size_t>(row * width + c.second)], c.weight);
+    };
+    const LinearTap& r = rows[static_cast<size_t>(oy)];
+    return r.weight == 0 ? across(r.first) : blend_channels(across(r.first), across(r.second), r.weight);
+}
+
 struct ScaleCase {
     const char* name;
     int width, height;
@@ -96,6 +120,21 @@ TEST_P(PictureScalerDraws, ThePrescaleThenTheLinearFilterInsideTheRectangleOnly)
     if (c.tolerance == 0) {
         EXPECT_EQ(worst, 0);
     }
+
+    // And to the bit: the wide runs, their tails and the copied rows give
+    // exactly what the taps say.
+    const std::vector<LinearTap> columns = linear_taps(c.width, p.prescale_x, p.w);
+    const std::vector<LinearTap> taps_down = linear_taps(c.height, p.prescale_y, p.h);
+    const bool filtered = needs_filter(p, c.width, c.height);
+    for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            const uint32_t got = target[static_cast<size_t>((y + p.y) * pitch + x + p.x)];
+            const uint32_t want =
+                filtered ? exact_pixel(picture, c.width, columns, taps_down, x, y)
+                         : picture[static_cast<size_t>(y / p.prescale_y * c.width + x / p.prescale_x)];
+            ASSERT_EQ(got, want) << "at " << x << "," << y;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,6 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Whole multiples: a plain nearest copy, exact.
         ScaleCase{"nearest_3x", 320, 200, {20, 7, 960, 600, 3, 3}, 0},
         ScaleCase{"nearest_1x", 9, 4, {0, 0, 9, 4, 1, 1}, 0},
+        // Square full screen at 1080p, and small odd widths at each run length
+        // of the widening, so a run past a row's end shows.
+        ScaleCase{"nearest_5x", 320, 200, {160, 40, 1600, 1000, 5, 5}, 0},
+        ScaleCase{"nearest_2x_odd", 7, 3, {1, 1, 14, 6, 2, 2}, 0},
+        ScaleCase{"nearest_4x", 5, 2, {3, 0, 20, 8, 4, 4}, 0},
+        ScaleCase{"nearest_7x_by_2", 3, 2, {0, 2, 21, 4, 7, 2}, 0},
         // 4:3 at 1080p: 320x200 prescaled 5x6 to 1600x1200, filtered to 1440x1080.
         ScaleCase{"four_by_three_1080p", 320, 200, {240, 0, 1440, 1080, 5, 6}, 1},
         // Small and uneven each way, so edge clamping and both buffers' reuse are exercised.
