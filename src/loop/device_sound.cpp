@@ -56,6 +56,22 @@ public:
         volume_ = clamp_master_volume(volume);
     }
 
+    // To the frame at the rate the device plays.
+    void set_position(double seconds) override {
+        std::lock_guard<std::mutex> hold(playback_->lock);
+        module_->seek(seconds, playback_->rate);
+    }
+
+    // The device pauses, so nothing is pulled; a song that is not the one
+    // playing leaves it alone.
+    void set_paused(bool paused) override {
+        {
+            std::lock_guard<std::mutex> hold(playback_->lock);
+            if (playback_->playing != this) return;
+        }
+        device_.set_paused(paused);
+    }
+
     // Called from the device's pull, under the lock: silence once the module has ended.
     void render(float* stereo, size_t frames, int rate) {
         const size_t done = module_->render(stereo, frames, rate);

@@ -1,45 +1,13 @@
-// What a key does, in the show and in player mode. Platforms report a key by
-// its identity (the keys below; letters by their unshifted character); the
-// meaning is decided here, once, from one table.
+// What a key does, in the show and in player mode, on the desktop and on the
+// page: decided here, once, from one table, for every platform's window.
 #pragma once
 
+#include <optional>
+
+#include "show/timing.hpp"
+#include "window.hpp"
+
 namespace tavir {
-
-enum class Key {
-    other,
-    enter,
-    tab,
-    escape,
-    space,
-    left,
-    right,
-    page_up,
-    page_down,
-    home,
-    f11,
-    comma,
-    period,
-    f,
-    j,
-    k,
-    l,
-    p,
-    q,
-    // The modifiers, pressed alone.
-    shift,
-    ctrl,
-    alt,
-    alt_gr,
-    super,
-    caps_lock,
-    num_lock,
-};
-
-struct KeyPress {
-    Key key = Key::other;
-    // Alt (either side) held with it.
-    bool alt = false;
-};
 
 enum class KeyAction {
     none,
@@ -56,9 +24,20 @@ enum class KeyAction {
 
 enum class KeyMode { show, player };
 
-// In the show every key ends it but the full-screen toggles, the modifiers
-// alone, and Alt+Tab, which leaves the window. In player mode the keys are
-// controls; Escape and Q end the show and the rest do nothing.
-KeyAction key_action(KeyPress press, KeyMode mode);
+// On the page F11 is the browser's own, so F switches full screen in the show
+// too.
+enum class KeyPlace { desktop, page };
+
+// In the show every key ends it but Alt+Enter and F11 (and on the page F),
+// the modifiers alone, and Alt+Tab, which leaves the window. In player mode
+// the keys are controls; Escape and Q end the show and the rest do nothing.
+KeyAction key_action(Key key, uint32_t modifiers, bool modifier_only, KeyMode mode, KeyPlace place);
+
+// A control from the window: a key's action, or the page's timeline moved
+// to a tick.
+struct Control {
+    KeyAction action = KeyAction::none;
+    std::optional<Ticks> seek_to;
+};
 
 }  // namespace tavir

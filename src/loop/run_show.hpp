@@ -8,6 +8,7 @@
 #include "message_box.hpp"
 #include "sound.hpp"
 #include "setup_dialog.hpp"
+#include "show/timing.hpp"
 
 namespace tavir {
 
@@ -23,6 +24,10 @@ struct Platform {
     SetupDialog& dialog;
     // Where the module is; a failure to load it is reported under its usual name.
     std::string module_path = default_module_path;
+    // Player mode: the display's controls pause and move the show.
+    bool player = false;
+    // The tick the picture and the music start at.
+    Ticks start_tick = 0;
 };
 
 constexpr const char* window_title = "TAVIR - a quorlen and friends presentation";

@@ -41,7 +41,9 @@ running() { kill -0 "$pid" 2>/dev/null || fail "the show ended $1"; }
 geometry() { xwininfo "$@" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
 # Waits for the show's window (the last mapped one, as SDL may replace its
-# first), gives it the focus and sets window.
+# first), gives it the focus and sets window. The show must see the focus
+# arrive before a key does: the keys down when it arrives count as held from
+# before, so a key pressed at that very moment is not a fresh one.
 wait_window() {
   window=
   for _ in $(seq 600); do
@@ -49,9 +51,9 @@ wait_window() {
       window=$candidate
     done
     if [ -n "$window" ]; then
-      sleep 0.5
       if xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; then
         xdotool windowfocus --sync "$window" 2>/dev/null
+        sleep 0.3
         return 0
       fi
       window=
@@ -159,9 +161,9 @@ start_without_player)
 pause_and_seek)
   start --player --start 40
   wait_window
-  resize_to_960x600
-  sleep 0.5
+  # Paused at once, so that the paused tick lies within 1 s of the start.
   key space
+  resize_to_960x600
   key p
   paused=$(moment_tick)
   # Within 1 s of 40 s: the start, plus what played before the pause.
