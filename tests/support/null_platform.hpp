@@ -36,8 +36,6 @@ public:
     int presents = 0;
     std::vector<uint32_t> presented;  // the last frame shown
     std::vector<std::optional<TimelineView>> timelines;  // given with each present
-    // Run after each present, e.g. to give the next events or move the clock.
-    std::function<void()> on_present;
     WindowMode mode = WindowMode::full_screen;
 
     void open(const WindowParams& params) override {
