@@ -1,6 +1,5 @@
 #include "run_show.hpp"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -109,7 +108,7 @@ int run_show(Platform& platform) {
         if (start != 0) clock->move_to(start);
         std::optional<PlayerSession> player;
         if (platform.player) {
-            player.emplace(*clock, *song, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+            player.emplace(*clock, *song, platform.print_line);
         }
 
         // Every picture is a function of its tick: a pass within the tick

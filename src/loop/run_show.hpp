@@ -1,6 +1,8 @@
 // The show from the setup dialog to the end of the music fade, over the platform layers.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "counter.hpp"
@@ -28,6 +30,10 @@ struct Platform {
     bool player = false;
     // The tick the picture and the music start at.
     Ticks start_tick = 0;
+    // Where player mode's P writes its "--start TIME" line.
+    std::function<void(const std::string&)> print_line = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
 };
 
 constexpr const char* window_title = "TAVIR - a quorlen and friends presentation";

@@ -127,9 +127,9 @@ TEST(PlayerShow, ASeekPastTheEndShowsTheLastPassAndFadesTheWholeWay) {
 TEST(PlayerShow, PPrintsTheStartOptionOfTheMomentShown) {
     PlayerRig rig(true, 5826);
     rig.events_after = {{0, {key_event(Key::space)}}, {1, {key_event(letter_key('p'))}}, {2, {key_event(Key::escape)}}};
-    ::testing::internal::CaptureStderr();
+    std::string printed;
+    rig.platform.print_line = [&printed](const std::string& line) { printed += line + "\n"; };
     rig.run();
-    const std::string printed = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(printed.starts_with("--start ")) << printed;
     ASSERT_TRUE(printed.ends_with("\n")) << printed;
     EXPECT_EQ(parse_moment(printed.substr(8, printed.size() - 9)).tick, Ticks{5827}) << printed;
