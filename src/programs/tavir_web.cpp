@@ -46,11 +46,12 @@ EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const char* fragmen
     tavir::EchoedMessageBox message_box(page_box);
     tavir::CommandLine line =
         tavir::parse_command_line(lines_of(options_text), [](const char*) -> const char* { return nullptr; });
-    // The address's #t=TIME is the moment to start at.
+    // The address's #t=TIME is the moment to start at. A link that names none is no misuse of
+    // the options, so its one line comes without the usage.
     const tavir::Moment moment = tavir::parse_fragment_moment(fragment != nullptr ? fragment : "");
     if (line.action == tavir::CommandLine::Action::show && !moment.error.empty()) {
-        line.action = tavir::CommandLine::Action::bad;
-        line.complaint = "tavir: #t: " + moment.error;
+        message_box.show("tavir: #t: " + moment.error, "TAVIR", 0x40);
+        return 2;
     }
     if (moment.tick) line.options.start = *moment.tick;
     switch (line.action) {
