@@ -46,7 +46,7 @@ void WindowDisplay::open(std::string_view title, int width, int height) {
                           shape_};
     through_window([&] { window_.open(params); });
     open_ = true;
-    window_mode_ = spec.mode;
+    window_mode_ = params.mode;
     controls_.clear();
     pointer_moved_ = false;
     width_ = width;
