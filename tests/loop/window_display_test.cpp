@@ -328,11 +328,14 @@ const Control pause{KeyAction::pause_or_resume, std::nullopt};
 INSTANTIATE_TEST_SUITE_P(
     Events, WindowDisplayModes,
     ::testing::Values(
-        ModeCase{"alt_enter_switches_and_ends_nothing", {key_with(Key::enter, modifier_alt)}, false, false, {}, windowed, windowed},
-        ModeCase{"twice_is_back", {key_with(Key::enter, modifier_alt), key_event(Key::f11)}, false, false, {}, full, full},
+        ModeCase{"alt_enter_switches_and_ends_nothing", {key_with(Key::enter, modifier_alt)}, false, false, {}, windowed,
+                 windowed},
+        ModeCase{"twice_is_back", {key_with(Key::enter, modifier_alt), key_event(Key::f11)}, false, false, {}, full,
+                 full},
         ModeCase{"shift_alone", {key_with(Key::shift, modifier_shift, true)}, false, false, {}, full, full},
         ModeCase{"a_lock_alone", {key_with(Key::unknown, 0, true)}, false, false, {}, full, full},
-        ModeCase{"alt_tab", {key_with(Key::alt, modifier_alt, true), key_with(Key::tab, modifier_alt)}, false, false, {}, full, full},
+        ModeCase{"alt_tab", {key_with(Key::alt, modifier_alt, true), key_with(Key::tab, modifier_alt)}, false, false, {},
+                 full, full},
         ModeCase{"space", {key_event(Key::space)}, true, false, {pause}, full, full},
         ModeCase{"a_repeat_is_nothing", {key_event(Key::space, true)}, false, false, {}, full, full},
         ModeCase{"controls_in_order",

@@ -249,14 +249,17 @@ TEST(CanvasWindow, KeysByTheirNameClicksDoubleClicksMovesAndTheTimelinesSeeks) {
         bool repeat;
         Ticks tick;
     } cases[] = {
-        {R"({"kind":1,"key":"F","modifiers":1})", WindowEvent::Kind::key, letter_key('f'), modifier_shift, false, false, 0},
-        {R"({"kind":1,"key":"Enter","modifiers":4})", WindowEvent::Kind::key, Key::enter, modifier_alt, false, false, 0},
+        {R"({"kind":1,"key":"F","modifiers":1})", WindowEvent::Kind::key, letter_key('f'), modifier_shift, false, false,
+         0},
+        {R"({"kind":1,"key":"Enter","modifiers":4})", WindowEvent::Kind::key, Key::enter, modifier_alt, false, false,
+         0},
         {R"({"kind":1,"key":" ","repeat":true})", WindowEvent::Kind::key, Key::space, 0, false, true, 0},
         {R"({"kind":1,"key":"ArrowRight"})", WindowEvent::Kind::key, Key::right, 0, false, false, 0},
-        {R"({"kind":1,"key":"AltGraph","modifiers":6})", WindowEvent::Kind::key, Key::unknown, modifier_control | modifier_alt,
-         true, false, 0},
+        {R"({"kind":1,"key":"AltGraph","modifiers":6})", WindowEvent::Kind::key, Key::unknown,
+         modifier_control | modifier_alt, true, false, 0},
         {R"({"kind":1,"key":"CapsLock"})", WindowEvent::Kind::key, Key::unknown, 0, true, false, 0},
-        {R"({"kind":1,"key":"Shift","modifiers":1})", WindowEvent::Kind::key, Key::shift, modifier_shift, true, false, 0},
+        {R"({"kind":1,"key":"Shift","modifiers":1})", WindowEvent::Kind::key, Key::shift, modifier_shift, true, false,
+         0},
         {R"({"kind":1,"key":"é"})", WindowEvent::Kind::key, Key::unknown, 0, false, false, 0},
         {R"({"kind":3})", WindowEvent::Kind::pointer_press, Key::unknown, 0, false, false, 0},
         {R"({"kind":4})", WindowEvent::Kind::pointer_double, Key::unknown, 0, false, false, 0},
