@@ -79,10 +79,14 @@ var tavirPage = (function () {
   const pictureContext = picture.getContext('2d', { alpha: false });
   const pictureImage = pictureContext.createImageData(pictureWidth, pictureHeight);
   let showOpen = false;
-  // What the user did to the picture, oldest first: a key (kind 1, with the key as the
-  // browser names it, e.key), a click or a tap (kind 1 without a key), leaving full screen (kind 2).
+  // What the user did to the picture, oldest first, as the canvas window reads them:
+  // { kind, key, modifiers, repeat, tick }.
+  const eventKind = { key: 1, leftFullScreen: 2, press: 3, double: 4, move: 5, seek: 6 };
   const displayEvents = [];
   let wentFullScreen = false;
+  // The keys the show takes for itself while it runs, so the browser does not also act on them.
+  const showKeys = [' ', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Enter', 'f', 'F', 'k', 'K',
+    'j', 'J', 'l', 'L', 'p', 'P', 'q', 'Q', ',', '.'];
 
   function drawScreen() {
     screenContext.imageSmoothingEnabled = false;
@@ -91,17 +95,28 @@ var tavirPage = (function () {
 
   function onKey(e) {
     if (!showOpen) return;
+    if (showKeys.includes(e.key) && !e.ctrlKey && !e.metaKey) e.preventDefault();
     const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-    displayEvents.push({ kind: 1, key: e.key, modifiers, repeat: e.repeat });
+    displayEvents.push({ kind: eventKind.key, key: e.key, modifiers, repeat: e.repeat });
   }
   function onPointer(e) {
     if (!showOpen) return;
     e.preventDefault();
-    displayEvents.push({ kind: 1, key: '', modifiers: 0, repeat: false });
+    displayEvents.push({ kind: eventKind.press });
+  }
+  function onDoubleClick(e) {
+    if (!showOpen) return;
+    e.preventDefault();
+    displayEvents.push({ kind: eventKind.double });
+  }
+  function onPointerMove() {
+    if (!showOpen) return;
+    const last = displayEvents[displayEvents.length - 1];
+    if (!last || last.kind !== eventKind.move) displayEvents.push({ kind: eventKind.move });
   }
   function onFullScreenChange() {
     // Leaving full screen (Escape, or the browser's own control) is like closing the window.
-    if (showOpen && wentFullScreen && !fullScreenElement()) displayEvents.push({ kind: 2, key: '', modifiers: 0, repeat: false });
+    if (showOpen && wentFullScreen && !fullScreenElement()) displayEvents.push({ kind: eventKind.leftFullScreen });
   }
   function requestFullScreen() {
     const root = document.documentElement;
@@ -117,6 +132,48 @@ var tavirPage = (function () {
 
   window.addEventListener('keydown', onKey, true);
   stage.addEventListener('pointerdown', onPointer);
+  stage.addEventListener('dblclick', onDoubleClick);
+  stage.addEventListener('pointermove', onPointerMove);
+
+  // Player mode's timeline: it follows the show, and a mouse or a finger on it moves the show.
+  const bar = $('player-bar');
+  const timeline = $('player-timeline');
+  const player = { endTick: 0, secondsPerTick: 0, scenes: [], moment: '0', dragging: false };
+
+  function clockText(tick) {
+    const seconds = Math.floor(tick * player.secondsPerTick);
+    return Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0');
+  }
+  // The page's own address with ?player, starting at this moment.
+  function momentLink() {
+    const url = new URL(location.href);
+    url.searchParams.set('player', '');
+    url.hash = 't=' + player.moment;
+    return url.href.replace('player=&', 'player&').replace(/player=(#|$)/, 'player$1');
+  }
+  function seekTo(tick) { displayEvents.push({ kind: eventKind.seek, tick }); }
+
+  // The bar is no part of the picture: a click on it neither pauses nor ends the show.
+  bar.addEventListener('pointerdown', (e) => e.stopPropagation());
+  bar.addEventListener('dblclick', (e) => e.stopPropagation());
+  timeline.addEventListener('input', () => { player.dragging = true; seekTo(Number(timeline.value)); });
+  timeline.addEventListener('change', () => { player.dragging = false; seekTo(Number(timeline.value)); });
+  $('player-pause').addEventListener('click', () => displayEvents.push({ kind: eventKind.press }));
+  $('player-copy').addEventListener('click', () => {
+    const link = momentLink();
+    $('player-copy').dataset.link = link;
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(link).catch(() => {});
+  });
+
+  // "Watch with controls": this address with ?player, keeping its other parameters and moment.
+  if (query.has('player')) {
+    $('player-link').hidden = true;
+  } else {
+    const url = new URL(location.href);
+    url.searchParams.set('player', '');
+    $('player-href').href = url.href.replace('player=&', 'player&').replace(/player=(#|$)/, 'player$1');
+    $('player-link').hidden = false;
+  }
   document.addEventListener('fullscreenchange', onFullScreenChange);
   document.addEventListener('webkitfullscreenchange', onFullScreenChange);
 
@@ -201,7 +258,8 @@ var tavirPage = (function () {
   async function run() {
     $('outcome').hidden = true;
     lastMessage = null;
-    const code = await tavir.ccall('tavir_run', 'number', ['string'], [showOptions()], { async: true });
+    const code = await tavir.ccall('tavir_run', 'number', ['string', 'string'], [showOptions(), location.hash],
+      { async: true });
     const byKey = tavir._tavir_ended_by_key() !== 0;
     $('outcome-line').textContent = outcomeLine(code, byKey, lastMessage);
     $('outcome').hidden = false;
@@ -270,8 +328,53 @@ var tavirPage = (function () {
       showOpen = true;
       wentFullScreen = false;
       stage.hidden = false;
+      bar.hidden = true;
+      player.scenes = [];
+      $('player-scenes').textContent = '';
+      $('player-marks').textContent = '';
       pictureContext.fillRect(0, 0, pictureWidth, pictureHeight);
       if (!windowed) requestFullScreen();
+    },
+    playerOpen(endTick, secondsPerTick) {
+      player.endTick = endTick;
+      player.secondsPerTick = secondsPerTick;
+      timeline.max = String(endTick - 1);
+      $('player-length').textContent = clockText(endTick);
+      bar.hidden = false;
+    },
+    playerScene(name, firstTick) {
+      player.scenes.push({ name, firstTick });
+      const mark = document.createElement('option');
+      mark.value = String(firstTick);
+      $('player-marks').appendChild(mark);
+      const label = document.createElement('span');
+      label.textContent = name;
+      label.title = name + ' (' + clockText(firstTick) + ')';
+      label.style.left = (100 * firstTick / player.endTick) + '%';
+      label.dataset.first = String(firstTick);
+      label.addEventListener('click', () => seekTo(firstTick));
+      $('player-scenes').appendChild(label);
+      // Each name takes the room up to the next scene's mark.
+      const labels = $('player-scenes').children;
+      if (labels.length > 1) {
+        const previous = labels[labels.length - 2];
+        previous.style.width = 'calc(' + (100 * (firstTick - Number(previous.dataset.first)) / player.endTick) + '% - 0.3em)';
+      }
+      label.style.width = 'calc(' + (100 * (player.endTick - firstTick) / player.endTick) + '% - 0.3em)';
+    },
+    playerView(tick, paused, moment) {
+      player.moment = moment;
+      if (!player.dragging) timeline.value = String(tick);
+      $('player-time').textContent = clockText(tick);
+      $('player-pause').innerHTML = paused ? '&#9654;' : '&#10074;&#10074;';
+      $('player-pause').setAttribute('aria-label', paused ? 'Play' : 'Pause');
+      bar.dataset.tick = String(tick);
+      bar.dataset.paused = paused ? '1' : '0';
+      for (const label of $('player-scenes').children) {
+        const first = Number(label.dataset.first);
+        const next = label.nextElementSibling ? Number(label.nextElementSibling.dataset.first) : player.endTick;
+        label.classList.toggle('current', first <= tick && tick < next);
+      }
     },
     displayMode(windowed) {
       wentFullScreen = false;
@@ -279,7 +382,8 @@ var tavirPage = (function () {
     },
     displayRoom() {
       const ratio = window.devicePixelRatio || 1;
-      return [Math.floor(stage.clientWidth * ratio), Math.floor(stage.clientHeight * ratio)];
+      const below = bar.hidden ? 0 : bar.offsetHeight;
+      return [Math.floor(stage.clientWidth * ratio), Math.floor(Math.max(0, stage.clientHeight - below) * ratio)];
     },
     // rgba: the picture's bytes, rows top down. It is drawn nearest-neighbour at prescaleX by
     // prescaleY whole pixels and shown at w x h device pixels, filtered there when asked.
@@ -297,7 +401,7 @@ var tavirPage = (function () {
       drawScreen();
     },
     nextFrame() { return new Promise((wake) => requestAnimationFrame(() => wake())); },
-    displayEvent() { return displayEvents.shift() || null; },
+    displayEvent() { return displayEvents.length ? displayEvents.shift() : null; },
     displayClose() {
       showOpen = false;
       stage.hidden = true;

@@ -1,6 +1,8 @@
 #include "device_sound.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <cstring>
 #include <mutex>
 
@@ -56,15 +58,44 @@ public:
         volume_ = clamp_master_volume(volume);
     }
 
+    // The move is made at the next pull, to where the music has got to by
+    // then: moved at once, it would wait for that pull (up to a period, 46 ms
+    // at 44100 Hz), and play that much behind the picture from there on.
+    void set_position(double seconds) override {
+        std::lock_guard<std::mutex> hold(playback_->lock);
+        move_ = Move{seconds, std::chrono::steady_clock::now()};
+    }
+
+    // The device pauses, so nothing is pulled; a song that is not the one
+    // playing leaves it alone.
+    void set_paused(bool paused) override {
+        {
+            std::lock_guard<std::mutex> hold(playback_->lock);
+            if (playback_->playing != this) return;
+        }
+        device_.set_paused(paused);
+    }
+
     // Called from the device's pull, under the lock: silence once the module has ended.
     void render(float* stereo, size_t frames, int rate) {
+        if (move_) {
+            const std::chrono::duration<double> since = std::chrono::steady_clock::now() - move_->asked;
+            module_->seek(move_->seconds + since.count(), rate);
+            move_.reset();
+        }
         const size_t done = module_->render(stereo, frames, rate);
         std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
         finish_mix(stereo, frames * 2, volume_, mulaw_);
     }
 
 private:
+    struct Move {
+        double seconds;
+        std::chrono::steady_clock::time_point asked;
+    };
+
     std::unique_ptr<DecodedModule> module_;
+    std::optional<Move> move_;
     bool mulaw_;
     int volume_ = master_volume_max;
     AudioDevice& device_;

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "key_map.hpp"
+#include "window.hpp"
+
 namespace tavir {
 
 // Every failure of the display layer is thrown as this.
@@ -42,6 +45,17 @@ public:
     virtual void destroy_console() = 0;
     // Shows the error to the user; returns when they have seen it.
     virtual void report(const DisplayError& error) = 0;
+
+    // Player mode, asked for before the console is created: the keys become
+    // controls (key_map.hpp) instead of the key, and update shows the
+    // timeline. A console without it keeps the show's keys.
+    virtual void use_player_mode() {}
+    // The next control given since the last call, if any; key() collects them.
+    virtual bool next_control(Control&) { return false; }
+    // Whether the pointer moved over the display since the last call.
+    virtual bool pointer_moved() { return false; }
+    // What the next update shows of the timeline.
+    virtual void show_timeline(const TimelineView&) {}
 };
 
 }  // namespace tavir

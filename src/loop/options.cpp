@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "moment.hpp"
+
 namespace tavir {
 namespace {
 
@@ -26,7 +28,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             value = name.substr(equals + 1);
             name.resize(equals);
         }
-        const bool takes_value = name == "--aspect" || name == "--module";
+        const bool takes_value = name == "--aspect" || name == "--module" || name == "--start";
         if (value && !takes_value) return bad("tavir: " + name + " takes no value");
         if (takes_value && !value) {
             if (i + 1 >= arguments.size()) return bad("tavir: " + name + " needs a value");
@@ -57,6 +59,12 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             } else {
                 return bad("tavir: --aspect takes square or 4:3, not \"" + *value + "\"");
             }
+        } else if (name == "--player") {
+            options.player = true;
+        } else if (name == "--start") {
+            const Moment moment = parse_moment(*value);
+            if (!moment.tick) return bad("tavir: --start: " + moment.error);
+            options.start = *moment.tick;
         } else if (name == "--module") {
             if (value->empty()) return bad("tavir: --module needs a file name");
             options.module = *value;
@@ -67,6 +75,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
         }
     }
     if (says_yes(environment("TAVIR_SKIP_SETUP"))) options.skip_setup = true;
+    if (says_yes(environment("TAVIR_PLAYER"))) options.player = true;
     if (!options.windowed && says_yes(environment("TAVIR_WINDOWED"))) options.windowed = true;
     const char* aspect = environment("TAVIR_ASPECT");
     if (!aspect_given && aspect != nullptr && std::strcmp(aspect, "4:3") == 0) options.shape = PictureShape::four_by_three;
@@ -85,15 +94,20 @@ std::string usage_text(const std::string& module_places) {
                "  --aspect SHAPE   square (the default: pixels as the art was drawn)\n"
                "                   or 4:3 (the shape on a 4:3 monitor)\n"
                "  --module PATH    play this module instead of ibo.mod\n"
+               "  --player         keys pause and seek instead of ending the show: Space\n"
+               "                   pause, Left/Right 5 s, Page Up/Down scenes, Home the\n"
+               "                   beginning, F full screen, P print --start, Escape or Q end\n"
+               "  --start TIME     start at seconds (40, 12.5) or minutes and seconds (2:05)\n"
                "  --help           print this and exit\n"
                "  --version        print the version and exit\n"
                "\n"
-               "A key, or closing the window, ends the show. Without --module, ibo.mod is\n"
+               "A key, or closing the window, ends the show; Alt+Enter and F11 switch full\n"
+               "screen, and modifier keys alone do nothing. Without --module, ibo.mod is\n"
                "looked for ") +
            module_places +
            ".\n"
            "TAVIR_SKIP_SETUP=1 in the environment is --no-setup, TAVIR_WINDOWED=1 is --window,\n"
-           "TAVIR_ASPECT=4:3 is --aspect 4:3.\n";
+           "TAVIR_ASPECT=4:3 is --aspect 4:3, TAVIR_PLAYER=1 is --player.\n";
 }
 
 std::string version_text() { return std::string("tavir ") + TAVIR_VERSION + "\n"; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "show/timing.hpp"
 #include "window.hpp"
 
 namespace tavir {
@@ -23,6 +24,10 @@ struct ShowOptions {
     PictureShape shape = PictureShape::square;
     // --module PATH: this file and no search.
     std::optional<std::string> module;
+    // --player, or TAVIR_PLAYER=1: the keys are player controls.
+    bool player = false;
+    // --start TIME: the tick the picture and the music start at.
+    Ticks start = 0;
 };
 
 struct CommandLine {

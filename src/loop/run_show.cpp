@@ -8,6 +8,7 @@
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
 #include "show/timing.hpp"
+#include "player_session.hpp"
 #include "tick_clock.hpp"
 
 namespace tavir {
@@ -65,6 +66,7 @@ int run_show(Platform& platform) {
     std::unique_ptr<Song> song;
     std::optional<TickClock> clock;
     try {
+        if (platform.player) display.use_player_mode();
         display.create_console();
         objects.console = true;
         display.create_format();
@@ -99,15 +101,32 @@ int run_show(Platform& platform) {
         }
 
         auto state = std::make_unique<ShowState>();
+        const Ticks start = platform.start_tick;
+        if (start != 0) song->set_position(seconds_at_tick(start));
         song->play();
         clock.emplace(platform.counter);
+        if (start != 0) clock->move_to(start);
+        std::optional<PlayerSession> player;
+        if (platform.player) {
+            player.emplace(*clock, *song, platform.print_line);
+        }
 
         // Every picture is a function of its tick: a pass within the tick
         // already shown would draw it again, so the loop waits for the next.
+        // In player mode a new view of the timeline is worth a pass too.
         std::optional<Ticks> shown;
+        std::optional<TimelineView> shown_view;
         for (;;) {
             if (display.key()) break;
-            if (shown && clock->now() == *shown) {
+            std::optional<TimelineView> view;
+            if (player) {
+                const uint64_t count = platform.counter.read();
+                Control control;
+                while (display.next_control(control)) player->take(control, count);
+                if (display.pointer_moved()) player->pointer_moved(count);
+                view = player->view(count);
+            }
+            if (shown && clock->now() == *shown && view == shown_view) {
                 platform.counter.wait(clock->counts_to_next_tick());
                 continue;
             }
@@ -117,8 +136,13 @@ int run_show(Platform& platform) {
             std::memcpy(surface, state->output_frame.pixels.data(), sizeof state->output_frame.pixels);
             display.unlock();
             display.copy_to_console();
+            if (view) {
+                view->tick = t;
+                display.show_timeline(*view);
+            }
             display.update();
             shown = t;
+            shown_view = view;
             if (t >= static_cast<Ticks>(show_end_tick)) break;
         }
         objects.destroy();

@@ -1,6 +1,8 @@
 // The show from the setup dialog to the end of the music fade, over the platform layers.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "counter.hpp"
@@ -8,6 +10,7 @@
 #include "message_box.hpp"
 #include "sound.hpp"
 #include "setup_dialog.hpp"
+#include "show/timing.hpp"
 
 namespace tavir {
 
@@ -23,6 +26,14 @@ struct Platform {
     SetupDialog& dialog;
     // Where the module is; a failure to load it is reported under its usual name.
     std::string module_path = default_module_path;
+    // Player mode: the display's controls pause and move the show.
+    bool player = false;
+    // The tick the picture and the music start at.
+    Ticks start_tick = 0;
+    // Where player mode's P writes its "--start TIME" line.
+    std::function<void(const std::string&)> print_line = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
 };
 
 constexpr const char* window_title = "TAVIR - a quorlen and friends presentation";

@@ -21,6 +21,10 @@ public:
     virtual int master_volume() = 0;
     // Clamped to 0..256, applied as a gain.
     virtual void set_master_volume(int volume) = 0;
+    // Moves the music to seconds from its start, to the frame.
+    virtual void set_position(double seconds) = 0;
+    // Paused, the song is silent and stays where it is.
+    virtual void set_paused(bool paused) = 0;
 };
 
 class Sound {

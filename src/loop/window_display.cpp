@@ -19,8 +19,8 @@ auto through_window(Call call) {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay(Window& window, MessageBox& message_box, PictureShape shape)
-    : window_(window), message_box_(message_box), shape_(shape) {}
+WindowDisplay::WindowDisplay(Window& window, MessageBox& message_box, PictureShape shape, KeyPlace place)
+    : window_(window), message_box_(message_box), shape_(shape), place_(place) {}
 
 WindowDisplay::~WindowDisplay() { close_window(); }
 
@@ -46,6 +46,9 @@ void WindowDisplay::open(std::string_view title, int width, int height) {
                           shape_};
     through_window([&] { window_.open(params); });
     open_ = true;
+    window_mode_ = params.mode;
+    controls_.clear();
+    pointer_moved_ = false;
     width_ = width;
     height_ = height;
     console_pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -72,10 +75,54 @@ bool WindowDisplay::key() {
     if (!open_) fail("The display is not open");
     WindowEvent event;
     while (through_window([&] { return window_.poll(event); })) {
-        const bool fresh_key = event.kind == WindowEvent::Kind::key && !event.repeat;
-        if (fresh_key || event.kind == WindowEvent::Kind::close) key_seen_ = true;
+        switch (event.kind) {
+        case WindowEvent::Kind::key:
+            if (!event.repeat) take_action(key_action(event.key, event.modifiers, event.modifier_only, mode_, place_));
+            break;
+        case WindowEvent::Kind::close: key_seen_ = true; break;
+        case WindowEvent::Kind::pointer_move: pointer_moved_ = true; break;
+        case WindowEvent::Kind::pointer_press:
+            take_action(mode_ == KeyMode::player ? KeyAction::pause_or_resume : KeyAction::end_show);
+            break;
+        case WindowEvent::Kind::pointer_double:
+            if (mode_ == KeyMode::player) take_action(KeyAction::toggle_full_screen);
+            break;
+        case WindowEvent::Kind::seek:
+            if (mode_ == KeyMode::player) controls_.push_back({KeyAction::none, event.tick});
+            break;
+        case WindowEvent::Kind::resize:
+        case WindowEvent::Kind::focus: break;
+        }
     }
     return key_seen_;
+}
+
+void WindowDisplay::take_action(KeyAction action) {
+    switch (action) {
+    case KeyAction::none: return;
+    case KeyAction::end_show: key_seen_ = true; return;
+    case KeyAction::toggle_full_screen: {
+        const WindowMode next =
+            window_mode_ == WindowMode::windowed ? WindowMode::full_screen : WindowMode::windowed;
+        through_window([&] { window_.set_mode(next); });
+        window_mode_ = next;
+        return;
+    }
+    default: controls_.push_back({action, std::nullopt});
+    }
+}
+
+bool WindowDisplay::next_control(Control& control) {
+    if (controls_.empty()) return false;
+    control = controls_.front();
+    controls_.pop_front();
+    return true;
+}
+
+bool WindowDisplay::pointer_moved() {
+    const bool moved = pointer_moved_;
+    pointer_moved_ = false;
+    return moved;
 }
 
 uint32_t* WindowDisplay::lock() {
@@ -96,7 +143,8 @@ void WindowDisplay::copy_to_console() {
 
 void WindowDisplay::update() {
     if (!open_) fail("Cannot update the display: it is not open");
-    through_window([&] { window_.present(console_pixels_.data()); });
+    const TimelineView* timeline = mode_ == KeyMode::player && timeline_ ? &*timeline_ : nullptr;
+    through_window([&] { window_.present(console_pixels_.data(), timeline); });
 }
 
 void WindowDisplay::destroy_surface() {

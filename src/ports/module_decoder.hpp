@@ -16,6 +16,9 @@ public:
     // Up to frames of interleaved stereo at rate, -1..1; fewer once the
     // module has ended (it plays once, without repeating). Returns how many.
     virtual size_t render(float* stereo, size_t frames, int rate) = 0;
+    // Moves to seconds from the start (clamped at 0), so that the next render
+    // at rate begins there to within a frame.
+    virtual void seek(double seconds, int rate) = 0;
 };
 
 class ModuleDecoder {

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "show/timing.hpp"
+
 namespace tavir {
 
 // Every failure of a window, with its reason in the user's terms.
@@ -81,6 +83,10 @@ struct WindowEvent {
         close,  // the user asked the window to close (or, in a page, left the show)
         resize, // the window's inside is now width x height pixels
         focus,  // the window gained (focused) or lost the keyboard
+        pointer_move,    // the pointer moved over the window
+        pointer_press,   // a click or a tap on the picture
+        pointer_double,  // a double click on the picture
+        seek,            // the page's timeline was moved to tick
     };
     Kind kind = Kind::key;
     Key key = Key::unknown;
@@ -93,6 +99,18 @@ struct WindowEvent {
     int width = 0;
     int height = 0;
     bool focused = false;
+    Ticks tick = 0;
+};
+
+// Player mode's timeline as a window shows it: the desktop draws it over the
+// presented picture while shown is set (never into the frame it is given);
+// the page keeps its own control under the picture up to date.
+struct TimelineView {
+    Ticks tick = 0;
+    bool paused = false;
+    bool shown = false;
+
+    bool operator==(const TimelineView&) const = default;
 };
 
 // One window at a time. Every call but close may throw WindowError.
@@ -105,7 +123,8 @@ public:
     virtual void open(const WindowParams& params) = 0;
     // Shows a finished frame of the size params gave (0x00RRGGBB words, rows
     // without gaps), at most once a display refresh: it may wait for one.
-    virtual void present(const uint32_t* pixels) = 0;
+    // In player mode timeline is given; otherwise it is null.
+    virtual void present(const uint32_t* pixels, const TimelineView* timeline) = 0;
     // The next thing that happened to the window, if any; false when there is none.
     virtual bool poll(WindowEvent& event) = 0;
     // Between full screen and a window, keeping what is shown.

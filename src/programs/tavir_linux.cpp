@@ -69,6 +69,6 @@ int main(int argc, char** argv) {
     const std::string module =
         options.module ? *options.module
                        : tavir::find_module(tavir::default_module_path, tavir::program_directory(), tavir::readable_file);
-    tavir::Platform platform{display, sound, counter, message_box, *dialog, module};
+    tavir::Platform platform{display, sound, counter, message_box, *dialog, module, options.player, options.start};
     return tavir::run_show(platform);
 }

@@ -12,6 +12,7 @@
 #include "canvas_window.hpp"
 #include "form_setup_dialog.hpp"
 #include "openmpt_module.hpp"
+#include "moment.hpp"
 #include "options.hpp"
 #include "page_message_box.hpp"
 #include "performance_counter.hpp"
@@ -38,12 +39,21 @@ std::vector<std::string> lines_of(const char* text) {
 extern "C" {
 
 // The process's exit code for this showing. options holds the show's options, one a line, as
-// the page translated them from its address (?aspect=4:3 is --aspect=4:3).
-EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text) {
+// the page translated them from its address (?aspect=4:3 is --aspect=4:3); fragment is the
+// address's fragment, whose #t=TIME starts the show at that moment.
+EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const char* fragment) {
     tavir::PageMessageBox page_box;
     tavir::EchoedMessageBox message_box(page_box);
-    const tavir::CommandLine line =
+    tavir::CommandLine line =
         tavir::parse_command_line(lines_of(options_text), [](const char*) -> const char* { return nullptr; });
+    // The address's #t=TIME is the moment to start at. A link that names none is no misuse of
+    // the options, so its one line comes without the usage.
+    const tavir::Moment moment = tavir::parse_fragment_moment(fragment != nullptr ? fragment : "");
+    if (line.action == tavir::CommandLine::Action::show && !moment.error.empty()) {
+        message_box.show("tavir: #t: " + moment.error, "TAVIR", 0x40);
+        return 2;
+    }
+    if (moment.tick) line.options.start = *moment.tick;
     switch (line.action) {
     case tavir::CommandLine::Action::help:
     case tavir::CommandLine::Action::version:
@@ -63,15 +73,21 @@ EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text) {
     tavir::SilentAudioDevice silent_audio(web_audio);
     tavir::OpenmptDecoder decoder;
     tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : web_audio, decoder);
-    tavir::WindowDisplay display(tavir::page_canvas_window(), message_box, options.shape);
+    tavir::WindowDisplay display(tavir::page_canvas_window(), message_box, options.shape, tavir::KeyPlace::page);
     std::unique_ptr<tavir::SetupDialog> dialog;
     if (options.skip_setup) {
         dialog = std::make_unique<tavir::PresetSetupDialog>(options.windowed.value_or(false));
     } else {
         dialog = tavir::make_form_setup_dialog(sound, message_box);
     }
-    tavir::Platform platform{display, sound, tavir::page_counter(), message_box, *dialog,
-                             options.module.value_or(tavir::default_module_path)};
+    tavir::Platform platform{display,
+                             sound,
+                             tavir::page_counter(),
+                             message_box,
+                             *dialog,
+                             options.module.value_or(tavir::default_module_path),
+                             options.player,
+                             options.start};
     const int code = tavir::run_show(platform);
     last_run_ended_by_key = display.key_seen();
     return code;

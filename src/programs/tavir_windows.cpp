@@ -79,7 +79,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } else {
         dialog = std::make_unique<tavir::Win32SetupDialog>(sound);
     }
-    tavir::Platform platform{display, sound, counter, message_box, *dialog,
-                             options.module.value_or(tavir::default_module_path)};
+    tavir::Platform platform{display,
+                             sound,
+                             counter,
+                             message_box,
+                             *dialog,
+                             options.module.value_or(tavir::default_module_path),
+                             options.player,
+                             options.start};
     return tavir::run_show(platform);
 }

@@ -168,6 +168,40 @@ TEST(DeviceSound, RendersAtTheRateTheDeviceOpenedAtAndIsSilentOnceTheModuleEnds)
     EXPECT_EQ(level_of(std::vector<float>(block.begin() + 20, block.end())), 0.0f);
 }
 
+TEST(DeviceSound, AMoveIsMadeAtTheNextPullAtTheDevicesRateTheLastOneAskedWinning) {
+    Rig rig;
+    rig.device.opens_at_rate = 48000;
+    ASSERT_TRUE(rig.sound.init(44100));
+    auto song = rig.sound.load_song("ibo.mod");
+    song->play();
+    song->set_position(3.0);
+    song->set_position(12.5);
+    EXPECT_TRUE(rig.decoder.seeks.empty()) << "not before the device pulls";
+    rig.device.pull(16);
+    ASSERT_EQ(rig.decoder.seeks.size(), 1u);
+    // Where the music has got to by the pull: the moment asked and the little since.
+    EXPECT_GE(rig.decoder.seeks[0].first, 12.5);
+    EXPECT_LT(rig.decoder.seeks[0].first, 13.5);
+    EXPECT_EQ(rig.decoder.seeks[0].second, 48000);
+    rig.device.pull(16);
+    EXPECT_EQ(rig.decoder.seeks.size(), 1u) << "a move is made once";
+}
+
+TEST(DeviceSound, APausedSongIsNotPulledAndAPauseOfAnotherSongLeavesTheDevice) {
+    Rig rig;
+    ASSERT_TRUE(rig.sound.init(44100));
+    auto idle = rig.sound.load_song("other.mod");
+    auto song = rig.sound.load_song("ibo.mod");
+    song->play();
+    song->set_paused(true);
+    EXPECT_TRUE(rig.device.paused);
+    EXPECT_TRUE(rig.device.pull(16).empty());
+    idle->set_paused(false);
+    EXPECT_TRUE(rig.device.paused) << "only the playing song pauses and resumes the device";
+    song->set_paused(false);
+    EXPECT_EQ(level_of(rig.device.pull(16)), 0.5f);
+}
+
 // The module is loaded with the settings in force when asked, not at first.
 TEST(DeviceSound, SongsTakeTheMixerAndMuLawInForceWhenLoaded) {
     Rig rig;

@@ -97,9 +97,41 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"module_missing", {"--module"}, "tavir: --module needs a value"},
                       BadCase{"module_empty", {"--module="}, "tavir: --module needs a file name"},
                       BadCase{"value_on_a_switch", {"--window=yes"}, "tavir: --window takes no value"},
+                      BadCase{"player_value", {"--player=1"}, "tavir: --player takes no value"},
+                      BadCase{"start_missing", {"--start"}, "tavir: --start needs a value"},
+                      BadCase{"start_no_time", {"--start", "1:5"},
+                              "tavir: --start: \"1:5\" is not a time: give seconds (40, 12.5) or minutes and seconds "
+                              "(2:05)"},
+                      BadCase{"start_past_the_end", {"--start=3:00"},
+                              "tavir: --start: \"3:00\" is past the show's end at 172.329 s"},
                       BadCase{"a_file_name", {"ibo.mod"},
                               "tavir: unexpected argument \"ibo.mod\" (the show takes no file names; see --module)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, PlayerModeAndTheStartTime) {
+    struct PlayerCase {
+        std::vector<std::string> arguments;
+        Environment environment;
+        bool player;
+        Ticks start;
+    };
+    const PlayerCase cases[] = {
+        {{}, {}, false, 0},
+        {{"--player"}, {}, true, 0},
+        {{}, {{"TAVIR_PLAYER", "1"}}, true, 0},
+        {{}, {{"TAVIR_PLAYER", "yes"}}, false, 0},
+        // A start time implies nothing else.
+        {{"--start", "40"}, {}, false, 5826},
+        {{"--start=2:05", "--player"}, {}, true, 18206},
+        {{"--start", "0:40", "--start", "0"}, {}, false, 0},
+    };
+    for (const PlayerCase& c : cases) {
+        const CommandLine line = parse(c.arguments, c.environment);
+        ASSERT_EQ(line.action, CommandLine::Action::show) << line.complaint;
+        EXPECT_EQ(line.options.player, c.player) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(line.options.start, c.start) << ::testing::PrintToString(c.arguments);
+    }
+}
 
 TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
     EXPECT_EQ(parse({"--window", "--help"}).action, CommandLine::Action::help);
@@ -112,7 +144,8 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
 TEST(CommandLine, TheUsageListsEveryFlag) {
     const std::string usage = usage_text("in the working directory");
     for (const char* flag : {"--window", "--fullscreen", "--no-setup", "--no-sound", "--aspect SHAPE", "--module PATH",
-                             "--help", "--version", "TAVIR_SKIP_SETUP=1", "TAVIR_WINDOWED=1", "TAVIR_ASPECT=4:3"}) {
+                             "--player", "--start TIME", "--help", "--version", "TAVIR_SKIP_SETUP=1", "TAVIR_WINDOWED=1",
+                             "TAVIR_ASPECT=4:3", "TAVIR_PLAYER=1"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
     EXPECT_EQ(usage.rfind("usage: tavir", 0), 0u);

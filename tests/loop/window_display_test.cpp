@@ -211,7 +211,7 @@ const WindowEvent focused = window_event(WindowEvent::Kind::focus);
 INSTANTIATE_TEST_SUITE_P(
     Events, WindowDisplayKey,
     ::testing::Values(KeyCase{"fresh_key", {key_event(Key::space)}, true},
-                      KeyCase{"modifier_alone", {key_event(Key::shift)}, true},
+                      KeyCase{"shift_not_alone", {key_event(Key::shift)}, true},
                       KeyCase{"repeat", {key_event(Key::space, true)}, false},
                       KeyCase{"close_request", {window_event(WindowEvent::Kind::close)}, true},
                       KeyCase{"resize_and_focus", {resized, focused}, false},
@@ -263,6 +263,143 @@ TEST(WindowDisplay, ReportsInAStopBoxUnderItsOwnCaption) {
     d.console.report(DisplayError("No display to show TAVIR on"));
     EXPECT_EQ(d.log, CallLog{"box TAVIR - display error 0x1010: No display to show TAVIR on"});
 }
+
+
+
+
+WindowEvent key_with(Key key, uint32_t modifiers, bool modifier_only = false) {
+    WindowEvent event = key_event(key);
+    event.modifiers = modifiers;
+    event.modifier_only = modifier_only;
+    return event;
+}
+
+WindowEvent seek_event(Ticks tick) {
+    WindowEvent event = window_event(WindowEvent::Kind::seek);
+    event.tick = tick;
+    return event;
+}
+
+struct ModeCase {
+    const char* name;
+    std::vector<WindowEvent> events;
+    // What the show makes of them, and what player mode does.
+    bool show_key;
+    bool player_key;
+    std::vector<Control> player_controls;
+    // The window's mode afterwards in the show and in player mode; it opened full screen.
+    WindowMode show_mode;
+    WindowMode player_mode;
+};
+
+class WindowDisplayModes : public ::testing::TestWithParam<ModeCase> {};
+
+std::vector<Control> drain(WindowDisplay& console) {
+    std::vector<Control> controls;
+    Control control;
+    while (console.next_control(control)) controls.push_back(control);
+    return controls;
+}
+
+TEST_P(WindowDisplayModes, KeysTheShowLetBeAndPlayerModesControls) {
+    const ModeCase& c = GetParam();
+    for (bool player : {false, true}) {
+        BareDisplay d;
+        if (player) d.console.use_player_mode();
+        ready(d);
+        d.open("t", 320, 200);
+        d.window.events.assign(c.events.begin(), c.events.end());
+        EXPECT_EQ(d.key(), player ? c.player_key : c.show_key) << (player ? "player" : "show");
+        EXPECT_EQ(d.window.mode, player ? c.player_mode : c.show_mode) << (player ? "player" : "show");
+        const std::vector<Control> controls = drain(d.console);
+        const std::vector<Control> expected = player ? c.player_controls : std::vector<Control>{};
+        ASSERT_EQ(controls.size(), expected.size()) << (player ? "player" : "show");
+        for (size_t i = 0; i < controls.size(); ++i) {
+            EXPECT_EQ(controls[i].action, expected[i].action) << i;
+            EXPECT_EQ(controls[i].seek_to, expected[i].seek_to) << i;
+        }
+    }
+}
+
+constexpr auto full = WindowMode::full_screen;
+constexpr auto windowed = WindowMode::windowed;
+const Control pause{KeyAction::pause_or_resume, std::nullopt};
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, WindowDisplayModes,
+    ::testing::Values(
+        ModeCase{"alt_enter_switches_and_ends_nothing", {key_with(Key::enter, modifier_alt)}, false, false, {}, windowed,
+                 windowed},
+        ModeCase{"twice_is_back", {key_with(Key::enter, modifier_alt), key_event(Key::f11)}, false, false, {}, full,
+                 full},
+        ModeCase{"shift_alone", {key_with(Key::shift, modifier_shift, true)}, false, false, {}, full, full},
+        ModeCase{"a_lock_alone", {key_with(Key::unknown, 0, true)}, false, false, {}, full, full},
+        ModeCase{"alt_tab", {key_with(Key::alt, modifier_alt, true), key_with(Key::tab, modifier_alt)}, false, false, {},
+                 full, full},
+        ModeCase{"space", {key_event(Key::space)}, true, false, {pause}, full, full},
+        ModeCase{"a_repeat_is_nothing", {key_event(Key::space, true)}, false, false, {}, full, full},
+        ModeCase{"controls_in_order",
+                 {key_event(Key::right), key_event(letter_key('j')), key_event(Key::page_down), key_event(Key::home),
+                  key_event(letter_key('p'))},
+                 true,
+                 false,
+                 {{KeyAction::forward, std::nullopt},
+                  {KeyAction::back, std::nullopt},
+                  {KeyAction::next_scene, std::nullopt},
+                  {KeyAction::beginning, std::nullopt},
+                  {KeyAction::print_moment, std::nullopt}}, full, full},
+        ModeCase{"f", {key_event(letter_key('f'))}, true, false, {}, full, windowed},
+        ModeCase{"escape", {key_event(Key::escape)}, true, true, {}, full, full},
+        ModeCase{"another_key", {key_event(letter_key('a'))}, true, false, {}, full, full},
+        ModeCase{"a_click", {window_event(WindowEvent::Kind::pointer_press)}, true, false, {pause}, full, full},
+        ModeCase{"a_double_click", {window_event(WindowEvent::Kind::pointer_double)}, false, false, {}, full, windowed},
+        ModeCase{"the_pages_timeline", {seek_event(9000)}, false, false, {{KeyAction::none, Ticks{9000}}}, full, full},
+        ModeCase{"a_pointer_move", {window_event(WindowEvent::Kind::pointer_move)}, false, false, {}, full, full}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowDisplay, OnThePageFSwitchesFullScreenInTheShow) {
+    NullWindow window;
+    CallLog log;
+    FakeMessageBox box{log};
+    WindowDisplay console(window, box, PictureShape::square, KeyPlace::page);
+    console.create_console();
+    console.create_format();
+    console.open("t", 320, 200);
+    window.events = {key_event(letter_key('f'))};
+    EXPECT_FALSE(console.key());
+    EXPECT_EQ(window.mode, WindowMode::windowed);
+}
+
+TEST(WindowDisplay, APointerMoveIsReportedOnce) {
+    BareDisplay d;
+    d.console.use_player_mode();
+    ready(d);
+    d.open("t", 320, 200);
+    EXPECT_FALSE(d.console.pointer_moved());
+    d.window.events = {window_event(WindowEvent::Kind::pointer_move), window_event(WindowEvent::Kind::pointer_move)};
+    d.key();
+    EXPECT_TRUE(d.console.pointer_moved());
+    EXPECT_FALSE(d.console.pointer_moved());
+}
+
+TEST(WindowDisplay, TheTimelineReachesTheWindowInPlayerModeOnly) {
+    for (bool player : {false, true}) {
+        BareDisplay d;
+        if (player) d.console.use_player_mode();
+        ready(d);
+        d.open("t", 320, 200);
+        d.create_surface(320, 200);
+        d.copy_to_console();
+        d.update();
+        d.console.show_timeline({1234, true, true});
+        d.update();
+        ASSERT_EQ(d.window.timelines.size(), 2u);
+        EXPECT_EQ(d.window.timelines[0], std::nullopt) << "nothing asked yet";
+        EXPECT_EQ(d.window.timelines[1], player ? std::optional<TimelineView>({1234, true, true}) : std::nullopt);
+    }
+}
+
+
 
 }  // namespace
 }  // namespace tavir

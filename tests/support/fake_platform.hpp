@@ -96,6 +96,7 @@ private:
 struct SongRecord {
     int start_volume = 256;
     std::vector<int> volumes_set;
+    std::vector<double> positions_set;
     bool played = false;
     bool freed = false;
     // Run after every set_master_volume, e.g. to move the clock on.
@@ -123,6 +124,11 @@ public:
         record_.volumes_set.push_back(volume);
         if (record_.on_set_volume) record_.on_set_volume();
     }
+    void set_position(double seconds) override {
+        log_.push_back("song.set_position " + std::to_string(seconds));
+        record_.positions_set.push_back(seconds);
+    }
+    void set_paused(bool paused) override { log_.push_back(paused ? "song.pause" : "song.resume"); }
 
 private:
     CallLog& log_;

@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio_device.hpp"
@@ -33,6 +35,7 @@ public:
     int closes = 0;
     int presents = 0;
     std::vector<uint32_t> presented;  // the last frame shown
+    std::vector<std::optional<TimelineView>> timelines;  // given with each present
     WindowMode mode = WindowMode::full_screen;
 
     void open(const WindowParams& params) override {
@@ -41,11 +44,12 @@ public:
         mode = params.mode;
         is_open = true;
     }
-    void present(const uint32_t* pixels) override {
+    void present(const uint32_t* pixels, const TimelineView* timeline) override {
         check("present");
         const WindowParams& last = opened.back();
         presented.assign(pixels, pixels + static_cast<size_t>(last.width) * static_cast<size_t>(last.height));
         ++presents;
+        timelines.push_back(timeline != nullptr ? std::optional<TimelineView>(*timeline) : std::nullopt);
         if (on_present) on_present();
     }
     bool poll(WindowEvent& event) override {
@@ -142,6 +146,8 @@ public:
     std::vector<Interpolation> interpolations;
     // The rate of the last render.
     int rendered_rate = 0;
+    // Every seek asked of its modules: seconds and rate.
+    std::vector<std::pair<double, int>> seeks;
 
     std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation) override {
         paths.push_back(path);
@@ -161,6 +167,7 @@ private:
             left_ -= done;
             return done;
         }
+        void seek(double seconds, int rate) override { decoder_.seeks.push_back({seconds, rate}); }
 
     private:
         NullDecoder& decoder_;

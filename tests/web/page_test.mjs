@@ -67,6 +67,8 @@ after(async () => {
 
 async function openPage(query = '') {
   const { page } = browser;
+  // By way of a blank page: an address that differs only in its #t= would not load again.
+  await page.navigate('about:blank');
   await page.navigate(server.url + 'index.html' + query);
   await page.waitFor(setupOpen, 'the setup form');
   return page;
@@ -292,6 +294,123 @@ describe('the folder users deploy', () => {
       assert.ok(!loader.includes(hook), hook);
     }
     assert.ok(!readFileSync(path.join(built, 'page.js'), 'utf8').includes('clockMs'));
+  });
+});
+
+describe('player mode', () => {
+  const barTick = `Number(document.getElementById('player-bar').dataset.tick)`;
+
+  // The pixels of the canvas, one sample from the middle of each picture pixel, that differ
+  // from the frame of tick (the render the test export makes).
+  function differingPixels(page, tick) {
+    return page.evaluate(`(() => {
+      const wasm = tavirTest.instance;
+      const canvas = document.getElementById('screen');
+      const kx = canvas.width / 320, ky = canvas.height / 200;
+      const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${tick}), 64000);
+      let differing = 0;
+      for (let y = 0; y < 200; ++y) {
+        for (let x = 0; x < 320; ++x) {
+          const at = ((y * ky + (ky >> 1)) * canvas.width + x * kx + (kx >> 1)) * 4;
+          if (((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) !== (frame[y * 320 + x] & 0xffffff)) ++differing;
+        }
+      }
+      return differing;
+    })()`);
+  }
+
+  // Waits for the bar to show tick; the picture of the same present is then on the canvas.
+  async function showsTick(page, tick, what) {
+    await page.waitFor(`${barTick} === ${tick}`, `the timeline at tick ${tick} (${what})`);
+    assert.equal(await differingPixels(page, tick), 0, `the picture is tick ${tick}'s (${what})`);
+  }
+
+  test('the form offers the player beside it, keeping the address\'s moment', async () => {
+    const page = await openPage('?aspect=4:3#t=1:05');
+    const link = await page.evaluate(`[document.getElementById('player-link').hidden, document.getElementById('player-href').href]`);
+    assert.equal(link[0], false);
+    assert.ok(link[1].endsWith('/index.html?aspect=4%3A3&player#t=1:05'), link[1]);
+    await page.click('#cancel');
+    await page.waitFor(outcome, 'the closing line');
+    await openPage('?player');
+    assert.equal(await page.evaluate(`document.getElementById('player-link').hidden`), true);
+    await page.click('#cancel');
+    await page.waitFor(outcome, 'the closing line');
+  });
+
+  test('#t= starts there after OK, and a mouse dragged along the timeline moves the picture', async () => {
+    const page = await startShow('?player&clock=manual#t=0:40');
+    // The clock stands still: the picture stays at the start's tick.
+    await showsTick(page, 5826, 'the start');
+    assert.equal(await page.evaluate(`document.getElementById('player-time').textContent`), '0:39');
+    assert.equal(await page.evaluate(`document.getElementById('player-length').textContent`), '2:52');
+    const scenes = await page.evaluate(`[...document.querySelectorAll('#player-scenes span')].map((s) => s.textContent)`);
+    assert.equal(scenes.length, 11);
+    assert.equal(scenes[6], 'warped tunnel');
+    const track = await page.evaluate(`(() => { const r = document.getElementById('player-timeline').getBoundingClientRect();
+      return { left: r.left, width: r.width, y: r.top + r.height / 2 }; })()`);
+    const at = (fraction) => ({ x: track.left + track.width * fraction, y: track.y, button: 'left', clickCount: 1 });
+    await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...at(0.25) });
+    for (const fraction of [0.4, 0.55, 0.75]) await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...at(fraction) });
+    await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...at(0.75) });
+    const tick = await page.waitFor(`${barTick} > 17000 && ${barTick}`, 'the timeline near three quarters');
+    assert.ok(Math.abs(tick - 0.75 * 25099) < 25099 * 0.02, `dragged to tick ${tick}`);
+    await showsTick(page, tick, 'after the drag');
+    await page.key('Escape', 'Escape', 27);
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+  });
+
+  test('Space and a click on the picture pause and resume; keys seek; the link names the moment', async () => {
+    const page = await startShow('?player&clock=manual#t=40');
+    await showsTick(page, 5826, 'the start');
+    await page.key(' ', 'Space', 32);
+    await page.waitFor(`document.getElementById('player-bar').dataset.paused === '1'`, 'the pause');
+    // Paused, the clock moving on moves nothing.
+    await page.evaluate(`tavirTest.clockMs = 5000`);
+    await page.key('ArrowRight', 'ArrowRight', 39);
+    await showsTick(page, 5826 + 728, 'Right, paused');
+    await page.click('#screen');
+    await page.waitFor(`document.getElementById('player-bar').dataset.paused === '0'`, 'the click resuming');
+    await page.evaluate(`tavirTest.clockMs = 6000`);
+    await page.waitFor(`${barTick} > ${5826 + 728}`, 'the clock moving the picture on');
+    await page.click('#screen');
+    await page.waitFor(`document.getElementById('player-bar').dataset.paused === '1'`, 'the click pausing');
+    const paused = await page.evaluate(barTick);
+    await page.key('a', 'KeyA', 65);
+    await page.key('Shift', 'ShiftLeft', 16);
+    assert.equal(await page.evaluate(`document.getElementById('stage').hidden`), false, 'other keys do nothing');
+    await page.click('#player-copy');
+    const link = await page.waitFor(`document.getElementById('player-copy').dataset.link`, 'the link');
+    const moment = link.split('#t=')[1];
+    assert.ok(link.includes('?player&clock=manual#t='), link);
+    assert.equal(Math.floor(Number(moment) * 1193182 / 8192), paused, `the link's moment ${moment} is tick ${paused}`);
+    await page.key('q', 'KeyQ', 81);
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+  });
+
+  test('in the show, Shift alone and F end nothing; another key still does', async () => {
+    const page = await startShow('#t=1:00');
+    for (const [key, code, keyCode] of [['Shift', 'ShiftLeft', 16], ['Control', 'ControlLeft', 17], ['Alt', 'AltLeft', 18],
+      ['AltGraph', 'AltRight', 225], ['CapsLock', 'CapsLock', 20], ['f', 'KeyF', 70], ['f', 'KeyF', 70]]) {
+      await page.key(key, code, keyCode);
+      const shown = await page.evaluate('tavirTest.presented');
+      await page.waitFor(`tavirTest.presented > ${shown + 3}`, `the show going on after ${key}`);
+    }
+    await page.key('a', 'KeyA', 65);
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+  });
+
+  test('a #t= that names no moment is refused in one line, and nothing starts', async () => {
+    const { page } = browser;
+    await page.navigate('about:blank');
+    await page.navigate(server.url + 'index.html#t=1:5');
+    await page.waitFor(`!document.getElementById('message').hidden`, 'the message');
+    const text = await page.evaluate(`document.getElementById('message-text').textContent`);
+    assert.equal(text, 'tavir: #t: "1:5" is not a time: give seconds (40, 12.5) or minutes and seconds (2:05)');
+    assert.equal(await page.evaluate(`document.getElementById('setup').hidden`), true, 'no form');
+    await page.click('#message-ok');
+    await page.waitFor(outcome, 'the closing line');
   });
 });
 

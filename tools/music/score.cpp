@@ -809,9 +809,7 @@ void append_patterns(Sheet& sheet, int start, const Section& section, Module& mo
 
 }  // namespace
 
-double scene_seconds(int32_t tick) {
-    return static_cast<double>(tick) * static_cast<double>(counts_per_tick) / static_cast<double>(counter_rate);
-}
+double scene_seconds(int32_t tick) { return seconds_at_tick(tick); }
 
 double row_seconds(int tempo) { return speed * 2.5 / static_cast<double>(tempo); }
 

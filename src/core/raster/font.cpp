@@ -11,8 +11,8 @@
 namespace tavir {
 namespace {
 
-constexpr int cell_width = 10;
-constexpr int cell_height = 13;
+constexpr int cell_width = glyph_cell_width;
+constexpr int cell_height = glyph_cell_height;
 constexpr int advance = 12;
 constexpr int line_break_advance = 24;
 

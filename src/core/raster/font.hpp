@@ -8,6 +8,9 @@
 namespace tavir {
 
 constexpr int glyph_count = 42;
+// Each glyph's cell in the strip, side by side from column 0.
+constexpr int glyph_cell_width = 10;
+constexpr int glyph_cell_height = 13;
 
 // Glyph of a character, or -1 for one the font has no glyph for.
 int glyph_index(char c);

@@ -13,6 +13,12 @@ constexpr uint64_t counter_rate = 1193182;
 // One tick is 8192 counts, about 6.87 ms.
 constexpr uint64_t counts_per_tick = 8192;
 
+// Where tick starts, in seconds of show time: tick x 8192 / 1,193,182. The
+// music is set to this position when the show moves to a tick.
+constexpr double seconds_at_tick(int64_t tick) {
+    return static_cast<double>(tick) * static_cast<double>(counts_per_tick) / static_cast<double>(counter_rate);
+}
+
 // The picture ends at show_end_tick; the music fades out until fade_end_tick.
 constexpr int32_t show_end_tick = 25100;
 constexpr int32_t fade_end_tick = 26000;

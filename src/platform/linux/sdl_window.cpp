@@ -13,6 +13,7 @@
 
 #include "interruptions.hpp"
 #include "show_icon.hpp"
+#include "timeline.hpp"
 
 namespace tavir {
 namespace {
@@ -158,6 +159,26 @@ Key key_of(SDL_Keycode code) {
     case SDLK_LGUI:
     case SDLK_RGUI: return Key::super;
     default: return Key::unknown;
+    }
+}
+
+// The keys that only change what other keys mean: AltGr, Caps Lock and Num
+// Lock besides the four the key set names.
+bool is_modifier(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK: return true;
+    default: return false;
     }
 }
 
@@ -336,13 +357,17 @@ bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
         taken.kind = WindowEvent::Kind::key;
         taken.key = key;
         taken.modifiers = modifiers_of(event.key.keysym.mod);
-        taken.modifier_only = key == Key::shift || key == Key::control || key == Key::alt || key == Key::super;
+        taken.modifier_only = is_modifier(event.key.keysym.sym);
         taken.repeat = !fresh_keys_.counts(event.key.repeat != 0);
         return true;
     }
     case SDL_QUIT:
         taken = WindowEvent{};
         taken.kind = WindowEvent::Kind::close;
+        return true;
+    case SDL_MOUSEMOTION:
+        taken = WindowEvent{};
+        taken.kind = WindowEvent::Kind::pointer_move;
         return true;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -386,17 +411,22 @@ void SdlWindow::note_keys_down() {
     fresh_keys_.keys_down_now(keymap);
 }
 
-void SdlWindow::present(const uint32_t* pixels) {
+void SdlWindow::present(const uint32_t* pixels, const TimelineView* timeline) {
     if (window_ == nullptr) fail("Cannot update the display: it is not open");
     // The picture the window shows already (the break, a paused player) is
-    // left alone, at the same pace, until the window is uncovered or resized.
+    // left alone, at the same pace, until the window is uncovered or resized
+    // or the timeline over it changes.
+    const std::optional<TimelineView> timeline_now =
+        timeline != nullptr && timeline->shown ? std::optional<TimelineView>(*timeline) : std::nullopt;
+    const bool timeline_same = timeline_now == timeline_;
+    timeline_ = timeline_now;
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     if (shown_.size() != count) {
         shown_.assign(pixels, pixels + count);
     } else {
         // Only what follows the first difference needs copying.
         const uint32_t* differs = std::mismatch(pixels, pixels + count, shown_.begin()).first;
-        if (differs == pixels + count && !repaint_all_) {
+        if (differs == pixels + count && timeline_same && !repaint_all_) {
             wait_for_refresh();
             return;
         }
@@ -411,13 +441,39 @@ void SdlWindow::present(const uint32_t* pixels) {
     }
 }
 
+// The window also takes the desktop's place and size itself, as at its
+// opening, for where no window manager carries out the full-screen request.
+// A window comes back where it was; one opened full screen comes back at a
+// fresh window's size, centred.
 void SdlWindow::set_mode(WindowMode mode) {
     if (window_ == nullptr || mode == mode_) return;
     const bool full = mode == WindowMode::full_screen;
+    if (full) {
+        SDL_GetWindowPosition(window_, &window_rect_.x, &window_rect_.y);
+        SDL_GetWindowSize(window_, &window_rect_.w, &window_rect_.h);
+        SDL_Rect desktop{0, 0, width_ * 3, height_ * 3};
+        SDL_GetDisplayBounds(0, &desktop);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+        SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    }
     if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         fail_sdl(full ? "Cannot show the display full screen" : "Cannot show the display in a window");
     }
+    if (!full) {
+        if (window_rect_.w == 0) {
+            SDL_Rect usable{0, 0, width_ * 3 * 3 / 2, height_ * 3 * 3 / 2};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            const WindowSize size = fresh_window_size(width_, height_, usable.w, usable.h, shape_);
+            window_rect_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h};
+        }
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, window_rect_.w, window_rect_.h);
+        SDL_SetWindowPosition(window_, window_rect_.x, window_rect_.y);
+    }
     mode_ = mode;
+    drawn_surface_ = nullptr;
     SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
     repaint_all_ = true;
 }
@@ -451,8 +507,38 @@ void SdlWindow::present_with_renderer(const uint32_t*) {
     if (SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, shown, nullptr, &target) != 0) {
         fail_sdl("Cannot update the display");
     }
+    if (timeline_) present_timeline_with_renderer(output_w, output_h, p);
     if (!vsync_) wait_for_refresh();
     SDL_RenderPresent(renderer_);
+}
+
+// A band darkened to about a quarter by the renderer, and the ink over it
+// from a texture whose other pixels are clear.
+void SdlWindow::present_timeline_with_renderer(int output_w, int output_h, const Placement& picture) {
+    const TimelineBand band = timeline_band(output_w, output_h, picture);
+    if (band.w <= 0 || band.h <= 0) return;
+    if (timeline_texture_ == nullptr || timeline_texture_w_ != band.w || timeline_texture_h_ != band.h) {
+        if (timeline_texture_ != nullptr) SDL_DestroyTexture(timeline_texture_);
+        timeline_texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, band.w, band.h);
+        if (timeline_texture_ == nullptr) fail_sdl("Cannot draw the timeline");
+        SDL_SetTextureBlendMode(timeline_texture_, SDL_BLENDMODE_BLEND);
+        timeline_texture_w_ = band.w;
+        timeline_texture_h_ = band.h;
+    }
+    timeline_ink_.assign(static_cast<size_t>(band.w) * static_cast<size_t>(band.h), 0);
+    TimelineBand at_origin = band;
+    at_origin.x = 0;
+    at_origin.y = 0;
+    draw_timeline(timeline_ink_.data(), band.w, at_origin, timeline_->tick, timeline_->paused);
+    const SDL_Rect rect{band.x, band.y, band.w, band.h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 191);
+    const bool drawn = SDL_UpdateTexture(timeline_texture_, nullptr, timeline_ink_.data(), band.w * 4) == 0 &&
+                       SDL_RenderFillRect(renderer_, &rect) == 0 &&
+                       SDL_RenderCopy(renderer_, timeline_texture_, nullptr, &rect) == 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (!drawn) fail_sdl("Cannot draw the timeline");
 }
 
 void SdlWindow::present_to_window_surface(const uint32_t* pixels) {
@@ -461,17 +547,31 @@ void SdlWindow::present_to_window_surface(const uint32_t* pixels) {
     const Placement p = place_picture(width_, height_, surface->w, surface->h, shape_);
     const bool moved = surface != drawn_surface_ || p.x != drawn_placement_.x || p.y != drawn_placement_.y ||
                        p.w != drawn_placement_.w || p.h != drawn_placement_.h;
+    // The timeline's going leaves its band to paint black again.
+    if (timeline_drawn_ && !timeline_) repaint_all_ = true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) fail_sdl("Cannot update the display");
     if (moved || repaint_all_) SDL_FillRect(surface, nullptr, 0);
-    scaler_.draw(pixels, width_, height_, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, p);
+    auto* window_pixels = static_cast<uint32_t*>(surface->pixels);
+    const int pitch = surface->pitch / 4;
+    const TimelineBand band = timeline_band(surface->w, surface->h, p);
+    // The band black again where the picture does not cover it, so the last
+    // present's ink goes; the picture then goes over it, darkened there.
+    const SDL_Rect band_rect{band.x, band.y, band.w, band.h};
+    if (timeline_) SDL_FillRect(surface, &band_rect, 0);
+    scaler_.draw(pixels, width_, height_, window_pixels, pitch, p);
+    if (timeline_) {
+        dim_timeline_band(window_pixels, pitch, band);
+        draw_timeline(window_pixels, pitch, band, timeline_->tick, timeline_->paused);
+    }
+    timeline_drawn_ = timeline_.has_value();
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     wait_for_refresh();
     int result = 0;
     if (moved || repaint_all_) {
         result = SDL_UpdateWindowSurface(window_);
     } else {
-        const SDL_Rect picture{p.x, p.y, p.w, p.h};
-        result = SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+        const SDL_Rect rects[] = {{p.x, p.y, p.w, p.h}, band_rect};
+        result = SDL_UpdateWindowSurfaceRects(window_, rects, timeline_ ? 2 : 1);
     }
     if (result != 0) fail_sdl("Cannot update the display");
     drawn_surface_ = surface;
@@ -489,6 +589,11 @@ void SdlWindow::close() {
     // The show's window gone, only the fade is left.
     if (window_ != nullptr) interruptions::enter_fade();
     if (shown_window_ != nullptr && shown_window_->window == window_) shown_window_->window = nullptr;
+    if (timeline_texture_ != nullptr) SDL_DestroyTexture(timeline_texture_);
+    timeline_texture_ = nullptr;
+    timeline_texture_w_ = timeline_texture_h_ = 0;
+    timeline_drawn_ = false;
+    window_rect_ = {};
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "fresh_keys.hpp"
@@ -44,7 +45,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void open(const WindowParams& params) override;
-    void present(const uint32_t* pixels) override;
+    void present(const uint32_t* pixels, const TimelineView* timeline) override;
     bool poll(WindowEvent& event) override;
     void set_mode(WindowMode mode) override;
     void close() override;
@@ -63,6 +64,7 @@ private:
     void note_keys_down();
     void present_with_renderer(const uint32_t* pixels);
     void present_to_window_surface(const uint32_t* pixels);
+    void present_timeline_with_renderer(int output_w, int output_h, const Placement& picture);
     void wait_for_refresh();
 
     PictureShape shape_ = PictureShape::square;
@@ -91,6 +93,19 @@ private:
     PictureScaler scaler_;
     RefreshCadence cadence_;
     FreshKeys fresh_keys_;
+    // Where the window was before it went full screen; empty before.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } window_rect_;
+    // The timeline the present draws, while it is shown.
+    std::optional<TimelineView> timeline_;
+    // The window surface's timeline as last drawn, so its going is repainted.
+    bool timeline_drawn_ = false;
+    // The renderer's timeline ink, blended over a darkened band.
+    SDL_Texture* timeline_texture_ = nullptr;
+    int timeline_texture_w_ = 0;
+    int timeline_texture_h_ = 0;
+    std::vector<uint32_t> timeline_ink_;
 };
 
 }  // namespace tavir

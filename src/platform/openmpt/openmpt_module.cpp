@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module_file.hpp"
+#include "module_seek.hpp"
 
 namespace tavir {
 namespace {
@@ -24,6 +25,14 @@ public:
             return module_->read_interleaved_stereo(rate, frames, stereo);
         } catch (...) {
             return 0;
+        }
+    }
+
+    void seek(double seconds, int rate) override {
+        try {
+            seek_module(*module_, seconds, rate);
+        } catch (...) {
+            // A module that cannot move plays on from where it is.
         }
     }
 

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "moment.hpp"
 #include "picture_placement.hpp"
+#include "show/timing.hpp"
 
 namespace tavir {
 namespace {
@@ -38,15 +41,29 @@ EM_ASYNC_JS(void, page_next_frame, (), {
     await Module['page'].nextFrame();
 });
 
-// The next thing the user did to the picture: 0 nothing, 1 a key (named in key, as the browser
-// names it), a click or a tap (no name), 2 left full screen.
-EM_JS(int, page_display_event, (char* key, int key_size, uint32_t* modifiers, int* repeat), {
+// The next thing the user did to the picture, as page_event names it, 0 when nothing; a key's
+// name (KeyboardEvent.key) goes to key_name, its modifiers (1 Shift, 2 Ctrl, 4 Alt, 8 Meta) and
+// whether it repeats to numbers[0] and [1], a seek's tick to numbers[2].
+EM_JS(int, page_display_event, (char* key_name, int key_size, int* numbers), {
     const event = Module['page'].displayEvent();
     if (!event) return 0;
-    stringToUTF8(event.key || "", key, key_size);
-    HEAPU32[modifiers >> 2] = event.modifiers;
-    HEAP32[repeat >> 2] = event.repeat ? 1 : 0;
+    stringToUTF8(event.key || "", key_name, key_size);
+    HEAP32[numbers >> 2] = event.modifiers || 0;
+    HEAP32[(numbers >> 2) + 1] = event.repeat ? 1 : 0;
+    HEAP32[(numbers >> 2) + 2] = event.tick || 0;
     return event.kind;
+});
+
+// Player mode's timeline under the picture: the show's length and seconds a tick, its scenes,
+// then with each picture the tick, the pause and the moment's text for a link.
+EM_JS(void, page_player_open, (int end_tick, double seconds_per_tick), {
+    Module['page'].playerOpen(end_tick, seconds_per_tick);
+});
+EM_JS(void, page_player_scene, (const char* name, int first_tick), {
+    Module['page'].playerScene(UTF8ToString(name), first_tick);
+});
+EM_JS(void, page_player_view, (int tick, int paused, const char* moment), {
+    Module['page'].playerView(tick, paused !== 0, UTF8ToString(moment));
 });
 
 EM_JS(void, page_display_close, (), {
@@ -55,6 +72,10 @@ EM_JS(void, page_display_close, (), {
 });
 
 [[noreturn]] void fail(const std::string& what) { throw WindowError(what); }
+
+// What page_display_event hands over; the page's displayEvent uses the same numbers.
+enum PageEvent { page_none = 0, page_key = 1, page_left_full_screen = 2, page_press = 3, page_double = 4, page_move = 5,
+                 page_seek = 6 };
 
 // The key a browser's key name (KeyboardEvent.key) stands for.
 Key key_named(const std::string& name) {
@@ -82,6 +103,24 @@ Key key_named(const std::string& name) {
     return Key::unknown;
 }
 
+// The keys that only change what other keys mean, as browsers name them.
+bool is_modifier(const std::string& name) {
+    for (const char* modifier : {"Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "Super", "Hyper", "Fn", "CapsLock",
+                                 "NumLock", "ScrollLock", "FnLock", "Symbol", "SymbolLock"}) {
+        if (name == modifier) return true;
+    }
+    return false;
+}
+
+uint32_t modifiers_of(int bits) {
+    uint32_t modifiers = 0;
+    if ((bits & 1) != 0) modifiers |= modifier_shift;
+    if ((bits & 2) != 0) modifiers |= modifier_control;
+    if ((bits & 4) != 0) modifiers |= modifier_alt;
+    if ((bits & 8) != 0) modifiers |= modifier_super;
+    return modifiers;
+}
+
 // A frame word 0x00RRGGBB as the canvas's R, G, B, opaque A bytes in memory.
 constexpr uint32_t canvas_rgba(uint32_t word) {
     return 0xFF000000u | (word & 0x0000FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
@@ -89,8 +128,9 @@ constexpr uint32_t canvas_rgba(uint32_t word) {
 
 class CanvasWindow final : public Window {
 public:
-    void present(const uint32_t* pixels) override {
+    void present(const uint32_t* pixels, const TimelineView* timeline) override {
         if (!open_) fail("Cannot update the display: it is not open");
+        if (timeline != nullptr) show_timeline(*timeline);
         bool changed = false;
         for (size_t i = 0; i < rgba_.size(); ++i) {
             const uint32_t word = canvas_rgba(pixels[i]);
@@ -114,18 +154,29 @@ public:
 
     bool poll(WindowEvent& event) override {
         if (!open_) return false;
-        char name[32] = {};
-        uint32_t modifiers = 0;
-        int repeat = 0;
-        const int what = page_display_event(name, sizeof name, &modifiers, &repeat);
-        if (what == 0) return false;
+        char key_name[32] = {};
+        int numbers[3] = {};
+        const int what = page_display_event(key_name, sizeof key_name, numbers);
+        if (what == page_none) return false;
         event = WindowEvent{};
-        event.kind = what == 2 ? WindowEvent::Kind::close : WindowEvent::Kind::key;
-        event.key = key_named(name);
-        event.modifiers = modifiers;
-        event.modifier_only = event.key == Key::shift || event.key == Key::control || event.key == Key::alt ||
-                              event.key == Key::super;
-        event.repeat = repeat != 0;
+        switch (what) {
+        case page_key:
+            event.kind = WindowEvent::Kind::key;
+            event.key = key_named(key_name);
+            event.modifiers = modifiers_of(numbers[0]);
+            event.modifier_only = is_modifier(key_name);
+            event.repeat = numbers[1] != 0;
+            break;
+        case page_left_full_screen: event.kind = WindowEvent::Kind::close; break;
+        case page_press: event.kind = WindowEvent::Kind::pointer_press; break;
+        case page_double: event.kind = WindowEvent::Kind::pointer_double; break;
+        case page_move: event.kind = WindowEvent::Kind::pointer_move; break;
+        case page_seek:
+            event.kind = WindowEvent::Kind::seek;
+            event.tick = static_cast<Ticks>(std::max(0, numbers[2]));
+            break;
+        default: return false;
+        }
         return true;
     }
 
@@ -136,6 +187,7 @@ public:
         }
         shape_ = params.shape;
         open_ = true;
+        player_open_ = false;
         width_ = params.width;
         height_ = params.height;
         rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), canvas_rgba(0));
@@ -156,7 +208,18 @@ public:
     }
 
 private:
+    // The page's control follows every picture; the scenes go to it once a showing.
+    void show_timeline(const TimelineView& view) {
+        if (!player_open_) {
+            page_player_open(show_end_tick, seconds_at_tick(1));
+            for (const Scene& scene : show_scenes()) page_player_scene(scene.name, scene.first_tick);
+            player_open_ = true;
+        }
+        page_player_view(static_cast<int>(view.tick), view.paused ? 1 : 0, moment_text(view.tick).c_str());
+    }
+
     bool open_ = false;
+    bool player_open_ = false;
     PictureShape shape_ = PictureShape::square;
     int width_ = 0;
     int height_ = 0;

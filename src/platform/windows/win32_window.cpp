@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
 #include "refresh_cadence.hpp"
+#include "timeline.hpp"
 
 namespace tavir {
 
@@ -67,6 +69,21 @@ Key key_of(WPARAM code) {
     }
 }
 
+// The keys that only change what other keys mean; AltGr comes as Ctrl and Alt.
+bool is_modifier(WPARAM code) {
+    switch (code) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL: return true;
+    default: return false;
+    }
+}
+
 uint32_t modifiers_now() {
     uint32_t modifiers = 0;
     if (GetKeyState(VK_SHIFT) < 0) modifiers |= modifier_shift;
@@ -98,6 +115,11 @@ struct DisplayWindow {
     Placement placed{};
     // The canvas holds pixels as scaled at placed; false once either changes.
     bool canvas_current = false;
+    // Player mode's timeline while it is shown, drawn over the scaled picture.
+    std::optional<TimelineView> timeline;
+    bool timeline_drawn = false;
+    // Where the window was before it went full screen; empty before.
+    RECT window_frame{};
     PictureScaler scaler;
     RefreshCadence cadence;
     // While the window is open, Sleep keeps to a millisecond.
@@ -151,7 +173,8 @@ struct DisplayWindow {
         GetClientRect(handle, &client);
         if (client.right <= 0 || client.bottom <= 0 || !prepare_canvas(dc, client.right, client.bottom)) return;
         const Placement p = place_picture(width, height, canvas_w, canvas_h, shape);
-        if (p.x != placed.x || p.y != placed.y || p.w != placed.w || p.h != placed.h) {
+        // The timeline's going leaves its band to paint black again.
+        if (p.x != placed.x || p.y != placed.y || p.w != placed.w || p.h != placed.h || (timeline_drawn && !timeline)) {
             // The bars: whatever the last placement covered and this one does not.
             GdiFlush();
             std::fill_n(canvas, static_cast<size_t>(canvas_w) * static_cast<size_t>(canvas_h), 0u);
@@ -161,10 +184,23 @@ struct DisplayWindow {
         }
         if (!canvas_current) {
             GdiFlush();
+            const TimelineBand band = timeline_band(canvas_w, canvas_h, p);
+            // Black where the picture does not cover the band, so the last ink goes.
+            if (timeline) {
+                for (int row = band.y; row < band.y + band.h; ++row) {
+                    std::fill_n(canvas + static_cast<size_t>(row) * static_cast<size_t>(canvas_w) + band.x, band.w, 0u);
+                }
+            }
             scaler.draw(pixels.data(), width, height, canvas, canvas_w, p);
+            if (timeline) {
+                dim_timeline_band(canvas, canvas_w, band);
+                draw_timeline(canvas, canvas_w, band, timeline->tick, timeline->paused);
+            }
+            timeline_drawn = timeline.has_value();
             canvas_current = true;
         }
-        if (whole) {
+        // The timeline's band may lie in the bars, so with it the whole canvas goes.
+        if (whole || timeline_drawn) {
             BitBlt(dc, 0, 0, canvas_w, canvas_h, canvas_dc, 0, 0, SRCCOPY);
         } else {
             BitBlt(dc, p.x, p.y, p.w, p.h, canvas_dc, p.x, p.y, SRCCOPY);
@@ -186,8 +222,7 @@ struct DisplayWindow {
             event.kind = WindowEvent::Kind::key;
             event.key = key_of(wparam);
             event.modifiers = modifiers_now();
-            event.modifier_only = event.key == Key::shift || event.key == Key::control || event.key == Key::alt ||
-                                  event.key == Key::super;
+            event.modifier_only = is_modifier(wparam);
             // Bit 30 is set on auto-repeat, and for a key held from before.
             event.repeat = (lparam & (1L << 30)) != 0;
             events.push_back(event);
@@ -195,6 +230,12 @@ struct DisplayWindow {
         }
         case WM_SYSCHAR:
             return 0;
+        case WM_MOUSEMOVE: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::pointer_move;
+            events.push_back(event);
+            return 0;
+        }
         case WM_CLOSE: {
             WindowEvent event;
             event.kind = WindowEvent::Kind::close;
@@ -335,13 +376,19 @@ public:
         return true;
     }
 
-    void present(const uint32_t* pixels) override {
+    void present(const uint32_t* pixels, const TimelineView* timeline) override {
         if (!window_) fail("Cannot update the display: it is not open");
         // An unchanged picture is left alone on the screen (the break, a paused
         // player), at the same pace; WM_PAINT still repaints it when uncovered.
         const bool same = std::equal(pixels, pixels + window_->pixels.size(), window_->pixels.begin());
         if (!same) {
             std::copy_n(pixels, window_->pixels.size(), window_->pixels.begin());
+            window_->canvas_current = false;
+        }
+        const std::optional<TimelineView> timeline_now =
+            timeline != nullptr && timeline->shown ? std::optional<TimelineView>(*timeline) : std::nullopt;
+        if (timeline_now != window_->timeline) {
+            window_->timeline = timeline_now;
             window_->canvas_current = false;
         }
         window_->pace();
@@ -363,11 +410,18 @@ public:
         if (mode == WindowMode::windowed) {
             const RECT& desk = monitor.rcWork;
             style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-            const WindowSize size = fresh_window_size(window_->width, window_->height, desk.right - desk.left,
-                                                      desk.bottom - desk.top, window_->shape);
-            frame = RECT{0, 0, size.w, size.h};
-            AdjustWindowRectEx(&frame, style, FALSE, 0);
-            OffsetRect(&frame, desk.left - frame.left, desk.top - frame.top);
+            if (window_->window_frame.right > window_->window_frame.left) {
+                // Back where it was before it went full screen.
+                frame = window_->window_frame;
+            } else {
+                const WindowSize size = fresh_window_size(window_->width, window_->height, desk.right - desk.left,
+                                                          desk.bottom - desk.top, window_->shape);
+                frame = RECT{0, 0, size.w, size.h};
+                AdjustWindowRectEx(&frame, style, FALSE, 0);
+                OffsetRect(&frame, desk.left - frame.left, desk.top - frame.top);
+            }
+        } else {
+            GetWindowRect(handle, &window_->window_frame);
         }
         window_->windowed = mode == WindowMode::windowed;
         SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style));

@@ -20,7 +20,7 @@ show_output=1
 # shellcheck source=SCRIPTDIR/../show_process.sh
 . "$(dirname "$0")/../show_process.sh"
 
-unset TAVIR_SKIP_SETUP TAVIR_WINDOWED TAVIR_ASPECT
+unset TAVIR_SKIP_SETUP TAVIR_WINDOWED TAVIR_ASPECT TAVIR_PLAYER
 
 start() {
   (cd "$work" && exec wine "$tavir" "$@" >"$work/out.txt" 2>&1) &
@@ -36,6 +36,32 @@ press() { xdotool key "$1"; }
 valid_module() { (cd "$work" && wine "$make_module" ibo.mod valid) || fail "cannot write the test module"; }
 
 expect_line() { grep -qxF "$2" <<<"$1" || fail "no line \"$2\" in: $1"; }
+
+# The show in a window without the dialog, with more arguments, its stderr
+# apart in $work/err.txt and the pointer parked where it moves nothing.
+start_window() {
+  xdotool mousemove 0 0
+  (cd "$work" && exec wine "$tavir" --no-setup --window "$@" >"$work/out.txt" 2>"$work/err.txt") &
+  pid=$!
+}
+
+press_and_wait() {
+  press "$1"
+  sleep 0.5
+}
+
+running() { kill -0 "$pid" 2>/dev/null || fail "the show ended $1"; }
+
+# Waits up to 10 s for the window to have (frame yes) or lack (frame no) its frame.
+frame_becomes() {
+  local shape
+  for _ in $(seq 20); do
+    shape=$(probe window "$title") || fail "no window titled \"$title\""
+    grep -qxF "frame $1" <<<"$shape" && return 0
+    sleep 0.5
+  done
+  fail "the window's frame is not \"$1\" $2: $shape"
+}
 
 case "$case_name" in
 dialog_escape)
@@ -124,6 +150,52 @@ full_length)
   probe window "$title" >/dev/null || fail "no window titled \"$title\""
   wait_exit 300
   [ "$rc" -eq 0 ] || fail "exit code $rc at the end of the show, not 0"
+  ;;
+full_screen_toggle)
+  valid_module
+  start_window
+  frame_becomes yes "at the start"
+  sleep 1
+  press_and_wait alt+Return
+  frame_becomes no "after Alt+Enter"
+  shape=$(probe window "$title")
+  screen=$(sed -n 's/^screen //p' <<<"$shape")
+  grep -qxF "client $screen" <<<"$shape" || fail "full screen, the window is not the screen's $screen: $shape"
+  running "on Alt+Enter"
+  press_and_wait alt+Return
+  frame_becomes yes "after a second Alt+Enter"
+  press_and_wait F11
+  frame_becomes no "after F11"
+  press_and_wait Shift_L
+  running "on Shift alone"
+  press_and_wait space
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
+  ;;
+pause)
+  valid_module
+  start_window --player --start 40
+  probe window "$title" >/dev/null || fail "no window titled \"$title\""
+  window=$(xdotool search --sync --onlyvisible --name "^$title\$" | tail -n 1)
+  sleep 1
+  press_and_wait space
+  # The timeline goes after 2 s; then the picture holds still.
+  sleep 2.5
+  import -window "$window" "$work/first.png" 2>/dev/null || fail "cannot take a screenshot"
+  sleep 1
+  import -window "$window" "$work/second.png" 2>/dev/null || fail "cannot take a screenshot"
+  differ=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "paused, two pictures 1 s apart differ in $differ pixels"
+  brightest=$(convert "$work/first.png" -colorspace Gray -format '%[fx:maxima]' info:)
+  [ "$brightest" != 0 ] || fail "the paused window is black"
+  press_and_wait space
+  sleep 1
+  import -window "$window" "$work/third.png" 2>/dev/null || fail "cannot take a screenshot"
+  differ=$(compare -metric AE "$work/second.png" "$work/third.png" null: 2>&1)
+  [ "$differ" != 0 ] || fail "resumed, the picture still holds"
+  press_and_wait q
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Q, not 0"
   ;;
 *)
   echo "unknown case $case_name"

@@ -139,7 +139,7 @@ protected:
             while (display->poll(event)) {
                 // SDL's events, the resize among them
             }
-            display->present(frame.data());
+            display->present(frame.data(), nullptr);
             difference = first_difference(reader.read(window, w, h), expected, w);
             if (difference.empty()) return;
             SDL_Delay(20);

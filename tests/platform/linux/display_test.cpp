@@ -102,7 +102,7 @@ TEST_F(OffscreenSdlWindow, ShowsEachFrameInItsSurfaceWhenAskedFor) {
         frame[0] = 0x00FF0000u + pass;
         frame[319] = 0x0000FF00u;
         frame[63999] = 0x000000FFu;
-        window.present(frame.data());
+        window.present(frame.data(), nullptr);
         SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
         ASSERT_NE(surface, nullptr);
         const Placement p = place_picture(320, 200, surface->w, surface->h, PictureShape::square);
@@ -148,7 +148,7 @@ TEST(SdlWindow, FailuresAreWindowErrors) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SdlWindow window;
     const std::vector<uint32_t> frame(64000, 0);
-    EXPECT_THROW(window.present(frame.data()), WindowError) << "not open";
+    EXPECT_THROW(window.present(frame.data(), nullptr), WindowError) << "not open";
     EXPECT_THROW(window.open(WindowParams{"TAVIR test", 0, 200, WindowMode::windowed, PictureShape::square}), WindowError);
     WindowEvent event;
     EXPECT_FALSE(window.poll(event)) << "a closed window has nothing to say";
@@ -350,7 +350,7 @@ TEST_P(SdlWindowPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
     EXPECT_EQ(window.presentation(),
               std::string(c.present) == "surface" ? Presentation::window_surface : Presentation::renderer);
     const std::vector<uint32_t> picture = telling_frame();
-    for (int pass = 0; pass < 3; ++pass) window.present(picture.data());
+    for (int pass = 0; pass < 3; ++pass) window.present(picture.data(), nullptr);
 
     int w = 0;
     int h = 0;

@@ -110,6 +110,9 @@ EM_JS(void, set_page_stage, (int room_w, int room_h), {
         nextFrame() { return Promise.resolve(); },
         displayEvent() { return this.events.shift() || null; },
         displayClose() { this.closed = true; },
+        playerOpen(end, secondsPerTick) { this.player = { end, secondsPerTick, scenes: [], views: [] }; },
+        playerScene(name, first) { this.player.scenes.push(name + '@' + first); },
+        playerView(tick, paused, moment) { this.player.views.push(tick + (paused ? ' paused ' : ' ') + moment); },
     };
 });
 
@@ -117,6 +120,19 @@ EM_JS(void, set_page_stage, (int room_w, int room_h), {
 // full screen.
 EM_JS(void, page_user_does, (int kind, const char* key, int modifiers, int repeat), {
     Module['page'].events.push({ kind, key: UTF8ToString(key), modifiers, repeat: repeat !== 0 });
+});
+
+// Any event, given as the page's own object in JSON.
+EM_JS(void, page_event, (const char* json), { Module['page'].events.push(JSON.parse(UTF8ToString(json))); });
+
+// What the page's timeline was told: "end secondsPerTick | scene@first ... | view; view".
+EM_JS(char*, page_player_told, (), {
+    const p = Module['page'].player;
+    const text = p ? p.end + ' ' + p.secondsPerTick.toFixed(9) + ' | ' + p.scenes.join(' ') + ' | ' + p.views.join('; ') : 'nothing';
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
 });
 
 EM_JS(int, page_opened_windowed, (), { return Module['page'].opened[1] ? 1 : 0; });
@@ -155,7 +171,7 @@ TEST_P(CanvasStage, HandsThePageThePictureAsRgbaAndTheDesktopsPlacement) {
     std::vector<uint32_t> frame(64000, 0);
     frame[0] = 0x00112233u;
     frame[1] = 0xFF4455AAu;
-    window.present(frame.data());
+    window.present(frame.data(), nullptr);
     EXPECT_EQ(last_present(), c.present);
     window.close();
     EXPECT_EQ(last_present().substr(last_present().size() - 6), "closed");
@@ -216,6 +232,73 @@ TEST(CanvasWindow, KeysComeOutByTheBrowsersNameWithTheirModifiers) {
         EXPECT_EQ(event.repeat, c.repeat != 0) << c.name;
         EXPECT_EQ(event.modifier_only, c.modifier_only) << c.name;
     }
+    window.close();
+    remove_page();
+}
+
+TEST(CanvasWindow, KeysByTheirNameClicksDoubleClicksMovesAndTheTimelinesSeeks) {
+    set_page_stage(1000, 700);
+    Window& window = page_canvas_window();
+    window.open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square});
+    const struct {
+        const char* json;
+        WindowEvent::Kind kind;
+        Key key;
+        uint32_t modifiers;
+        bool modifier_only;
+        bool repeat;
+        Ticks tick;
+    } cases[] = {
+        {R"({"kind":1,"key":"F","modifiers":1})", WindowEvent::Kind::key, letter_key('f'), modifier_shift, false, false,
+         0},
+        {R"({"kind":1,"key":"Enter","modifiers":4})", WindowEvent::Kind::key, Key::enter, modifier_alt, false, false,
+         0},
+        {R"({"kind":1,"key":" ","repeat":true})", WindowEvent::Kind::key, Key::space, 0, false, true, 0},
+        {R"({"kind":1,"key":"ArrowRight"})", WindowEvent::Kind::key, Key::right, 0, false, false, 0},
+        {R"({"kind":1,"key":"AltGraph","modifiers":6})", WindowEvent::Kind::key, Key::unknown,
+         modifier_control | modifier_alt, true, false, 0},
+        {R"({"kind":1,"key":"CapsLock"})", WindowEvent::Kind::key, Key::unknown, 0, true, false, 0},
+        {R"({"kind":1,"key":"Shift","modifiers":1})", WindowEvent::Kind::key, Key::shift, modifier_shift, true, false,
+         0},
+        {R"({"kind":1,"key":"é"})", WindowEvent::Kind::key, Key::unknown, 0, false, false, 0},
+        {R"({"kind":3})", WindowEvent::Kind::pointer_press, Key::unknown, 0, false, false, 0},
+        {R"({"kind":4})", WindowEvent::Kind::pointer_double, Key::unknown, 0, false, false, 0},
+        {R"({"kind":5})", WindowEvent::Kind::pointer_move, Key::unknown, 0, false, false, 0},
+        {R"({"kind":6,"tick":12713})", WindowEvent::Kind::seek, Key::unknown, 0, false, false, 12713},
+    };
+    for (const auto& c : cases) {
+        page_event(c.json);
+        WindowEvent event;
+        ASSERT_TRUE(window.poll(event)) << c.json;
+        EXPECT_EQ(event.kind, c.kind) << c.json;
+        EXPECT_EQ(event.key, c.key) << c.json;
+        EXPECT_EQ(event.modifiers, c.modifiers) << c.json;
+        EXPECT_EQ(event.modifier_only, c.modifier_only) << c.json;
+        EXPECT_EQ(event.repeat, c.repeat) << c.json;
+        EXPECT_EQ(event.tick, c.tick) << c.json;
+    }
+    window.close();
+    remove_page();
+}
+
+TEST(CanvasWindow, ThePagesTimelineGetsTheScenesOnceAndEveryPicturesMoment) {
+    set_page_stage(1000, 700);
+    Window& window = page_canvas_window();
+    window.open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square});
+    std::vector<uint32_t> frame(64000, 0);
+    window.present(frame.data(), nullptr);
+    char* nothing = page_player_told();
+    EXPECT_STREQ(nothing, "nothing") << "the show without controls has no timeline";
+    free(nothing);
+    const TimelineView first{5826, false, false};
+    const TimelineView paused{5827, true, true};
+    window.present(frame.data(), &first);
+    window.present(frame.data(), &paused);
+    char* told = page_player_told();
+    EXPECT_STREQ(told, "25100 0.006865675 | stars and logo@0 names@2112 balls and title@4240 sphere to cube@6359 "
+                       "rotozoomer@8476 tunnel@10680 warped tunnel@12713 wipes@14701 lenses@15062 break@16394 "
+                       "credits@16954 | 5826 40; 5827 paused 40.007");
+    free(told);
     window.close();
     remove_page();
 }

@@ -35,7 +35,7 @@ void show_pattern(Window& window) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y) * width + x] = pattern(x, y);
     }
-    window.present(frame.data());
+    window.present(frame.data(), nullptr);
 }
 
 // Takes every event waiting; the last key or close among them, if any.

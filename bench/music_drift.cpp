@@ -1,0 +1,162 @@
+// tavir-music-drift MODULE: how far the music lies from the tick clock after
+// player mode's seeks, measured with the sound's own position. The module
+// plays through SDL's audio (SDL_AUDIODRIVER=dummy plays in silence, at the
+// real pace) while the player seeks every half second; at every pull the
+// counter and libopenmpt's position are taken, and the offset is the
+// position less the clock's show time at that reading (what the device then
+// keeps queued delays both alike). The figure is the largest offset after a
+// seek, in milliseconds and in ticks (6.87 ms). The first segment, the show's
+// own start, is given for comparison: there the music waits for the device's
+// first pull, as it always has.
+#include <libopenmpt/libopenmpt.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "device_sound.hpp"
+#include "module_seek.hpp"
+#include "monotonic_counter.hpp"
+#include "player_session.hpp"
+#include "sdl_audio_device.hpp"
+#include "tick_clock.hpp"
+
+namespace tavir {
+namespace {
+
+struct Pull {
+    uint64_t count;
+    double position;
+};
+
+// What the pulls saw, written on the device's thread.
+struct Pulls {
+    std::mutex lock;
+    std::vector<Pull> seen;
+};
+
+class MeasuredModule final : public DecodedModule {
+public:
+    MeasuredModule(std::unique_ptr<openmpt::module> module, Counter& counter, Pulls& pulls)
+        : module_(std::move(module)), counter_(counter), pulls_(pulls) {}
+    size_t render(float* stereo, size_t frames, int rate) override {
+        {
+            std::lock_guard<std::mutex> hold(pulls_.lock);
+            pulls_.seen.push_back({counter_.read(), module_->get_position_seconds()});
+        }
+        return module_->read_interleaved_stereo(rate, frames, stereo);
+    }
+    void seek(double seconds, int rate) override { seek_module(*module_, seconds, rate); }
+
+private:
+    std::unique_ptr<openmpt::module> module_;
+    Counter& counter_;
+    Pulls& pulls_;
+};
+
+class MeasuredDecoder final : public ModuleDecoder {
+public:
+    MeasuredDecoder(Counter& counter, Pulls& pulls) : counter_(counter), pulls_(pulls) {}
+    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation) override {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) return nullptr;
+        auto module = std::make_unique<openmpt::module>(bytes);
+        module->set_repeat_count(0);
+        return std::make_unique<MeasuredModule>(std::move(module), counter_, pulls_);
+    }
+
+private:
+    Counter& counter_;
+    Pulls& pulls_;
+};
+
+// Show time as the clock runs it: seconds at a counter reading since a move.
+struct Anchor {
+    uint64_t count;
+    double seconds;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+}  // namespace
+}  // namespace tavir
+
+int main(int argc, char** argv) {
+    using namespace tavir;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tavir-music-drift MODULE\n");
+        return 2;
+    }
+    MonotonicCounter counter;
+    Pulls pulls;
+    MeasuredDecoder decoder(counter, pulls);
+    SdlAudioDevice device;
+    DeviceSound sound(device, decoder);
+    sound.set_output(0);
+    if (!sound.init(44100)) return 1;
+    std::unique_ptr<Song> song = sound.load_song(argv[1]);
+    if (!song) return 1;
+    song->play();
+    TickClock clock(counter);
+    PlayerSession session(clock, *song, [](const std::string&) {});
+
+    // Each control, half a second after the last; the pause lasts one step.
+    const KeyAction controls[] = {KeyAction::forward,       KeyAction::forward,    KeyAction::back,
+                                  KeyAction::next_scene,    KeyAction::next_scene, KeyAction::previous_scene,
+                                  KeyAction::pause_or_resume, KeyAction::pause_or_resume, KeyAction::forward,
+                                  KeyAction::beginning,     KeyAction::next_scene, KeyAction::back};
+    const uint64_t step = counter_rate / 2;
+    std::vector<std::pair<Anchor, size_t>> segments;  // anchor, first pull index after it
+    uint64_t start = counter.read();
+    segments.push_back({{start, 0.0}, 0});
+    bool paused = false;
+    for (KeyAction action : controls) {
+        counter.wait(step - std::min(step, counter.read() - start));
+        start = counter.read();
+        session.take({action, std::nullopt}, start);
+        if (action == KeyAction::pause_or_resume) paused = !paused;
+        size_t first;
+        {
+            std::lock_guard<std::mutex> hold(pulls.lock);
+            first = pulls.seen.size();
+        }
+        if (!paused) segments.push_back({{counter.read(), seconds_at_tick(clock.now())}, first});
+    }
+    counter.wait(step);
+    song.reset();
+
+    std::lock_guard<std::mutex> hold(pulls.lock);
+    double worst = 0;
+    std::printf("segment  pulls  median offset (ms)  largest (ms)\n");
+    for (size_t s = 0; s < segments.size(); ++s) {
+        const auto& [anchor, first] = segments[s];
+        const size_t end = s + 1 < segments.size() ? segments[s + 1].second : pulls.seen.size();
+        std::vector<double> offsets;
+        // The first pulls after a move still hold what the device had queued.
+        for (size_t i = first + 2; i < end; ++i) {
+            const Pull& pull = pulls.seen[i];
+            if (pull.count < anchor.count) continue;
+            const double show = anchor.seconds + static_cast<double>(pull.count - anchor.count) / counter_rate;
+            offsets.push_back(pull.position - show);
+        }
+        if (offsets.empty()) continue;
+        double largest = 0;
+        for (double offset : offsets) largest = std::max(largest, std::fabs(offset));
+        if (s > 0) worst = std::max(worst, largest);
+        std::printf("%7zu  %5zu  %18.3f  %12.3f%s\n", s, offsets.size(), median(offsets) * 1000, largest * 1000,
+                    s == 0 ? "  (the show's start)" : "");
+    }
+    const double tick_ms = seconds_at_tick(1) * 1000;
+    std::printf("largest offset after a seek: %.3f ms, %.3f ticks of %.3f ms\n", worst * 1000, worst * 1000 / tick_ms,
+                tick_ms);
+    return 0;
+}

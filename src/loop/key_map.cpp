@@ -1,0 +1,50 @@
+#include "key_map.hpp"
+
+namespace tavir {
+namespace {
+
+struct KeyRule {
+    Key key;
+    bool with_alt;
+    KeyAction in_show;
+    KeyAction in_player;
+};
+
+// Alt is matched only where a row asks for it; otherwise a key means the same
+// with or without it. A key not in the table ends the show and does nothing
+// in player mode.
+constexpr KeyRule rules[] = {
+    {Key::enter, true, KeyAction::toggle_full_screen, KeyAction::toggle_full_screen},
+    {Key::f11, false, KeyAction::toggle_full_screen, KeyAction::toggle_full_screen},
+    {Key::tab, true, KeyAction::none, KeyAction::none},
+    {Key::space, false, KeyAction::end_show, KeyAction::pause_or_resume},
+    {letter_key('k'), false, KeyAction::end_show, KeyAction::pause_or_resume},
+    {Key::left, false, KeyAction::end_show, KeyAction::back},
+    {letter_key('j'), false, KeyAction::end_show, KeyAction::back},
+    {Key::right, false, KeyAction::end_show, KeyAction::forward},
+    {letter_key('l'), false, KeyAction::end_show, KeyAction::forward},
+    {Key::page_up, false, KeyAction::end_show, KeyAction::previous_scene},
+    {Key::comma, false, KeyAction::end_show, KeyAction::previous_scene},
+    {Key::page_down, false, KeyAction::end_show, KeyAction::next_scene},
+    {Key::period, false, KeyAction::end_show, KeyAction::next_scene},
+    {Key::home, false, KeyAction::end_show, KeyAction::beginning},
+    {letter_key('f'), false, KeyAction::end_show, KeyAction::toggle_full_screen},
+    {letter_key('p'), false, KeyAction::end_show, KeyAction::print_moment},
+    {Key::escape, false, KeyAction::end_show, KeyAction::end_show},
+    {letter_key('q'), false, KeyAction::end_show, KeyAction::end_show},
+};
+
+}  // namespace
+
+KeyAction key_action(Key key, uint32_t modifiers, bool modifier_only, KeyMode mode, KeyPlace place) {
+    if (modifier_only) return KeyAction::none;
+    if (place == KeyPlace::page && key == letter_key('f')) return KeyAction::toggle_full_screen;
+    const bool alt = (modifiers & modifier_alt) != 0;
+    for (const KeyRule& rule : rules) {
+        if (rule.key != key || (rule.with_alt && !alt)) continue;
+        return mode == KeyMode::show ? rule.in_show : rule.in_player;
+    }
+    return mode == KeyMode::show ? KeyAction::end_show : KeyAction::none;
+}
+
+}  // namespace tavir

@@ -1,0 +1,43 @@
+// What a key does, in the show and in player mode, on the desktop and on the
+// page: decided here, once, from one table, for every platform's window.
+#pragma once
+
+#include <optional>
+
+#include "show/timing.hpp"
+#include "window.hpp"
+
+namespace tavir {
+
+enum class KeyAction {
+    none,
+    end_show,
+    toggle_full_screen,
+    pause_or_resume,
+    back,
+    forward,
+    previous_scene,
+    next_scene,
+    beginning,
+    print_moment,
+};
+
+enum class KeyMode { show, player };
+
+// On the page F11 is the browser's own, so F switches full screen in the show
+// too.
+enum class KeyPlace { desktop, page };
+
+// In the show every key ends it but Alt+Enter and F11 (and on the page F),
+// the modifiers alone, and Alt+Tab, which leaves the window. In player mode
+// the keys are controls; Escape and Q end the show and the rest do nothing.
+KeyAction key_action(Key key, uint32_t modifiers, bool modifier_only, KeyMode mode, KeyPlace place);
+
+// A control from the window: a key's action, or the page's timeline moved
+// to a tick.
+struct Control {
+    KeyAction action = KeyAction::none;
+    std::optional<Ticks> seek_to;
+};
+
+}  // namespace tavir

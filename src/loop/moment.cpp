@@ -1,0 +1,90 @@
+#include "moment.hpp"
+
+#include <cstdint>
+
+namespace tavir {
+namespace {
+
+// Fractions are read to the microsecond; more digits are refused.
+constexpr int fraction_digits = 6;
+constexpr uint64_t micros_per_second = 1000000;
+constexpr const char* forms = "give seconds (40, 12.5) or minutes and seconds (2:05)";
+
+// Digits only, at least one, at most max_digits.
+std::optional<uint64_t> read_digits(std::string_view text, size_t max_digits) {
+    if (text.empty() || text.size() > max_digits) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return value;
+}
+
+// "S", "S.F", "M:SS" or "M:SS.F" in microseconds.
+std::optional<uint64_t> read_micros(std::string_view text) {
+    uint64_t micros = 0;
+    const size_t dot = text.find('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view fraction = text.substr(dot + 1);
+        const std::optional<uint64_t> digits = read_digits(fraction, fraction_digits);
+        if (!digits) return std::nullopt;
+        micros = *digits;
+        for (size_t i = fraction.size(); i < fraction_digits; ++i) micros *= 10;
+        text = text.substr(0, dot);
+    }
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        const std::optional<uint64_t> seconds = read_digits(text, 6);
+        if (!seconds) return std::nullopt;
+        return *seconds * micros_per_second + micros;
+    }
+    const std::optional<uint64_t> minutes = read_digits(text.substr(0, colon), 4);
+    const std::optional<uint64_t> seconds = read_digits(text.substr(colon + 1), 2);
+    if (!minutes || !seconds || text.substr(colon + 1).size() != 2 || *seconds > 59) return std::nullopt;
+    return (*minutes * 60 + *seconds) * micros_per_second + micros;
+}
+
+std::string quoted(std::string_view text) {
+    std::string out(1, '"');
+    out.append(text);
+    out.push_back('"');
+    return out;
+}
+
+}  // namespace
+
+Moment parse_moment(std::string_view text) {
+    const std::optional<uint64_t> micros = read_micros(text);
+    if (!micros) return {std::nullopt, quoted(text) + " is not a time: " + forms};
+    const uint64_t tick = *micros * counter_rate / (micros_per_second * counts_per_tick);
+    if (tick >= static_cast<uint64_t>(show_end_tick)) {
+        return {std::nullopt, quoted(text) + " is past the show's end at " + moment_text(show_end_tick) + " s"};
+    }
+    return {static_cast<Ticks>(tick), {}};
+}
+
+Moment parse_fragment_moment(std::string_view fragment) {
+    if (fragment.starts_with('#')) fragment.remove_prefix(1);
+    if (!fragment.starts_with("t=")) return {};
+    return parse_moment(fragment.substr(2));
+}
+
+std::string moment_text(Ticks tick) {
+    // The first millisecond at or after the tick's start: it lies less than a
+    // tick (6.87 ms) past it, so it reads back as the same tick.
+    const uint64_t scaled = uint64_t{tick} * counts_per_tick * 1000;
+    const uint64_t millis = (scaled + counter_rate - 1) / counter_rate;
+    std::string text = std::to_string(millis / 1000);
+    uint64_t fraction = millis % 1000;
+    if (fraction == 0) return text;
+    int digits = 3;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    std::string decimals = std::to_string(fraction);
+    return text + "." + std::string(static_cast<size_t>(digits) - decimals.size(), '0') + decimals;
+}
+
+}  // namespace tavir

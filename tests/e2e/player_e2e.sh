@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# End-to-end runs of the keys that do not end the show and of player mode,
+# with the real tavir under an X server, silent sound, in a 960x600 window
+# (an exact 3x picture).
+# usage: player_e2e.sh CASE TAVIR MAKE_TEST_MODULE TAVIR_RENDER
+# Exits 77 (skipped) without DISPLAY; scripts/with-xvfb.sh provides one.
+set -uo pipefail
+
+case_name=$1
+tavir=$2
+make_module=$3
+render=$4
+title="TAVIR - a quorlen and friends presentation"
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "skipped: no DISPLAY (run through scripts/with-xvfb.sh)"
+  exit 77
+fi
+
+case_label=$case_name
+show_output=1
+# shellcheck source=SCRIPTDIR/show_process.sh
+. "$(dirname "$0")/show_process.sh"
+
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+unset TAVIR_WINDOWED TAVIR_PLAYER TAVIR_SKIP_SETUP
+
+"$make_module" "$work/ibo.mod" valid || fail "cannot write the test module"
+
+# start [ARGUMENT...]: the show in a window, its stdout in $work/out.txt and
+# its stderr in $work/err.txt, the pointer parked where no window is.
+start() {
+  xdotool mousemove 1279 1023
+  (cd "$work" && exec "$tavir" --no-setup --window "$@" >"$work/out.txt" 2>"$work/err.txt") &
+  pid=$!
+}
+
+running() { kill -0 "$pid" 2>/dev/null || fail "the show ended $1"; }
+
+geometry() { xwininfo "$@" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+
+# Waits for the show's window (the last mapped one, as SDL may replace its
+# first), gives it the focus and sets window. The show must see the focus
+# arrive before a key does: the keys down when it arrives count as held from
+# before, so a key pressed at that very moment is not a fresh one.
+wait_window() {
+  window=
+  for _ in $(seq 600); do
+    for candidate in $(xdotool search --all --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null); do
+      window=$candidate
+    done
+    if [ -n "$window" ]; then
+      if xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; then
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        sleep 0.3
+        return 0
+      fi
+      window=
+    fi
+    running "before its window appeared"
+    sleep 0.1
+  done
+  fail "no window titled \"$title\" within 60 s"
+}
+
+# The window's inside is 960x600 after the resize, or fail.
+resize_to_960x600() {
+  xdotool windowsize --sync "$window" 960 600 2>/dev/null
+  for _ in $(seq 50); do
+    [ "$(geometry -id "$window")" = 960x600 ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $(geometry -id "$window"), not 960x600 after a resize"
+}
+
+# Waits up to 5 s for the window's size to become $1.
+becomes() {
+  for _ in $(seq 50); do
+    [ "$(geometry -id "$window")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $(geometry -id "$window"), not $1, $2"
+}
+
+key() {
+  xdotool key --window "$window" "$@"
+  sleep 0.3
+}
+
+shot() {
+  xdotool windowraise "$window"
+  import -window "$window" "$1" 2>/dev/null || fail "cannot take a screenshot"
+}
+
+# The tick of the last "--start TIME" P printed on stderr, 1 s being
+# 1,193,182 / 8192 ticks; each TIME names the first millisecond of its tick.
+moment_tick() {
+  local seconds
+  seconds=$(grep -o -- '--start [0-9.]*' "$work/err.txt" | tail -n 1 | cut -d' ' -f2)
+  [ -n "$seconds" ] || fail "P printed no --start on stderr"
+  awk -v s="$seconds" 'BEGIN { printf "%d\n", int(s * 1000 + 0.5) * 1193182 / 8192000 }'
+}
+
+# The window shows exactly the render tool's frame at tick $1, scaled 3x.
+shows_tick() {
+  "$render" frame --tick "$1" --out "$work/frame.png" || fail "tavir-render cannot draw tick $1"
+  convert "$work/frame.png" -scale 300% "$work/frame3.png"
+  shot "$work/now.png"
+  local differ
+  differ=$(compare -metric AE "$work/now.png" "$work/frame3.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "the window differs from tick $1 in $differ pixels $2"
+}
+
+case "$case_name" in
+full_screen_toggle)
+  # Alt+Enter and F11 switch to full screen and back; the show goes on.
+  screen=$(geometry -root)
+  start
+  wait_window
+  resize_to_960x600
+  key alt+Return
+  becomes "$screen" "after Alt+Enter"
+  running "on Alt+Enter"
+  key alt+Return
+  becomes 960x600 "after a second Alt+Enter"
+  key F11
+  becomes "$screen" "after F11"
+  key F11
+  becomes 960x600 "after a second F11"
+  running "on F11"
+  key space
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
+  ;;
+modifiers_alone)
+  start
+  wait_window
+  for modifier in Shift_L Shift_R Control_L Control_R Alt_L Alt_R ISO_Level3_Shift Super_L Super_R Caps_Lock Num_Lock alt+Tab; do
+    key "$modifier"
+    running "on $modifier alone"
+  done
+  # Caps Lock and Num Lock back as they were.
+  key Caps_Lock Num_Lock
+  sleep 1
+  running "after the modifiers"
+  key a
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
+  ;;
+start_without_player)
+  # A start time implies nothing else: a key still ends the show.
+  start --start 1:00
+  wait_window
+  sleep 1
+  running "by itself after starting at 1:00"
+  key Left
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
+  ;;
+pause_and_seek)
+  start --player --start 40
+  wait_window
+  # Paused at once, so that the paused tick lies within 1 s of the start.
+  key space
+  resize_to_960x600
+  key p
+  paused=$(moment_tick)
+  # Within 1 s of 40 s: the start, plus what played before the pause.
+  if [ "$paused" -lt $((5826 - 146)) ] || [ "$paused" -gt $((5826 + 146)) ]; then
+    fail "paused at tick $paused, not within 1 s of 40 s"
+  fi
+  # The timeline goes after 2 s; then the picture holds still.
+  sleep 2.5
+  shot "$work/first.png"
+  sleep 1
+  shot "$work/second.png"
+  differ=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "paused, two pictures 1 s apart differ in $differ pixels"
+  shows_tick "$paused" "while paused"
+  # On 5 s, still paused.
+  key Right
+  key p
+  moved=$(moment_tick)
+  [ "$moved" -eq $((paused + 728)) ] || fail "Right moved from tick $paused to $moved, not on 728 ticks (5 s)"
+  sleep 2.5
+  shows_tick "$moved" "after Right"
+  # Other keys do nothing; Escape ends the show.
+  key a Return Tab
+  running "on a key that is no control"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
+seek_past_the_end)
+  # A seek to the end ends the show as its end does: the picture closes,
+  # the fade runs its 900 ticks (6.2 s), and the exit code is 0.
+  start --player --start 2:50
+  wait_window
+  key Right
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1 && fail "the window stays after a seek past the end"
+  sleep 3
+  running "before its fade was over"
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc at the end, not 0"
+  ;;
+bad_start)
+  "$tavir" --start 1:5 >"$work/out.txt" 2>"$work/err.txt"
+  rc=$?
+  [ "$rc" -eq 2 ] || fail "a bad --start exits $rc, not 2"
+  [ "$(head -n 1 "$work/err.txt")" = 'tavir: --start: "1:5" is not a time: give seconds (40, 12.5) or minutes and seconds (2:05)' ] ||
+    fail "first line: $(head -n 1 "$work/err.txt")"
+  ;;
+*)
+  echo "unknown case $case_name"
+  exit 2
+  ;;
+esac
+echo "ok ($case_name)"
