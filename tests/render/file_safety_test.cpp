@@ -360,7 +360,7 @@ TEST_P(ThroughLinks, WritesWhatTheLinkNamesAndKeepsTheLink) {
     const LinkCase& c = GetParam();
     const tavir::testing::ScratchDir scratch;
     const fs::path& root = scratch.path();
-    const Places places{root / "out", root / "in", root / "full"};
+    const Places places{root / "out", root / "in"};
     fs::create_directories(places.out / "sub");
     fs::create_directories(places.in);
     tavir::testing::write_bytes((places.in / "ibo.mod").string(), tavir::testing::make_test_module());
@@ -417,7 +417,7 @@ TEST_P(MidRun, ASignalRemovesTheHalfWrittenFileAndKeepsTheFinishedOnes) {
     const MidRunCase& c = GetParam();
     const tavir::testing::ScratchDir scratch;
     const fs::path& root = scratch.path();
-    const Places places{root / "out", root, root};
+    const Places places{root / "out", root};
     fs::create_directories(places.out);
     write_file(places.out / "keep.png", "keep");
     const std::string command =

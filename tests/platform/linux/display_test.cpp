@@ -123,7 +123,7 @@ TEST_F(OffscreenSdlWindow, ShowsEachFrameInItsSurfaceWhenAskedFor) {
 // goes with the first frame that differs, even in its last pixel alone.
 TEST_F(OffscreenSdlWindow, LeavesAnUnchangedPictureAloneAndRedrawsTheFirstThatDiffers) {
     std::vector<uint32_t> frame(64000, 0x00102030u);
-    window.present(frame.data());
+    window.present(frame.data(), nullptr);
     SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
     ASSERT_NE(surface, nullptr);
     const Placement p = place_picture(320, 200, surface->w, surface->h, PictureShape::square);
@@ -131,17 +131,22 @@ TEST_F(OffscreenSdlWindow, LeavesAnUnchangedPictureAloneAndRedrawsTheFirstThatDi
     constexpr uint32_t mark = 0x00ABCDEFu;
 
     middle = mark;
-    window.present(frame.data());
+    window.present(frame.data(), nullptr);
     EXPECT_EQ(middle & 0xFFFFFFu, mark) << "an unchanged picture was drawn again";
 
     frame[63999] = 0x000000FFu;
-    window.present(frame.data());
+    window.present(frame.data(), nullptr);
     EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a picture changed in its last pixel was left alone";
 
     middle = mark;
     frame[0] = 0x00FF0000u;
-    window.present(frame.data());
+    window.present(frame.data(), nullptr);
     EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a picture changed in its first pixel was left alone";
+
+    middle = mark;
+    const TimelineView timeline{.tick = 100, .paused = true, .shown = true};
+    window.present(frame.data(), &timeline);
+    EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "an unchanged picture under a new timeline was left alone";
 }
 
 TEST(SdlWindow, FailuresAreWindowErrors) {
