@@ -28,13 +28,14 @@ loads=()
 show=
 cleanup() {
   for p in "${loads[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -n "$show" ] && kill -KILL "$show" 2>/dev/null || true
+  if [ -n "$show" ]; then kill -KILL "$show" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-cc -O2 -shared -fPIC -o "$work/present_trace.so" "$here/present_trace.c" $(pkg-config --cflags sdl2) -ldl
+read -ra sdl_cflags < <(pkg-config --cflags sdl2)
+cc -O2 -shared -fPIC -o "$work/present_trace.so" "$here/present_trace.c" "${sdl_cflags[@]}" -ldl
 set_of_cores="0-$((cores - 1))"
 (cd "$(dirname "$tavir")" && TAVIR_TRACE_FILE="$work/trace" LD_PRELOAD="$work/present_trace.so" \
   TAVIR_PRESENT="${TAVIR_PRESENT:-surface}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \

@@ -11,7 +11,7 @@ set -uo pipefail
 case_name=$1
 tavir=$2
 make_module=$3
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "skipped: no Xvfb or xdotool"; exit 77; }
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then echo "skipped: no Xvfb or xdotool"; exit 77; fi
 
 case_label=$case_name
 show_output=1
@@ -56,8 +56,8 @@ fi
 args=(--window)
 export SDL_AUDIODRIVER=dummy
 case "$stage" in
-dialog) title=$dialog_title expected_rc=1 once= ;;
-show) title=$show_title expected_rc=0 once= args+=(--no-setup) ;;
+dialog) title=$dialog_title expected_rc=1 once='' ;;
+show) title=$show_title expected_rc=0 once='' args+=(--no-setup) ;;
 sound_box)
   title=Error expected_rc=1 once=$sound_error args+=(--no-setup)
   export SDL_AUDIODRIVER=none_here

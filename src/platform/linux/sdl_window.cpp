@@ -553,24 +553,16 @@ void SdlWindow::present_to_window_surface(const uint32_t* pixels) {
     if (moved || repaint_all_) SDL_FillRect(surface, nullptr, 0);
     auto* window_pixels = static_cast<uint32_t*>(surface->pixels);
     const int pitch = surface->pitch / 4;
-    const TimelineBand band = timeline_band(surface->w, surface->h, p);
-    // The band black again where the picture does not cover it, so the last
-    // present's ink goes; the picture then goes over it, darkened there.
-    const SDL_Rect band_rect{band.x, band.y, band.w, band.h};
-    if (timeline_) SDL_FillRect(surface, &band_rect, 0);
-    scaler_.draw(pixels, width_, height_, window_pixels, pitch, p);
-    if (timeline_) {
-        dim_timeline_band(window_pixels, pitch, band);
-        draw_timeline(window_pixels, pitch, band, timeline_->tick, timeline_->paused);
-    }
-    timeline_drawn_ = timeline_.has_value();
+    timeline_drawn_ = draw_picture_and_timeline(scaler_, pixels, width_, height_, window_pixels, surface->w, surface->h,
+                                                pitch, p, timeline_ ? &*timeline_ : nullptr);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     wait_for_refresh();
     int result = 0;
     if (moved || repaint_all_) {
         result = SDL_UpdateWindowSurface(window_);
     } else {
-        const SDL_Rect rects[] = {{p.x, p.y, p.w, p.h}, band_rect};
+        const TimelineBand band = timeline_band(surface->w, surface->h, p);
+        const SDL_Rect rects[] = {{p.x, p.y, p.w, p.h}, {band.x, band.y, band.w, band.h}};
         result = SDL_UpdateWindowSurfaceRects(window_, rects, timeline_ ? 2 : 1);
     }
     if (result != 0) fail_sdl("Cannot update the display");

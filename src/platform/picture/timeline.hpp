@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "picture_placement.hpp"
+#include "picture_scale.hpp"
+#include "window.hpp"
 #include "show/timing.hpp"
 
 namespace tavir {
@@ -34,5 +36,13 @@ void dim_timeline_band(uint32_t* origin, int pitch, const TimelineBand& band);
 // between the ink are left as they are. Ink words carry 0xFF in the top byte,
 // so an overlay with alpha shows only the ink.
 void draw_timeline(uint32_t* origin, int pitch, const TimelineBand& band, Ticks tick, bool paused);
+
+// The picture scaled into a target of target_w x target_h words at placement,
+// and the timeline over its band when one is given: the band is made black
+// first where the picture does not cover it, so the last present's ink goes,
+// and the picture is darkened under the ink. Returns whether it drew one.
+bool draw_picture_and_timeline(PictureScaler& scaler, const uint32_t* picture, int width, int height,
+                               uint32_t* target, int target_w, int target_h, int target_pitch,
+                               const Placement& placement, const TimelineView* timeline);
 
 }  // namespace tavir

@@ -184,19 +184,8 @@ struct DisplayWindow {
         }
         if (!canvas_current) {
             GdiFlush();
-            const TimelineBand band = timeline_band(canvas_w, canvas_h, p);
-            // Black where the picture does not cover the band, so the last ink goes.
-            if (timeline) {
-                for (int row = band.y; row < band.y + band.h; ++row) {
-                    std::fill_n(canvas + static_cast<size_t>(row) * static_cast<size_t>(canvas_w) + band.x, band.w, 0u);
-                }
-            }
-            scaler.draw(pixels.data(), width, height, canvas, canvas_w, p);
-            if (timeline) {
-                dim_timeline_band(canvas, canvas_w, band);
-                draw_timeline(canvas, canvas_w, band, timeline->tick, timeline->paused);
-            }
-            timeline_drawn = timeline.has_value();
+            timeline_drawn = draw_picture_and_timeline(scaler, pixels.data(), width, height, canvas, canvas_w, canvas_h,
+                                                       canvas_w, p, timeline ? &*timeline : nullptr);
             canvas_current = true;
         }
         // The timeline's band may lie in the bars, so with it the whole canvas goes.
