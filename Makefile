@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # CI builds with WERROR=ON, so a warning fails it; left off for everyone else.
 WERROR ?= OFF
 
-.PHONY: all deps build run test sanitize bench video package web serve-web test-web bench-web windows test-windows
+.PHONY: all deps build run test sanitize bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
@@ -18,8 +18,10 @@ build: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Exit code 1 is the show's own report (the dialog cancelled, or a box it showed),
+# so make adds no error line of its own to it.
 run: build
-	cd $(BUILD) && ./tavir
+	cd $(BUILD) && { ./tavir || [ $$? -eq 1 ]; }
 
 test: build
 	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -41,13 +43,10 @@ bench: build
 video: build
 	$(BUILD)/tavir-render video --out $(BUILD)/tavir.mp4
 
-# A Debian package of tavir and tavir-render, built for /usr in build-deb/.
-package: deps
-	@cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTAVIR_WERROR=$(WERROR) >/dev/null
-	@cmake --build build-deb -j $(JOBS) --target tavir tavir-render module man_pages
-	@cd build-deb && cpack -G DEB >/dev/null
-	@echo "make package: build-deb/$$(cd build-deb && ls tavir_*.deb);" \
-	  "install it with: sudo apt-get install ./build-deb/$$(cd build-deb && ls tavir_*.deb)"
+# A Debian package of tavir and tavir-render, built for /usr in build-deb/ with
+# Debian's hardening flags, and checked by lintian (an error or warning fails it).
+package:
+	@WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-package.sh build-deb
 
 # The browser version in build-web/ (its own deps: scripts/install-web-deps.sh).
 WEB_PORT ?= 8000
