@@ -69,6 +69,10 @@ bench-web:
 windows:
 	@WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-windows.sh build-win
 
+# The Windows download, build-win/tavir-<version>-win64.zip (built with the rest).
+package-windows: windows
+	@echo "make package-windows: $$(ls build-win/tavir-*-win64.zip): tavir.exe, ibo.mod, README.txt and LICENSE"
+
 # Wine's sound devices under parallel load now and then fail a case that passes
 # alone (DirectSound's device lost, a dialog that does not appear in time), so a
 # failed case is run once more; a real fault fails both times.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real tavir.exe under wine, on the private X server of
-# scripts/with-wine.sh. usage: show_e2e.sh CASE TAVIR_EXE PROBE_EXE MAKE_TEST_MODULE_EXE
+# scripts/with-wine.sh. usage: show_e2e.sh CASE TAVIR_EXE PROBE_EXE MAKE_TEST_MODULE_EXE DOWNLOAD_ZIP
 # Exits 77 (skipped) outside that harness.
 set -uo pipefail
 
@@ -8,6 +8,7 @@ case_name=$1
 tavir=$2
 probe=$3
 make_module=$4
+download=$5
 title="TAVIR - a quorlen and friends presentation"
 
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
@@ -22,8 +23,9 @@ show_output=1
 
 unset TAVIR_SKIP_SETUP TAVIR_WINDOWED TAVIR_ASPECT
 
+# The show started in $run_dir (default $work).
 start() {
-  (cd "$work" && exec wine "$tavir" >"$work/out.txt" 2>&1) &
+  (cd "${run_dir:-$work}" && exec wine "$tavir" >"$work/out.txt" 2>&1) &
   pid=$!
 }
 
@@ -90,6 +92,35 @@ missing_module | no_sound)
   expect_line "$shown" "on top yes"
   wait_exit 30
   [ "$rc" -eq 1 ] || fail "exit code $rc, not 1"
+  ;;
+download)
+  # Unzipped into an empty folder, as a person would, and run from there.
+  run_dir=$work/unzipped
+  mkdir "$run_dir" && (cd "$run_dir" && cmake -E tar xf "$download") || fail "cannot unzip $download"
+  files=$(cd "$run_dir" && LC_ALL=C ls -A | tr '\n' ' ')
+  [ "$files" = "LICENSE README.txt ibo.mod tavir.exe " ] || fail "the download holds: $files"
+  grep -q '^MIT License' "$run_dir/LICENSE" || fail "LICENSE is not the MIT licence"
+  for flag in --window --fullscreen --no-setup --no-sound --aspect --module --help --version; do
+    grep -qe "$flag" "$run_dir/README.txt" || fail "README.txt does not name $flag"
+  done
+  [ "$(grep -c $'\r$' "$run_dir/README.txt")" -eq "$(wc -l <"$run_dir/README.txt")" ] ||
+    fail "README.txt has lines without Windows' line end"
+  version=$(basename "$download" | sed -n 's/^tavir-\(.*\)-win64\.zip$/\1/p')
+  tavir=$run_dir/tavir.exe
+  info=$(probe file "$tavir")
+  expect_line "$info" "ProductName TAVIR"
+  expect_line "$info" "ProductVersion $version"
+  expect_line "$info" "FileVersion $version"
+  grep -q '^FileDescription .' <<<"$info" || fail "no file description: $info"
+  grep -qE '^icons [1-9]' <<<"$info" || fail "tavir.exe carries no icon: $info"
+  start
+  probe dialog >/dev/null || fail "no setup dialog from the unzipped folder"
+  press Return
+  probe window "$title" >/dev/null || fail "no window titled \"$title\" after Return"
+  sleep 1
+  press space
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
   ;;
 full_length)
   valid_module
