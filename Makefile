@@ -55,7 +55,12 @@ web:
 
 serve-web: web
 	@echo "TAVIR in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+	@python3 scripts/serve-web.py $(WEB_PORT) build-web
+
+# The files a web site serves, as build-web/tavir-<version>-web.tar.gz and .zip.
+web-dist: web
+	@cmake --build build-web --target web_dist
+	@echo "make web-dist: $$(ls build-web/tavir-*-web.tar.gz) and $$(ls build-web/tavir-*-web.zip)"
 
 test-web:
 	WERROR=$(WERROR) scripts/test-web.sh build-web

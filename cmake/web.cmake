@@ -5,6 +5,7 @@
 # or no catch runs. Set from outside:
 #   TAVIR_HOST_PACK       tavir-pack built for the build machine (the assets are packed there)
 #   TAVIR_OPENMPT_PREFIX  libopenmpt built for wasm by scripts/build-openmpt-wasm.sh
+#   TAVIR_HOST_RENDER     tavir-render built for the build machine (the preview still)
 
 set(TAVIR_OPENMPT_PREFIX "" CACHE PATH "libopenmpt built for wasm")
 tavir_import_openmpt(wasm scripts/build-openmpt-wasm.sh)
@@ -27,7 +28,12 @@ target_link_options(tavir_web PRIVATE
   "-sEXPORTED_FUNCTIONS=_tavir_run,_tavir_ended_by_key,_tavir_sound_render,_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_scene_count,_tavir_scene_name,_tavir_measure_scene,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString")
 
-set(page_files index.html page.js page.css audio_worklet.js)
+# The page's own files, copied beside the program from web/, and the files a web site
+# serves: these, the icons, the preview still, the program and ibo.mod. The service worker
+# keeps exactly these; make web-dist packs exactly these.
+set(page_files index.html page.js page.css audio_worklet.js tavir.webmanifest)
+set(deployed_files ${page_files} service_worker.js icon-32.png icon-128.png icon-256.png preview.png
+    tavir.js tavir.wasm ibo.mod)
 set(page_outputs)
 foreach(file IN LISTS page_files)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
@@ -35,8 +41,42 @@ foreach(file IN LISTS page_files)
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file})
 endforeach()
+# The favicon and the app icons: the program's own icon (assets/icon).
+foreach(size 32 128 256)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${size}.png ${CMAKE_BINARY_DIR}/icon-${size}.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${size}.png)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/icon-${size}.png)
+endforeach()
+# The still a link preview shows: the title over the balls, rendered by the show's own
+# tavir-render for the build machine, three times its size with whole pixels.
+set(TAVIR_HOST_RENDER "" CACHE FILEPATH "tavir-render built for the build machine")
+set(preview_tick 5200)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/preview.png
+  COMMAND ${TAVIR_HOST_RENDER} frame --tick ${preview_tick} --out ${CMAKE_BINARY_DIR}/preview-320.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -scale 300% -strip ${CMAKE_BINARY_DIR}/preview.png
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/preview-320.png
+  DEPENDS ${TAVIR_HOST_RENDER}
+  COMMENT "Rendering the preview still, tick ${preview_tick}")
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/preview.png)
+list(TRANSFORM deployed_files PREPEND "'" OUTPUT_VARIABLE quoted)
+list(TRANSFORM quoted APPEND "'")
+list(JOIN quoted ", " TAVIR_SERVICE_WORKER_FILES)
+set(TAVIR_SERVICE_WORKER_FILES "'./', ${TAVIR_SERVICE_WORKER_FILES}")
+configure_file(web/service_worker.js.in ${CMAKE_BINARY_DIR}/service_worker.js @ONLY)
 add_custom_target(page ALL DEPENDS ${page_outputs})
 tavir_module_beside_programs("Copying ibo.mod beside the page")
+
+# make web-dist: the deployed files, and nothing else, at the top of a .tar.gz and a .zip.
+set(web_dist ${CMAKE_BINARY_DIR}/tavir-${PROJECT_VERSION}-web)
+add_custom_command(OUTPUT ${web_dist}.tar.gz ${web_dist}.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${web_dist}.tar.gz ${web_dist}.zip
+  COMMAND ${CMAKE_COMMAND} -E tar czf ${web_dist}.tar.gz -- ${deployed_files}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${web_dist}.zip --format=zip -- ${deployed_files}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/service_worker.js
+  COMMENT "Packing the page's files into ${web_dist}.tar.gz and .zip")
+add_custom_target(web_dist DEPENDS ${web_dist}.tar.gz ${web_dist}.zip)
 
 # The tests run under node (CMAKE_CROSSCOMPILING_EMULATOR), reading the machine's files
 # directly, compiled synchronously (the loader's fetch fails under node), and ending with

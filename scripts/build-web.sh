@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into DIR (default build-web): installs what is missing, builds
-# tavir-pack for this machine (in DIR/host) to pack the assets, libopenmpt for wasm (once,
+# tavir-pack and tavir-render for this machine (in DIR/host) to pack the assets and render the
+# page's preview still, libopenmpt for wasm (once,
 # cached in DIR/openmpt), then the page and the tests for node.
 # Extra compiler flags for the wasm code come from TAVIR_WEB_CXXFLAGS (default -msimd128);
 # WERROR=ON makes warnings errors, as in CI.
@@ -18,6 +19,8 @@ flags=${TAVIR_WEB_CXXFLAGS--msimd128}
 export NODE_PATH=/usr/share/nodejs
 
 build_host_pack
+# The page's preview still is rendered by the show's own tool, built for this machine.
+cmake --build "$native" --target tavir-render -j "$jobs" >/dev/null
 
 "$root/scripts/build-openmpt-wasm.sh" "$dir/openmpt"
 
@@ -26,6 +29,7 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
   -DCMAKE_CXX_LINKER_LAUNCHER="env;NODE_PATH=$NODE_PATH" \
   -DTAVIR_HOST_PACK="$native/tavir-pack" \
+  -DTAVIR_HOST_RENDER="$native/tavir-render" \
   -DTAVIR_OPENMPT_PREFIX="$dir/openmpt/install" \
   -DTAVIR_WERROR="${WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS="-fexceptions $flags" \

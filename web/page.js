@@ -62,8 +62,17 @@ var tavirPage = (function () {
     setupEvent('ok');
   });
   $('cancel').addEventListener('click', () => setupEvent('cancel'));
-  $('setup').addEventListener('keydown', (e) => {
-    if (e.key === 'Escape') { e.preventDefault(); setupEvent('cancel'); }
+  // The dialog's keys, wherever the focus is while it is up: Return is OK (a focused button
+  // takes its own Return), Escape is Cancel. A message box over it takes its keys first.
+  document.addEventListener('keydown', (e) => {
+    if ($('setup').hidden || !$('message').hidden || e.defaultPrevented || e.repeat) return;
+    if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) {
+      e.preventDefault();
+      $('setup').requestSubmit();
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      setupEvent('cancel');
+    }
   });
 
   // ---- the display ----------------------------------------------------------------------
@@ -77,7 +86,15 @@ var tavirPage = (function () {
   const pictureImage = pictureContext.createImageData(pictureWidth, pictureHeight);
   let showOpen = false;
   let keySeen = false;
+  // What ended the show, for the closing line: 'key', 'click', 'tap' or 'full screen'.
+  let endedBy = null;
   let wentFullScreen = false;
+
+  function end(how) {
+    if (keySeen) return;
+    keySeen = true;
+    endedBy = how;
+  }
 
   function drawScreen() {
     screenContext.imageSmoothingEnabled = false;
@@ -86,16 +103,16 @@ var tavirPage = (function () {
 
   function onKey(e) {
     if (!showOpen || e.repeat) return;
-    keySeen = true;
+    end('key');
   }
   function onPointer(e) {
     if (!showOpen) return;
     e.preventDefault();
-    keySeen = true;
+    end(e.pointerType === 'mouse' ? 'click' : 'tap');
   }
   function onFullScreenChange() {
     // Leaving full screen (Escape, or the browser's own control) is like closing the window.
-    if (showOpen && wentFullScreen && !fullScreenElement()) keySeen = true;
+    if (showOpen && wentFullScreen && !fullScreenElement()) end('full screen');
   }
   function fullScreenElement() { return document.fullscreenElement || document.webkitFullscreenElement || null; }
 
@@ -182,10 +199,13 @@ var tavirPage = (function () {
   });
 
   // ---- the run: setup, show, the closing line -------------------------------------------
+  const endings = { key: 'Ended by a key.', click: 'Ended by a click.', tap: 'Ended by a tap.',
+                    'full screen': 'Ended by leaving full screen.' };
+
   function outcomeLine(code, byKey, message) {
     if (message) return (code === 0 ? 'Stopped: ' : 'Did not start: ') + message;
     if (code !== 0) return 'Setup cancelled.';
-    return byKey ? 'Ended by a key.' : 'Played to the end.';
+    return byKey ? endings[endedBy] || endings.key : 'Played to the end.';
   }
 
   async function run() {
@@ -261,6 +281,7 @@ var tavirPage = (function () {
     displayOpen(title, windowed) {
       document.title = title;
       keySeen = false;
+      endedBy = null;
       showOpen = true;
       wentFullScreen = false;
       stage.hidden = false;
