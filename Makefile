@@ -57,7 +57,10 @@ serve-web: web
 	@echo "TAVIR in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	@python3 scripts/serve-web.py $(WEB_PORT) build-web
 
-# The files a web site serves, as build-web/tavir-<version>-web.tar.gz and .zip.
+# The files a web site serves, as build-web/tavir-<version>-web.tar.gz and .zip;
+# WEB_SITE_URL=https://host/path/ gives the link preview's still its full address.
+# It reaches the build through the environment, never through a command line.
+export WEB_SITE_URL
 web-dist: web
 	@cmake --build build-web --target web_dist
 	@echo "make web-dist: $$(ls build-web/tavir-*-web.tar.gz) and $$(ls build-web/tavir-*-web.zip)"

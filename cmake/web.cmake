@@ -36,11 +36,19 @@ set(deployed_files ${page_files} service_worker.js icon-32.png icon-128.png icon
     tavir.js tavir.wasm ibo.mod)
 set(page_outputs)
 foreach(file IN LISTS page_files)
+  if(file STREQUAL index.html)
+    continue()
+  endif()
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file})
 endforeach()
+# The site's address (make web-dist WEB_SITE_URL=https://host/path/), when known, makes the
+# link preview's still a full address.
+set(TAVIR_SITE_URL "" CACHE STRING "The address the page is served from, ending in /")
+include(cmake/site_address.cmake)
+tavir_index_page(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html "${TAVIR_SITE_URL}")
 # The favicon and the app icons: the program's own icon (assets/icon).
 foreach(size 32 128 256)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
@@ -74,7 +82,7 @@ add_custom_command(OUTPUT ${web_dist}.tar.gz ${web_dist}.zip
   COMMAND ${CMAKE_COMMAND} -E tar czf ${web_dist}.tar.gz -- ${deployed_files}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${web_dist}.zip --format=zip -- ${deployed_files}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/service_worker.js
+  DEPENDS page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/service_worker.js ${CMAKE_BINARY_DIR}/ibo.mod
   COMMENT "Packing the page's files into ${web_dist}.tar.gz and .zip")
 add_custom_target(web_dist DEPENDS ${web_dist}.tar.gz ${web_dist}.zip)
 

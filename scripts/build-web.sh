@@ -4,7 +4,8 @@
 # page's preview still, libopenmpt for wasm (once,
 # cached in DIR/openmpt), then the page and the tests for node.
 # Extra compiler flags for the wasm code come from TAVIR_WEB_CXXFLAGS (default -msimd128);
-# WERROR=ON makes warnings errors, as in CI.
+# WERROR=ON makes warnings errors, as in CI; WEB_SITE_URL, the address the page will be served
+# from, gives the link preview's still its full address.
 set -euo pipefail
 
 # shellcheck source=SCRIPTDIR/cross-build-common.sh
@@ -32,6 +33,7 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTAVIR_HOST_RENDER="$native/tavir-render" \
   -DTAVIR_OPENMPT_PREFIX="$dir/openmpt/install" \
   -DTAVIR_WERROR="${WERROR:-OFF}" \
+  -DTAVIR_SITE_URL="${WEB_SITE_URL:-}" \
   -DCMAKE_CXX_FLAGS="-fexceptions $flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
 cmake --build "$dir" -j "$jobs"
