@@ -21,12 +21,13 @@ add_subdirectory(src/platform/web)
 add_executable(tavir_web src/programs/tavir_web.cpp)
 target_link_libraries(tavir_web PRIVATE tavir_platform_web)
 set_target_properties(tavir_web PROPERTIES OUTPUT_NAME tavir)
-target_link_options(tavir_web PRIVATE
+set(page_link_options
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTavir
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/src/platform/web/asyncify_remove.txt"
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=_tavir_run,_tavir_ended_by_key,_tavir_sound_render,_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_scene_count,_tavir_scene_name,_tavir_measure_scene,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString")
+set(page_exports _tavir_run,_tavir_ended_by_key,_tavir_sound_render,_malloc,_free)
+target_link_options(tavir_web PRIVATE ${page_link_options} "-sEXPORTED_FUNCTIONS=${page_exports}")
 
 # The page's own files, copied beside the program from web/, and the files a web site
 # serves: these, the icons, the preview still, the program and ibo.mod. The service worker
@@ -85,6 +86,34 @@ add_custom_command(OUTPUT ${web_dist}.tar.gz ${web_dist}.zip
   DEPENDS page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/service_worker.js ${CMAKE_BINARY_DIR}/ibo.mod
   COMMENT "Packing the page's files into ${web_dist}.tar.gz and .zip")
 add_custom_target(web_dist DEPENDS ${web_dist}.tar.gz ${web_dist}.zip)
+
+# The test page in test-page/: the same page with the page tests' hooks
+# (tests/web/test_hooks.js), over a build of the show that also exports frames, clock
+# readings and scene timings (tests/web/test_exports.cpp). None of it is in the folder users deploy.
+set(test_page ${CMAKE_BINARY_DIR}/test-page)
+add_executable(tavir_test_page src/programs/tavir_web.cpp tests/web/test_exports.cpp)
+target_link_libraries(tavir_test_page PRIVATE tavir_platform_web)
+set_target_properties(tavir_test_page PROPERTIES OUTPUT_NAME tavir RUNTIME_OUTPUT_DIRECTORY ${test_page})
+target_link_options(tavir_test_page PRIVATE ${page_link_options}
+  "-sEXPORTED_FUNCTIONS=${page_exports},_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_scene_count,_tavir_scene_name,_tavir_measure_scene")
+set(test_page_outputs)
+set(test_page_copies ${deployed_files})
+list(REMOVE_ITEM test_page_copies index.html tavir.js tavir.wasm ibo.mod)
+foreach(file IN LISTS test_page_copies)
+  add_custom_command(OUTPUT ${test_page}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/${file} ${test_page}/${file}
+    DEPENDS ${CMAKE_BINARY_DIR}/${file})
+  list(APPEND test_page_outputs ${test_page}/${file})
+endforeach()
+add_custom_command(OUTPUT ${test_page}/index.html ${test_page}/test_hooks.js ${test_page}/ibo.mod
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html -DOUT=${test_page}/index.html
+          -P ${CMAKE_SOURCE_DIR}/tests/web/add_test_hooks.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/web/test_hooks.js ${test_page}/test_hooks.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod ${test_page}/ibo.mod
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/tests/web/test_hooks.js
+          ${CMAKE_SOURCE_DIR}/tests/web/add_test_hooks.cmake ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod)
+list(APPEND test_page_outputs ${test_page}/index.html ${test_page}/test_hooks.js ${test_page}/ibo.mod)
+add_custom_target(test_page ALL DEPENDS ${test_page_outputs})
 
 # The tests run under node (CMAKE_CROSSCOMPILING_EMULATOR), reading the machine's files
 # directly, compiled synchronously (the loader's fetch fails under node), and ending with

@@ -23,9 +23,9 @@ async function atTicks(page, server, query, ticks, prefix) {
   await page.navigate(server.url + 'index.html?clock=manual' + query);
   await page.waitFor(`!document.getElementById('setup').hidden`, 'the setup form');
   await page.click('#ok');
-  await page.waitFor('tavirPage.page.test.presented > 0', 'the first picture');
+  await page.waitFor('tavirTest.presented > 0', 'the first picture');
   for (const tick of ticks) {
-    await page.evaluate(`(async () => { const test = tavirPage.page.test; const shown = test.presented;
+    await page.evaluate(`(async () => { const test = tavirTest; const shown = test.presented;
       test.clockMs = test.instance._tavir_test_ms_at_tick(${tick});
       while (test.presented <= shown) await new Promise((wake) => requestAnimationFrame(wake)); })()`);
     await shoot(page, `${prefix}-${tick}.png`);
@@ -33,7 +33,9 @@ async function atTicks(page, server, query, ticks, prefix) {
   await page.key('a', 'KeyA', 65);
 }
 
-const server = await serve(built);
+// The test page: the same page with the hooks that set its clock.
+const testPage = path.join(built, 'test-page');
+const server = await serve(testPage);
 const browser = await launch({ width: 1280, height: 800 });
 const bare = mkdtempSync(path.join(tmpdir(), 'tavir-shots-'));
 try {
@@ -46,7 +48,7 @@ try {
   await shoot(page, 'ended.png');
   await atTicks(page, server, '&aspect=4:3', [4300], 'show-4x3');
 
-  for (const file of readdirSync(built)) if (file !== 'ibo.mod') symlinkSync(path.join(built, file), path.join(bare, file));
+  for (const file of readdirSync(testPage)) if (file !== 'ibo.mod') symlinkSync(path.join(testPage, file), path.join(bare, file));
   const bareServer = await serve(bare);
   try {
     await page.navigate(bareServer.url + 'index.html');

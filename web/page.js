@@ -6,13 +6,16 @@
 var tavirPage = (function () {
   const $ = (id) => document.getElementById(id);
   const query = new URLSearchParams(location.search);
-  // ?aspect=4:3 gives the picture the shape it had on a 4:3 monitor; square pixels otherwise.
-  const aspect = query.get('aspect') === '4:3' ? '4:3' : 'square';
   // ?audio=script plays through a ScriptProcessorNode even where AudioWorklet exists.
   const forceScriptAudio = query.get('audio') === 'script';
-  // ?clock=manual: the show's counter reads page.test.clockMs instead of performance.now(),
-  // so a test can draw chosen ticks.
-  const manualClock = query.get('clock') === 'manual';
+  // The address's parameters the page keeps for itself; the rest are the show's options.
+  const ownParameters = ['audio'];
+  // The show's options under their own names, one a line, as the program takes them:
+  // ?aspect=4:3 is --aspect=4:3, ?no-sound is --no-sound.
+  function showOptions() {
+    return [...query].filter(([name]) => !ownParameters.includes(name))
+      .map(([name, value]) => (value === '' ? '--' + name : '--' + name + '=' + value)).join('\n');
+  }
 
   const pictureWidth = 320;
   const pictureHeight = 200;
@@ -20,7 +23,7 @@ var tavirPage = (function () {
   let tavir = null;
   let lastMessage = null;
 
-  // ---- the setup form -------------------------------------------------------------------
+  // The setup form: the lists the show fills, and what the user does to them.
   const lists = { output: $('output'), device: $('device'), mixer: $('mixer'), mode: $('mode-entries') };
   const tooltips = {
     output: {
@@ -75,7 +78,7 @@ var tavirPage = (function () {
     }
   });
 
-  // ---- the display ----------------------------------------------------------------------
+  // The picture, and the keys, clicks and taps that end the show.
   const stage = $('stage');
   const screen = $('screen');
   const screenContext = screen.getContext('2d', { alpha: false });
@@ -85,15 +88,15 @@ var tavirPage = (function () {
   const pictureContext = picture.getContext('2d', { alpha: false });
   const pictureImage = pictureContext.createImageData(pictureWidth, pictureHeight);
   let showOpen = false;
-  let keySeen = false;
-  // What ended the show, for the closing line: 'key', 'click', 'tap' or 'full screen'.
+  // What the user did to the picture, oldest first: 1 a key, a click or a tap, 2 left full screen.
+  const displayEvents = [];
+  // What ended the show, for the closing line: the first of 'key', 'click', 'tap', 'full screen'.
   let endedBy = null;
   let wentFullScreen = false;
 
-  function end(how) {
-    if (keySeen) return;
-    keySeen = true;
-    endedBy = how;
+  function noteDisplayEvent(event, how) {
+    displayEvents.push(event);
+    if (!endedBy) endedBy = how;
   }
 
   function drawScreen() {
@@ -103,16 +106,26 @@ var tavirPage = (function () {
 
   function onKey(e) {
     if (!showOpen || e.repeat) return;
-    end('key');
+    noteDisplayEvent(1, 'key');
   }
   function onPointer(e) {
     if (!showOpen) return;
     e.preventDefault();
-    end(e.pointerType === 'mouse' ? 'click' : 'tap');
+    noteDisplayEvent(1, e.pointerType === 'mouse' ? 'click' : 'tap');
   }
   function onFullScreenChange() {
     // Leaving full screen (Escape, or the browser's own control) is like closing the window.
-    if (showOpen && wentFullScreen && !fullScreenElement()) end('full screen');
+    if (showOpen && wentFullScreen && !fullScreenElement()) noteDisplayEvent(2, 'full screen');
+  }
+  function requestFullScreen() {
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (request) Promise.resolve(request.call(root)).then(() => { wentFullScreen = true; }, () => {});
+  }
+  function leaveFullScreen() {
+    if (!fullScreenElement()) return;
+    const leave = document.exitFullscreen || document.webkitExitFullscreen;
+    if (leave) Promise.resolve(leave.call(document)).catch(() => {});
   }
   function fullScreenElement() { return document.fullscreenElement || document.webkitFullscreenElement || null; }
 
@@ -121,9 +134,8 @@ var tavirPage = (function () {
   document.addEventListener('fullscreenchange', onFullScreenChange);
   document.addEventListener('webkitfullscreenchange', onFullScreenChange);
 
-  // ---- sound: Web Audio pulls stereo blocks from the show's mixer -----------------------
-  // rendered and peak: frames pulled and the loudest sample so far, for the page tests.
-  const audio = { context: null, node: null, kind: 'none', rendered: 0, peak: 0 };
+  // The sound: Web Audio pulls stereo blocks from the show's mixer.
+  const audio = { context: null, node: null, kind: 'none' };
 
   function wakeAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -141,12 +153,7 @@ var tavirPage = (function () {
     const context = audio.context;
     if (!context) return 0;
     const ahead = Math.max(128, Math.round(context.sampleRate * aheadMs / 1000));
-    const pull = (frames) => {
-      const block = render(frames);
-      audio.rendered += frames;
-      for (let i = 0; i < block.length; ++i) audio.peak = Math.max(audio.peak, Math.abs(block[i]));
-      return block;
-    };
+    const pull = render;
     if (context.audioWorklet && window.AudioWorkletNode && !forceScriptAudio) {
       try {
         await context.audioWorklet.addModule('audio_worklet.js');
@@ -191,14 +198,14 @@ var tavirPage = (function () {
     audio.kind = 'none';
   }
 
-  // ---- messages -------------------------------------------------------------------------
+  // The message panel, standing in for the desktop's message boxes.
   let messageDone = null;
   $('message-ok').addEventListener('click', () => {
     $('message').hidden = true;
     if (messageDone) { const done = messageDone; messageDone = null; done(); }
   });
 
-  // ---- the run: setup, show, the closing line -------------------------------------------
+  // A showing: setup, show, the closing line.
   const endings = { key: 'Ended by a key.', click: 'Ended by a click.', tap: 'Ended by a tap.',
                     'full screen': 'Ended by leaving full screen.' };
 
@@ -211,12 +218,11 @@ var tavirPage = (function () {
   async function run() {
     $('outcome').hidden = true;
     lastMessage = null;
-    const code = await tavir.ccall('tavir_run', 'number', [], [], { async: true });
+    const code = await tavir.ccall('tavir_run', 'number', ['string'], [showOptions()], { async: true });
     const byKey = tavir._tavir_ended_by_key() !== 0;
     $('outcome-line').textContent = outcomeLine(code, byKey, lastMessage);
     $('outcome').hidden = false;
     $('again').focus();
-    page.test.runs.push({ code, byKey, message: lastMessage });
   }
 
   $('again').addEventListener('click', run);
@@ -239,7 +245,6 @@ var tavirPage = (function () {
     try {
       const [instance, moduleBytes] = await Promise.all([createTavir({ page }), fetchModule()]);
       tavir = instance;
-      page.test.instance = instance;
       // The show opens ibo.mod in its working directory; without it the show says so itself.
       if (moduleBytes) tavir.FS.writeFile('ibo.mod', moduleBytes);
     } catch (e) {
@@ -255,8 +260,6 @@ var tavirPage = (function () {
 
   // Called by the platform layer in the WebAssembly build.
   const page = {
-    now: () => (manualClock ? page.test.clockMs : performance.now()),
-
     setupOpen() {
       setupEvents.length = 0;
       $('setup').hidden = false;
@@ -280,21 +283,18 @@ var tavirPage = (function () {
 
     displayOpen(title, windowed) {
       document.title = title;
-      keySeen = false;
+      displayEvents.length = 0;
       endedBy = null;
       showOpen = true;
       wentFullScreen = false;
       stage.hidden = false;
       pictureContext.fillRect(0, 0, pictureWidth, pictureHeight);
-      if (!windowed) {
-        const root = document.documentElement;
-        const request = root.requestFullscreen || root.webkitRequestFullscreen;
-        if (request) {
-          Promise.resolve(request.call(root)).then(() => { wentFullScreen = true; }, () => {});
-        }
-      }
+      if (!windowed) requestFullScreen();
     },
-    displayShape: () => aspect,
+    displayMode(windowed) {
+      wentFullScreen = false;
+      if (windowed) leaveFullScreen(); else requestFullScreen();
+    },
     displayRoom() {
       const ratio = window.devicePixelRatio || 1;
       return [Math.floor(stage.clientWidth * ratio), Math.floor(stage.clientHeight * ratio)];
@@ -313,18 +313,14 @@ var tavirPage = (function () {
       pictureImage.data.set(rgba);
       pictureContext.putImageData(pictureImage, 0, 0);
       drawScreen();
-      page.test.presented += 1;
     },
     nextFrame() { return new Promise((wake) => requestAnimationFrame(() => wake())); },
-    displayKey() { return keySeen; },
+    displayEvent() { return displayEvents.length ? displayEvents.shift() : 0; },
     displayClose() {
       showOpen = false;
       stage.hidden = true;
       document.title = 'TAVIR';
-      if (fullScreenElement()) {
-        const leave = document.exitFullscreen || document.webkitExitFullscreen;
-        if (leave) Promise.resolve(leave.call(document)).catch(() => {});
-      }
+      leaveFullScreen();
     },
 
     messageShow(text, caption) {
@@ -338,9 +334,9 @@ var tavirPage = (function () {
 
     audioOpen,
     audioClose,
-
-    // What the page tests read and set.
-    test: { clockMs: 0, presented: 0, runs: [], audio, instance: null, settings: { aspect, forceScriptAudio, manualClock } },
+    // The Web Audio graph the show plays through: its context, node and kind.
+    audio,
+    ownParameters,
   };
 
   return { start, page };

@@ -3,6 +3,7 @@
 // without -msimd128), each side the best of three rounds.
 // Usage: node --experimental-websocket bench/web/scene_bench.mjs TAVIR_RENDER LABEL=BUILD_DIR...
 import { execFileSync } from 'node:child_process';
+import path from 'node:path';
 
 import { launch, serve } from '../../tests/web/cdp.mjs';
 
@@ -24,13 +25,14 @@ for (let round = 0; round < 3; ++round) {
 const measured = [];
 for (const build of builds) {
   const [label, dir] = build.split('=');
-  const server = await serve(dir);
+  // The test page's build exports the scene timings; the deployed page does not.
+  const server = await serve(path.join(dir, 'test-page'));
   const browser = await launch();
   try {
     await browser.page.navigate(server.url + 'index.html');
-    await browser.page.waitFor('!!tavirPage.page.test.instance', 'the module');
+    await browser.page.waitFor('!!tavirTest.instance', 'the module');
     const scenes = await browser.page.evaluate(`(() => {
-      const wasm = tavirPage.page.test.instance;
+      const wasm = tavirTest.instance;
       const scenes = [];
       for (let s = 0; s < wasm._tavir_scene_count(); ++s) {
         let best = Infinity;

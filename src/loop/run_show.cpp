@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
@@ -74,11 +75,18 @@ int run_show(Platform& platform) {
         const int height = display.height();
         display.create_surface(width, height);
         objects.surface = true;
+        // The frame pass draws frame_width x frame_height words and the copy
+        // below takes them whole, rows without a gap: a console of any other
+        // size cannot show them.
+        if (width != frame_width || height != frame_height) {
+            throw DisplayError("The display is " + std::to_string(width) + "x" + std::to_string(height) + ", not the " +
+                               std::to_string(frame_width) + "x" + std::to_string(frame_height) + " the show draws");
+        }
 
         Sound& sound = platform.sound;
         sound.set_update_rate(40);
         sound.set_mix_ahead(100);
-        if (!sound.init(sample_rate, 64)) {
+        if (!sound.init(sample_rate)) {
             show_error(platform.message_box, "FSOUND_Init - Can't initialize player");
             objects.destroy();
             return 1;

@@ -31,8 +31,8 @@ constexpr std::string_view mulaw_warning =
 
 int output_selection(int output) {
     switch (output) {
-    case output_sound_server: return 0;
-    case output_alsa: return 1;
+    case output_primary: return 0;
+    case output_secondary: return 1;
     default: return no_selection;
     }
 }
@@ -60,7 +60,7 @@ SetupLogic::SetupLogic(Sound& sound, MessageBox& message_box) : sound_(sound), m
 
 void SetupLogic::open() {
     saved_output_ = sound_.output();
-    saved_driver_ = sound_.driver();
+    saved_device_ = sound_.device();
     saved_mixer_ = sound_.mixer();
     saved_mulaw_ = sound_.using_mulaw();
     sound_.set_output(saved_output_);
@@ -76,7 +76,7 @@ void SetupLogic::open() {
     select(model_.mixer_list, mixer_selection(saved_mixer_, saved_mulaw_));
 
     fill_devices();
-    if (!model_.device_list.entries.empty()) select(model_.device_list, saved_driver_);
+    if (!model_.device_list.entries.empty()) select(model_.device_list, saved_device_);
 }
 
 void SetupLogic::select_output(int index) { select(model_.output_list, index); }
@@ -100,14 +100,14 @@ void SetupLogic::edit_mode_text(const std::string& text) {
 }
 
 void SetupLogic::output_list_command() {
-    sound_.set_output(model_.output_list.selection == 0 ? output_sound_server : output_alsa);
+    sound_.set_output(model_.output_list.selection == 0 ? output_primary : output_secondary);
     fill_devices();
     select(model_.device_list, 0);
 }
 
 int SetupLogic::accept(int32_t* sample_rate, uint8_t* window_mode) {
     // The device index travels as a signed byte, so no selection arrives as -1.
-    sound_.set_driver(static_cast<int8_t>(model_.device_list.selection));
+    sound_.set_device(static_cast<int8_t>(model_.device_list.selection));
     *sample_rate = 44100;
     if (model_.mode_list.selection != no_selection) *window_mode = static_cast<uint8_t>(model_.mode_list.selection);
 
@@ -123,7 +123,7 @@ int SetupLogic::accept(int32_t* sample_rate, uint8_t* window_mode) {
 
 int SetupLogic::cancel() {
     sound_.set_output(saved_output_);
-    sound_.set_driver(saved_driver_);
+    sound_.set_device(saved_device_);
     sound_.use_mulaw(saved_mulaw_);
     sound_.set_mixer(saved_mixer_);
     return 0;
@@ -133,7 +133,7 @@ int SetupLogic::cancel() {
 // sees the same calls in the same order as the dialog has always made them.
 void SetupLogic::fill_devices() {
     model_.device_list = ChoiceList{};
-    for (int i = 0; i < sound_.driver_count(); ++i) model_.device_list.entries.push_back(sound_.driver_name(i));
+    for (int i = 0; i < sound_.device_count(); ++i) model_.device_list.entries.push_back(sound_.device_name(i));
 }
 
 }  // namespace tavir

@@ -62,7 +62,7 @@ private:
     MessageBox& message_box_;
     SetupModel model_;
     int saved_output_ = 0;
-    int saved_driver_ = 0;
+    int saved_device_ = 0;
     int saved_mixer_ = 0;
     bool saved_mulaw_ = false;
 };

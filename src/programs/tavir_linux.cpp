@@ -7,29 +7,34 @@
 #include <vector>
 
 #include "alsa_quiet.hpp"
-#include "command_line.hpp"
+#include "device_sound.hpp"
 #include "gtk_setup_dialog.hpp"
 #include "module_search.hpp"
 #include "monotonic_counter.hpp"
-#include "openmpt_sound.hpp"
+#include "openmpt_module.hpp"
+#include "options.hpp"
 #include "preset_setup_dialog.hpp"
 #include "run_show.hpp"
-#include "sdl_display.hpp"
+#include "sdl_audio_device.hpp"
 #include "sdl_message_box.hpp"
-#include "silent_sound.hpp"
+#include "sdl_window.hpp"
+#include "silent_audio_device.hpp"
+#include "window_display.hpp"
 
 int main(int argc, char** argv) {
     const tavir::CommandLine line =
         tavir::parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv);
+    const std::string usage =
+        tavir::usage_text("in the working directory, beside the program, then in\n" + tavir::installed_data_directory());
     switch (line.action) {
     case tavir::CommandLine::Action::help:
-        std::fputs(tavir::usage_text().c_str(), stdout);
+        std::fputs(usage.c_str(), stdout);
         return 0;
     case tavir::CommandLine::Action::version:
         std::fputs(tavir::version_text().c_str(), stdout);
         return 0;
     case tavir::CommandLine::Action::bad:
-        std::fprintf(stderr, "%s\n%s", line.complaint.c_str(), tavir::usage_text().c_str());
+        std::fprintf(stderr, "%s\n%s", line.complaint.c_str(), usage.c_str());
         return 2;
     case tavir::CommandLine::Action::show:
         break;
@@ -39,10 +44,12 @@ int main(int argc, char** argv) {
     tavir::keep_alsa_quiet();
     tavir::ShowWindow show_window;
     tavir::SdlMessageBox message_box(&show_window);
-    tavir::OpenmptSound device_sound;
-    tavir::SilentSound silent_sound(device_sound);
-    tavir::Sound& sound = options.silent ? static_cast<tavir::Sound&>(silent_sound) : device_sound;
-    tavir::SdlDisplay display(&show_window, options.shape);
+    tavir::SdlAudioDevice sdl_audio;
+    tavir::SilentAudioDevice silent_audio(sdl_audio);
+    tavir::OpenmptDecoder decoder;
+    tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : sdl_audio, decoder);
+    tavir::SdlWindow window(&show_window);
+    tavir::WindowDisplay display(window, message_box, options.shape);
     tavir::MonotonicCounter counter;
     std::unique_ptr<tavir::SetupDialog> dialog;
     if (options.skip_setup) {

@@ -1,44 +1,83 @@
-// The show's entry point on Windows: builds the Win32 platform and runs the
-// show over it. WinMain's arguments are not used.
+// The show's entry point on Windows: reads the command line, builds the Win32
+// platform and runs the show over it.
 #include <windows.h>
 // windows.h renames MessageBox, ours included, to MessageBoxA.
 #undef MessageBox
 
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "picture_placement.hpp"
-#include "qpc_counter.hpp"
+#include "device_sound.hpp"
+#include "openmpt_module.hpp"
+#include "options.hpp"
 #include "preset_setup_dialog.hpp"
+#include "qpc_counter.hpp"
 #include "run_show.hpp"
-#include "win32_display.hpp"
+#include "silent_audio_device.hpp"
+#include "win32_audio_device.hpp"
 #include "win32_message_box.hpp"
 #include "win32_setup_dialog.hpp"
-#include "win32_sound.hpp"
+#include "win32_window.hpp"
+#include "window_display.hpp"
 
 namespace {
 
-bool environment_says(const char* name, const char* what = "1") {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, what) == 0;
+// Whether text can go to a console: stdout is redirected somewhere, or the
+// program was started from a console it can write to.
+bool console_for_text() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN) return true;
+    if (AttachConsole(ATTACH_PARENT_PROCESS) == 0) return false;
+    return std::freopen("CONOUT$", "w", stdout) != nullptr && std::freopen("CONOUT$", "w", stderr) != nullptr;
+}
+
+// On the console when there is one, else in a message box; returns code.
+int tell(const std::string& text, bool trouble, int code) {
+    if (console_for_text()) {
+        std::fputs(text.c_str(), trouble ? stderr : stdout);
+        std::fflush(trouble ? stderr : stdout);
+    } else {
+        MessageBoxA(nullptr, text.c_str(), "TAVIR", trouble ? MB_OK | MB_ICONERROR : MB_OK | MB_ICONINFORMATION);
+    }
+    return code;
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    const tavir::CommandLine line =
+        tavir::parse_command_line(std::vector<std::string>(__argv + (__argc > 0 ? 1 : 0), __argv + __argc), std::getenv);
+    const std::string usage = tavir::usage_text("in the working directory");
+    switch (line.action) {
+    case tavir::CommandLine::Action::help:
+        return tell(usage, false, 0);
+    case tavir::CommandLine::Action::version:
+        return tell(tavir::version_text(), false, 0);
+    case tavir::CommandLine::Action::bad:
+        return tell(line.complaint + "\n" + usage, true, 2);
+    case tavir::CommandLine::Action::show:
+        break;
+    }
+    const tavir::ShowOptions& options = line.options;
+
     tavir::Win32MessageBox message_box;
-    tavir::Win32Sound sound;
-    // TAVIR_ASPECT=4:3 gives the picture the shape it had on a 4:3 monitor.
-    tavir::Win32Display display(environment_says("TAVIR_ASPECT", "4:3") ? tavir::PictureShape::four_by_three
-                                                                        : tavir::PictureShape::square);
+    tavir::Win32AudioDevice win32_audio;
+    tavir::SilentAudioDevice silent_audio(win32_audio);
+    tavir::OpenmptDecoder decoder;
+    tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : win32_audio, decoder);
+    tavir::Win32Window window;
+    tavir::WindowDisplay display(window, message_box, options.shape);
     tavir::QpcCounter counter;
     std::unique_ptr<tavir::SetupDialog> dialog;
-    if (environment_says("TAVIR_SKIP_SETUP")) {
-        dialog = std::make_unique<tavir::PresetSetupDialog>(environment_says("TAVIR_WINDOWED"));
+    if (options.skip_setup) {
+        dialog = std::make_unique<tavir::PresetSetupDialog>(options.windowed.value_or(false));
     } else {
         dialog = std::make_unique<tavir::Win32SetupDialog>(sound);
     }
-    tavir::Platform platform{display, sound, counter, message_box, *dialog};
+    tavir::Platform platform{display, sound, counter, message_box, *dialog,
+                             options.module.value_or(tavir::default_module_path)};
     return tavir::run_show(platform);
 }

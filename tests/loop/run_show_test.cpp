@@ -84,7 +84,7 @@ TEST(ShowStartUp, KeyBeforeTheFirstPassDrawsNothingAndFadesOnce) {
         "display.create_surface 320x200",
         "sound.set_update_rate 40",
         "sound.set_mix_ahead 100",
-        "sound.init 44100 64",
+        "sound.init 44100",
         "sound.load_song ibo.mod",
         "song.play",
         "display.key",
@@ -99,13 +99,16 @@ TEST(ShowStartUp, KeyBeforeTheFirstPassDrawsNothingAndFadesOnce) {
     EXPECT_EQ(rig.display.updates, 0);
 }
 
-TEST(ShowStartUp, SurfaceTakesTheSizeTheConsoleReports) {
+TEST(ShowStartUp, ASurfaceOfAnotherSizeThanTheFramesIsADisplayError) {
     Rig rig;
     rig.display.console_width = 640;
     rig.display.console_height = 400;
     rig.display.key_after_updates = 0;
     EXPECT_EQ(rig.run(), 0);
-    EXPECT_EQ(rig.count("display.create_surface 640x400"), 1u);
+    // The surface takes the size the console reports, which the frames do not fill.
+    EXPECT_EQ(rig.after("display.create_surface 640x400"),
+              (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console",
+                       "display.report The display is 640x400, not the 320x200 the show draws"}));
 }
 
 struct DialogCase {
@@ -143,7 +146,7 @@ TEST_P(ShowDialog, ResultAndChoicesDecideHowTheShowStarts) {
         // The option is set between creating the format and opening.
         EXPECT_EQ(rig.after("display.create_format").front(), "display.set_option windowed output");
     }
-    EXPECT_EQ(rig.count("sound.init " + std::to_string(c.init_rate) + " 64"), 1u);
+    EXPECT_EQ(rig.count("sound.init " + std::to_string(c.init_rate)), 1u);
     EXPECT_EQ(rig.count(open_call), 1u);
 }
 

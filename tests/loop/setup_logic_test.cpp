@@ -25,8 +25,8 @@ const std::string warning_box = std::string("box WARNING! 0x1010: ") + warning_t
 class SetupLogicTest : public ::testing::Test {
 protected:
     SetupLogicTest() {
-        sound.devices_by_output[output_sound_server] = server_devices;
-        sound.devices_by_output[output_alsa] = alsa_devices;
+        sound.devices_by_output[output_primary] = server_devices;
+        sound.devices_by_output[output_secondary] = alsa_devices;
         sound.mixer_code = 1;
         sound.mulaw = true;
     }
@@ -47,9 +47,9 @@ protected:
 
 TEST_F(SetupLogicTest, OpeningReadsSavesAndReappliesInOrder) {
     logic.open();
-    const CallLog expected = {"sound.output",      "sound.driver",        "sound.mixer",      "sound.using_mulaw",
-                              "sound.set_output 2",   "sound.driver_count",    "sound.driver_name 0", "sound.driver_count",
-                              "sound.driver_name 1", "sound.driver_count"};
+    const CallLog expected = {"sound.output",      "sound.device",        "sound.mixer",      "sound.using_mulaw",
+                              "sound.set_output 2",   "sound.device_count",    "sound.device_name 0", "sound.device_count",
+                              "sound.device_name 1", "sound.device_count"};
     EXPECT_EQ(log, expected);
 }
 
@@ -117,7 +117,7 @@ TEST_F(SetupLogicTest, OpeningSelectsTheOutputByCode) {
 }
 
 struct DeviceCase {
-    int saved_driver;
+    int saved_device;
     std::vector<std::string> devices;
     int selection;
 };
@@ -130,18 +130,18 @@ TEST_F(SetupLogicTest, OpeningSelectsTheSavedDeviceWhenThereIsOne) {
         {0, {}, no_selection},
     };
     for (const DeviceCase& c : cases) {
-        sound.driver_index = c.saved_driver;
-        sound.devices_by_output[output_sound_server] = c.devices;
+        sound.device_index = c.saved_device;
+        sound.devices_by_output[output_primary] = c.devices;
         logic.open();
         EXPECT_EQ(logic.model().device_list.entries, c.devices);
-        EXPECT_EQ(logic.model().device_list.selection, c.selection) << "saved driver " << c.saved_driver;
+        EXPECT_EQ(logic.model().device_list.selection, c.selection) << "saved driver " << c.saved_device;
     }
 }
 
 TEST_F(SetupLogicTest, OkAtOnceSwitchesMulawOffThenOnAndWarns) {
     open();
     EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    const CallLog expected = {"sound.set_driver 0", "sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1",
+    const CallLog expected = {"sound.set_device 0", "sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1",
                               warning_box};
     EXPECT_EQ(log, expected);
     ASSERT_EQ(message_box.shown.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(SetupLogicTest, OkAppliesEachMixerEntry) {
         logic.select_mixer(c.mixer_selection);
         logic.select_device(1);
         EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-        CallLog expected = {"sound.set_driver 1"};
+        CallLog expected = {"sound.set_device 1"};
         expected.insert(expected.end(), c.mixer_calls.begin(), c.mixer_calls.end());
         EXPECT_EQ(log, expected) << "mixer entry " << c.mixer_selection;
     }
@@ -181,8 +181,8 @@ TEST_F(SetupLogicTest, ChoosingWaveOutAppliesItAtOnceAndRefillsTheDevices) {
     logic.select_device(1);
     logic.select_output(1);
     logic.output_list_command();
-    const CallLog expected = {"sound.set_output 1",     "sound.driver_count",    "sound.driver_name 0", "sound.driver_count",
-                              "sound.driver_name 1", "sound.driver_count",    "sound.driver_name 2", "sound.driver_count"};
+    const CallLog expected = {"sound.set_output 1",     "sound.device_count",    "sound.device_name 0", "sound.device_count",
+                              "sound.device_name 1", "sound.device_count",    "sound.device_name 2", "sound.device_count"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(logic.model().device_list.entries, alsa_devices);
     EXPECT_EQ(logic.model().device_list.selection, 0);
@@ -198,7 +198,7 @@ TEST_F(SetupLogicTest, EveryOutputCommandResetsTheDeviceEvenWithoutAChange) {
 }
 
 TEST_F(SetupLogicTest, AnOutputWithoutDevicesLeavesNoDeviceSelected) {
-    sound.devices_by_output[output_alsa] = {};
+    sound.devices_by_output[output_secondary] = {};
     open();
     logic.select_output(1);
     logic.output_list_command();
@@ -207,14 +207,14 @@ TEST_F(SetupLogicTest, AnOutputWithoutDevicesLeavesNoDeviceSelected) {
 }
 
 TEST_F(SetupLogicTest, ChoosingThenCancellingRestoresTheSavedSettingsInOrder) {
-    sound.driver_index = 1;
+    sound.device_index = 1;
     open();
     logic.select_output(1);
     logic.output_list_command();
     logic.select_mixer(5);
     log.clear();
     EXPECT_EQ(logic.cancel(), 0);
-    const CallLog expected = {"sound.set_output 2", "sound.set_driver 1", "sound.use_mulaw 1", "sound.set_mixer 1"};
+    const CallLog expected = {"sound.set_output 2", "sound.set_device 1", "sound.use_mulaw 1", "sound.set_mixer 1"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(sample_rate, 22050);
     EXPECT_EQ(window_mode, 0x5a);
@@ -247,26 +247,26 @@ TEST_F(SetupLogicTest, MixerCodeFourLeavesTheMixerAlone) {
     open();
     EXPECT_EQ(logic.model().mixer_list.selection, no_selection);
     EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    const CallLog expected = {"sound.set_driver 0", "sound.use_mulaw 0"};
+    const CallLog expected = {"sound.set_device 0", "sound.use_mulaw 0"};
     EXPECT_EQ(log, expected);
 }
 
 TEST_F(SetupLogicTest, NoDevicesPassMinusOneAndStillAccept) {
-    sound.devices_by_output[output_sound_server] = {};
+    sound.devices_by_output[output_primary] = {};
     open();
     EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    EXPECT_EQ(log.front(), "sound.set_driver -1");
+    EXPECT_EQ(log.front(), "sound.set_device -1");
     EXPECT_EQ(sample_rate, 44100);
 }
 
 // The device index travels as a signed byte.
 TEST_F(SetupLogicTest, ADeviceIndexAboveOneHundredTwentySevenWraps) {
     std::vector<std::string> many(201, "Device");
-    sound.devices_by_output[output_sound_server] = many;
+    sound.devices_by_output[output_primary] = many;
     open();
     logic.select_device(200);
     logic.accept(&sample_rate, &window_mode);
-    EXPECT_EQ(log.front(), "sound.set_driver -56");
+    EXPECT_EQ(log.front(), "sound.set_device -56");
 }
 
 struct ModeCase {

@@ -140,20 +140,20 @@ public:
     SongRecord song;
 
     // The settings as the library holds them; set_output changes which devices are listed.
-    int output_code = output_sound_server;
-    int driver_index = 0;
+    int output_code = output_primary;
+    int device_index = 0;
     int mixer_code = 0;
     bool mulaw = false;
     // The devices listed for each output code; other codes have none.
     std::map<int, std::vector<std::string>> devices_by_output{
-        {output_sound_server, {"Built-in Audio", "USB Headset"}},
-        {output_alsa, {"default"}},
+        {output_primary, {"Built-in Audio", "USB Headset"}},
+        {output_secondary, {"default"}},
     };
 
     void set_update_rate(int milliseconds) override { call("set_update_rate", milliseconds); }
     void set_mix_ahead(int milliseconds) override { call("set_mix_ahead", milliseconds); }
-    bool init(int sample_rate, int channels) override {
-        log_.push_back("sound.init " + std::to_string(sample_rate) + " " + std::to_string(channels));
+    bool init(int sample_rate) override {
+        log_.push_back("sound.init " + std::to_string(sample_rate));
         return init_succeeds;
     }
     std::unique_ptr<Song> load_song(const std::string& path) override {
@@ -170,13 +170,13 @@ public:
         call("set_output", code);
         output_code = code;
     }
-    int driver() override {
-        call("driver");
-        return driver_index;
+    int device() override {
+        call("device");
+        return device_index;
     }
-    void set_driver(int index) override {
-        call("set_driver", index);
-        driver_index = index;
+    void set_device(int index) override {
+        call("set_device", index);
+        device_index = index;
     }
     int mixer() override {
         call("mixer");
@@ -194,12 +194,12 @@ public:
         call("use_mulaw", on ? 1 : 0);
         mulaw = on;
     }
-    int driver_count() override {
-        call("driver_count");
+    int device_count() override {
+        call("device_count");
         return static_cast<int>(devices().size());
     }
-    std::string driver_name(int index) override {
-        call("driver_name", index);
+    std::string device_name(int index) override {
+        call("device_name", index);
         const std::vector<std::string>& names = devices();
         if (index < 0 || index >= static_cast<int>(names.size())) return {};
         return names[static_cast<size_t>(index)];

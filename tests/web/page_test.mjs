@@ -14,6 +14,8 @@ import { launch, serve } from './cdp.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const built = path.resolve(process.env.BUILD_WEB || path.join(root, 'build-web'));
+// The page with the tests' hooks and exports; the deployed folder beside it has none.
+const testPage = path.join(built, 'test-page');
 
 // The golden frames, read from the core's golden test so each hash is written once there.
 function goldenFrames() {
@@ -33,14 +35,16 @@ const previewTick = Number(/set\(preview_tick (\d+)\)/.exec(readFileSync(path.jo
 const drawnTicks = [1, 2112, 4300, 7419, 9539, 11700, 12713, 14831, 15063, 18000];
 
 const setupOpen = `!document.getElementById('setup').hidden`;
-const showRunning = `!document.getElementById('stage').hidden && tavirPage.page.test.presented > 0`;
+const showRunning = `!document.getElementById('stage').hidden && tavirTest.presented > 0`;
+// The same on the page as deployed, which has no test hooks.
+const stageShown = `!document.getElementById('stage').hidden`;
 const outcome = `!document.getElementById('outcome').hidden && document.getElementById('outcome-line').textContent`;
 
 let browser;
 let server;
 
 before(async () => {
-  server = await serve(built);
+  server = await serve(testPage);
   browser = await launch();
 });
 
@@ -112,7 +116,7 @@ describe('the setup form', () => {
     await page.evaluate(`(() => { const m = document.getElementById('mode'); m.value = 'Fullscreen';
       m.dispatchEvent(new Event('change')); })()`);
     await page.click('#ok');
-    await page.waitFor('!!document.fullscreenElement && tavirPage.page.test.presented > 0', 'the show full screen');
+    await page.waitFor('!!document.fullscreenElement && tavirTest.presented > 0', 'the show full screen');
     await page.evaluate('document.exitFullscreen()');
     assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by leaving full screen.');
   });
@@ -151,7 +155,7 @@ describe('the setup form', () => {
     assert.equal(await page.evaluate('document.activeElement === document.body'), true, 'the focus left the form');
     await page.key('Escape', 'Escape', 27);
     assert.equal(await page.waitFor(outcome, 'the closing line'), 'Setup cancelled.');
-    assert.equal(await page.evaluate('tavirPage.page.test.presented'), 0);
+    assert.equal(await page.evaluate('tavirTest.presented'), 0);
   });
 
   test('a phone\'s 360 by 740 view shows the whole form, no text cut off', async () => {
@@ -203,7 +207,7 @@ describe('the setup form', () => {
     const page = await openPage();
     await page.click('#cancel');
     assert.equal(await page.waitFor(outcome, 'the closing line'), 'Setup cancelled.');
-    assert.equal(await page.evaluate('tavirPage.page.test.presented'), 0);
+    assert.equal(await page.evaluate('tavirTest.presented'), 0);
     await page.click('#again');
     await page.waitFor(setupOpen, 'the form again');
   });
@@ -216,7 +220,7 @@ describe('the picture', () => {
     for (const tick of drawnTicks) {
       assert.ok(golden.has(tick), `tick ${tick} has a golden frame`);
       const seen = await page.evaluate(`(async () => {
-        const test = tavirPage.page.test;
+        const test = tavirTest;
         const wasm = test.instance;
         test.clockMs = wasm._tavir_test_ms_at_tick(${tick});
         const shown = test.presented;
@@ -266,8 +270,8 @@ describe('the ending', () => {
   test('a held key\'s repeats do not end the show, a fresh press does', async () => {
     const page = await startShow();
     await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'a', code: 'KeyA', windowsVirtualKeyCode: 65, autoRepeat: true });
-    const shown = await page.evaluate('tavirPage.page.test.presented');
-    await page.waitFor(`tavirPage.page.test.presented > ${shown + 10}`, 'the show going on');
+    const shown = await page.evaluate('tavirTest.presented');
+    await page.waitFor(`tavirTest.presented > ${shown + 10}`, 'the show going on');
     assert.equal(await page.evaluate(`document.getElementById('stage').hidden`), false);
     await page.key('a', 'KeyA', 65);
     assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
@@ -279,12 +283,12 @@ describe('the ending', () => {
     assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a click.');
     await page.click('#again');
     await page.waitFor(setupOpen, 'the form again');
-    const before = await page.evaluate('tavirPage.page.test.presented');
+    const before = await page.evaluate('tavirTest.presented');
     await page.click('#ok');
-    await page.waitFor(`tavirPage.page.test.presented > ${before}`, 'the second showing');
+    await page.waitFor(`tavirTest.presented > ${before}`, 'the second showing');
     await page.click('#screen');
     await page.waitFor(outcome, 'the closing line');
-    assert.equal(await page.evaluate('tavirPage.page.test.runs.length'), 2);
+    assert.equal(await page.evaluate('tavirTest.showings'), 2);
   });
 
   test('a tap on the picture ends the show, and the closing line says so', async () => {
@@ -303,10 +307,10 @@ describe('the ending', () => {
 
   test('the show plays to its end, then the music fades until tick 26000', async () => {
     const page = await startShow('?clock=manual');
-    await page.evaluate(`tavirPage.page.test.clockMs = tavirPage.page.test.instance._tavir_test_ms_at_tick(25100)`);
+    await page.evaluate(`tavirTest.clockMs = tavirTest.instance._tavir_test_ms_at_tick(25100)`);
     await page.waitFor(`document.getElementById('stage').hidden`, 'the display closing');
     assert.equal(await page.evaluate(`document.getElementById('outcome').hidden`), true, 'the fade is still running');
-    await page.evaluate(`tavirPage.page.test.clockMs = tavirPage.page.test.instance._tavir_test_ms_at_tick(26000)`);
+    await page.evaluate(`tavirTest.clockMs = tavirTest.instance._tavir_test_ms_at_tick(26000)`);
     assert.equal(await page.waitFor(outcome, 'the closing line'), 'Played to the end.');
   });
 });
@@ -315,8 +319,8 @@ describe('the sound', () => {
   for (const [kind, query] of [['worklet', ''], ['script', '?audio=script']]) {
     test(`is pulled in real time through ${kind === 'worklet' ? 'an AudioWorklet' : 'a ScriptProcessorNode'}`, async () => {
       const page = await startShow(query);
-      const measure = `(() => { const a = tavirPage.page.test.audio;
-        return { kind: a.kind, clock: a.context.currentTime, rate: a.context.sampleRate, rendered: a.rendered,
+      const measure = `(() => { const a = tavirTest;
+        return { kind: a.audio.kind, clock: a.audio.context.currentTime, rate: a.audio.context.sampleRate, rendered: a.rendered,
                  peak: a.peak, wall: performance.now() / 1000 }; })()`;
       const first = await page.evaluate(measure);
       await new Promise((wake) => setTimeout(wake, 2000));
@@ -334,13 +338,30 @@ describe('the sound', () => {
   }
 });
 
+describe('the folder users deploy', () => {
+  test('holds the page and the show without the tests\' hooks and exports', () => {
+    const files = readdirSync(built);
+    for (const file of ['index.html', 'page.js', 'page.css', 'audio_worklet.js', 'tavir.js', 'tavir.wasm', 'ibo.mod']) {
+      assert.ok(files.includes(file), file);
+    }
+    assert.ok(!files.includes('test_hooks.js'));
+    assert.ok(!readFileSync(path.join(built, 'index.html'), 'utf8').includes('test_hooks'));
+    const loader = readFileSync(path.join(built, 'tavir.js'), 'utf8');
+    assert.ok(loader.includes('_tavir_run'), 'the loader names the exports');
+    for (const hook of ['_tavir_test_frame', '_tavir_test_ms_at_tick', '_tavir_measure_scene', 'clockMs']) {
+      assert.ok(!loader.includes(hook), hook);
+    }
+    assert.ok(!readFileSync(path.join(built, 'page.js'), 'utf8').includes('clockMs'));
+  });
+});
+
 describe('without ibo.mod', () => {
   test('the page shows the program\'s message, and the show does not start', async () => {
     const bare = mkdtempSync(path.join(tmpdir(), 'tavir-page-'));
     let bareServer;
     try {
-      for (const file of readdirSync(built)) {
-        if (file !== 'ibo.mod') symlinkSync(path.join(built, file), path.join(bare, file));
+      for (const file of readdirSync(testPage)) {
+        if (file !== 'ibo.mod') symlinkSync(path.join(testPage, file), path.join(bare, file));
       }
       bareServer = await serve(bare);
       const { page } = browser;
@@ -428,7 +449,7 @@ describe('the page as a site', () => {
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
       const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      const wasm = tavirPage.page.test.instance;
+      const wasm = tavirTest.instance;
       const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${previewTick}), 64000);
       let differing = 0;
       for (let y = 0; y < canvas.height; ++y) {
@@ -445,7 +466,7 @@ describe('the page as a site', () => {
   });
 
   test('after one visit it opens again with the server stopped', async () => {
-    // A server of its own, so stopping it leaves the other cases' origin alone.
+    // The page as deployed, on a server of its own, so stopping it leaves the other cases' origin alone.
     let own = await serve(built);
     const address = own.url + 'index.html';
     try {
@@ -460,7 +481,7 @@ describe('the page as a site', () => {
       await page.navigate(address);
       await page.waitFor(setupOpen, 'the setup form without the server');
       await page.click('#ok');
-      await page.waitFor(showRunning, 'the show without the server');
+      await page.waitFor(stageShown, 'the show without the server');
       await page.key('a', 'KeyA', 65);
       assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
     } finally {
@@ -491,7 +512,7 @@ describe('the page as a site', () => {
       await page.navigate(siteServer.url);
       await page.waitFor(setupOpen, 'the setup form from the unpacked archive');
       await page.click('#ok');
-      await page.waitFor(showRunning, 'the show from the unpacked archive');
+      await page.waitFor(stageShown, 'the show from the unpacked archive');
       await page.key('a', 'KeyA', 65);
       assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
       assert.deepEqual(page.errors, []);

@@ -1,39 +1,19 @@
-// A module decoded by libopenmpt, as every platform's sound device plays it:
-// loaded with the mixer and mu-law setting in force, rendered through the
-// master gain. The devices differ; this does not.
+// Modules decoded by libopenmpt, as every platform's sound plays them.
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <string>
-
-namespace openmpt {
-class module;
-}
+#include "module_decoder.hpp"
 
 namespace tavir {
 
-class OpenmptModule {
+// Reads the file with read_module_file, then hands it to libopenmpt; the
+// interpolation becomes libopenmpt's filter length (openmpt_filter_length).
+class OpenmptDecoder final : public ModuleDecoder {
 public:
-    // Null, after one stderr line naming the cause, when the file cannot be
-    // read (read_module_file) or is not a module libopenmpt accepts. The mixer code
-    // picks the interpolation (interpolation_filter_length); the module plays
-    // once, without repeating.
-    static std::unique_ptr<OpenmptModule> load(const std::string& path, int mixer_code, bool mulaw);
-
-    ~OpenmptModule();
-    OpenmptModule(const OpenmptModule&) = delete;
-    OpenmptModule& operator=(const OpenmptModule&) = delete;
-
-    // frames of interleaved stereo at rate, silence once the module has
-    // ended, then the master gain for volume and, when loaded with it, mu-law.
-    void render(float* stereo, size_t frames, int rate, int volume);
-
-private:
-    OpenmptModule(std::unique_ptr<openmpt::module> module, bool mulaw);
-
-    std::unique_ptr<openmpt::module> module_;
-    bool mulaw_;
+    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation) override;
 };
+
+// libopenmpt's interpolation filter length: 0 its default, 1 none, 2 linear,
+// 4 cubic, 8 an 8-tap sinc.
+int openmpt_filter_length(Interpolation interpolation);
 
 }  // namespace tavir

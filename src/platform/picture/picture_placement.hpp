@@ -3,11 +3,9 @@
 // every platform's display can place the picture the same way.
 #pragma once
 
-namespace tavir {
+#include "window.hpp"
 
-// The shape the picture is shown in: square pixels (our art is drawn on them,
-// so circles stay round), or the 4:3 a 320x200 mode had on a 4:3 monitor.
-enum class PictureShape { square, four_by_three };
+namespace tavir {
 
 // The picture's rectangle in an output of output pixels, and how it is drawn
 // there: copied nearest-neighbour at prescale_x by prescale_y (whole numbers),

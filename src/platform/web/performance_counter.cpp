@@ -9,11 +9,7 @@
 namespace tavir {
 namespace {
 
-// The page may hand the show a clock of its own (page.now); without a page, the runtime's.
-EM_JS(double, page_now_ms, (), {
-    const page = Module['page'];
-    return page && page.now ? page.now() : performance.now();
-});
+EM_JS(double, page_now_ms, (), { return performance.now(); });
 
 constexpr double counts_per_ms = static_cast<double>(counter_rate) / 1000.0;
 
@@ -23,11 +19,6 @@ uint64_t PerformanceCounter::read() { return static_cast<uint64_t>(std::max(0.0,
 
 void PerformanceCounter::wait(uint64_t counts) {
     emscripten_sleep(static_cast<unsigned>(std::max<uint64_t>(1, counts * 1000 / counter_rate)));
-}
-
-double page_ms_at_tick(int32_t t) {
-    const double count = static_cast<double>(t) * static_cast<double>(counts_per_tick) + counts_per_tick / 2;
-    return count / counts_per_ms;
 }
 
 }  // namespace tavir

@@ -12,8 +12,4 @@ public:
     void wait(uint64_t counts) override;
 };
 
-// The page clock's reading, in milliseconds, at which a counter started at 0 ms reads the
-// middle of tick t. Lets a page test draw chosen ticks on a clock it sets itself.
-double page_ms_at_tick(int32_t t);
-
 }  // namespace tavir

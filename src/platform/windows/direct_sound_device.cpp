@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "audio_devices.hpp"
+#include "sound_streams.hpp"
 #include "wave_format.hpp"
 
 namespace tavir {
@@ -41,7 +41,7 @@ std::string hresult_text(HRESULT result) {
     return hex;
 }
 
-class DirectSoundDevice final : public AudioDevice {
+class DirectSoundDevice final : public SoundStream {
 public:
     DirectSoundDevice(IDirectSound* sound, IDirectSoundBuffer* buffer, DWORD bytes, size_t period, int period_ms,
                       FillAudio fill)
@@ -125,7 +125,7 @@ std::vector<std::string> direct_sound_device_names() {
     return names;
 }
 
-std::unique_ptr<AudioDevice> open_direct_sound(int index, StreamShape shape, FillAudio fill, std::string* failure) {
+std::unique_ptr<SoundStream> open_direct_sound(int index, StreamShape shape, FillAudio fill, std::string* failure) {
     const std::vector<DirectSoundEntry> entries = direct_sound_entries();
     const bool listed = index >= 0 && static_cast<size_t>(index) < entries.size();
     const GUID* guid = listed && entries[static_cast<size_t>(index)].guid ? &*entries[static_cast<size_t>(index)].guid

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "audio_devices.hpp"
+#include "sound_streams.hpp"
 #include "wave_format.hpp"
 
 namespace tavir {
@@ -19,7 +19,7 @@ std::string mm_error(MMRESULT result) {
     return text;
 }
 
-class WaveOutDevice final : public AudioDevice {
+class WaveOutDevice final : public SoundStream {
 public:
     WaveOutDevice(HWAVEOUT device, HANDLE done, size_t frames, int buffers, FillAudio fill)
         : device_(device), done_(done), fill_(std::move(fill)), frames_(frames),
@@ -87,7 +87,7 @@ std::vector<std::string> wave_out_device_names() {
     return names;
 }
 
-std::unique_ptr<AudioDevice> open_wave_out(int index, StreamShape shape, FillAudio fill, std::string* failure) {
+std::unique_ptr<SoundStream> open_wave_out(int index, StreamShape shape, FillAudio fill, std::string* failure) {
     const bool listed = index >= 0 && static_cast<UINT>(index) < waveOutGetNumDevs();
     WAVEFORMATEX format = stereo_16bit_format(shape.rate);
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "sdl_display.hpp"
+#include "sdl_window.hpp"
 
 // In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
 // the process ends, as in display_test; leaks of our own are other tests' to find.
@@ -110,18 +110,12 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (scripts/with-xvfb.sh)";
         unsetenv("SDL_VIDEODRIVER");
         ASSERT_TRUE(reader.connected());
-        display = std::make_unique<SdlDisplay>(&shown);
-        display->create_console();
-        display->create_format();
-        display->set_option("windowed output");
-        display->open("TAVIR readback", width, height);
-        display->create_surface(width, height);
-        uint32_t* surface = display->lock();
+        display = std::make_unique<SdlWindow>(&shown);
+        display->open(WindowSpec{"TAVIR readback", width, height, WindowMode::windowed, PictureShape::square});
+        frame.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) surface[y * width + x] = pattern(x, y);
+            for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y * width + x)] = pattern(x, y);
         }
-        display->unlock();
-        display->copy_to_console();
 
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -131,7 +125,7 @@ protected:
     }
 
     void TearDown() override {
-        if (display) display->destroy_console();
+        if (display) display->close();
     }
 
     // Presents until the server shows the expected picture; a picture that
@@ -141,8 +135,11 @@ protected:
         const std::vector<uint32_t> expected = expected_window(w, h, left, top, scale);
         std::string difference;
         for (int pass = 0; pass < 500; ++pass) {
-            display->key();  // takes SDL's events, the resize among them
-            display->update();
+            WindowEvent event;
+            while (display->poll(event)) {
+                // SDL's events, the resize among them
+            }
+            display->present(frame.data());
             difference = first_difference(reader.read(window, w, h), expected, w);
             if (difference.empty()) return;
             SDL_Delay(20);
@@ -152,7 +149,8 @@ protected:
 
     XReader reader;
     ShowWindow shown;
-    std::unique_ptr<SdlDisplay> display;
+    std::unique_ptr<SdlWindow> display;
+    std::vector<uint32_t> frame;
     ::Window window = 0;
 };
 

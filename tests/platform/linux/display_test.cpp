@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "picture_placement.hpp"
 #include "picture_scale.hpp"
-#include "refresh_cadence.hpp"
-#include "sdl_display.hpp"
+#include "sdl_window.hpp"
 #include "sdl_message_box.hpp"
 #include "sdl_video.hpp"
 #include "show_icon.hpp"
@@ -69,61 +69,63 @@ TEST(DisplayDrivers, NoDisplayReachableWithoutDisplayVariablesOrWithAnInvisibleD
     unsetenv("SDL_VIDEODRIVER");
 }
 
-// The offscreen driver, asked for by name, runs the whole console without a screen.
-TEST(SdlDisplay, OffscreenWhenAskedForPresentsAndCountsNoKey) {
+WindowSpec show_spec(WindowMode mode = WindowMode::windowed, PictureShape shape = PictureShape::square) {
+    return WindowSpec{"TAVIR test", 320, 200, mode, shape};
+}
+
+// The offscreen driver, asked for by name, runs the window without a screen:
+// its surface is our own scale of each frame, read back here corner by corner.
+TEST(SdlWindow, OffscreenWhenAskedForShowsEachFrameInItsSurface) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SdlDisplay display;
-    display.create_console();
-    display.create_format();
-    display.set_option("windowed output");
-    display.open("TAVIR test", 320, 200);
-    EXPECT_EQ(display.width(), 320);
-    EXPECT_EQ(display.height(), 200);
-    display.create_surface(320, 200);
-    for (int pass = 0; pass < 3; ++pass) {
-        EXPECT_FALSE(display.key());
-        uint32_t* pixels = display.lock();
-        ASSERT_NE(pixels, nullptr);
+    setenv("TAVIR_PRESENT", "surface", 1);
+    ShowWindow shown;
+    SdlWindow window(&shown);
+    window.open(show_spec());
+    ASSERT_NE(shown.window, nullptr);
+    ASSERT_EQ(window.presentation(), Presentation::window_surface);
+    std::vector<uint32_t> frame(64000, 0x00102030u);
+    for (uint32_t pass = 0; pass < 3; ++pass) {
         // Rows 1280 bytes apart, no gap: the last pixel is word 63999.
-        pixels[0] = 0x00FF0000u;
-        pixels[63999] = 0x000000FFu;
-        display.unlock();
-        display.copy_to_console();
-        display.update();
+        frame[0] = 0x00FF0000u + pass;
+        frame[319] = 0x0000FF00u;
+        frame[63999] = 0x000000FFu;
+        window.present(frame.data());
+        SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
+        ASSERT_NE(surface, nullptr);
+        const Placement p = place_picture(320, 200, surface->w, surface->h, PictureShape::square);
+        const auto at = [surface](int x, int y) {
+            return static_cast<const uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xFFFFFFu;
+        };
+        EXPECT_EQ(at(p.x, p.y), 0x00FF0000u + pass) << pass;
+        EXPECT_EQ(at(p.x + p.w - 1, p.y), 0x0000FF00u);
+        EXPECT_EQ(at(p.x + p.w - 1, p.y + p.h - 1), 0x000000FFu);
+        EXPECT_EQ(at(p.x + p.w / 2, p.y + p.h / 2), 0x00102030u);
     }
-    display.destroy_surface();
-    display.destroy_format();
-    display.destroy_console();
+    window.close();
+    EXPECT_EQ(shown.window, nullptr);
+    unsetenv("TAVIR_PRESENT");
     unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST(SdlDisplay, FailuresAreDisplayErrors) {
+TEST(SdlWindow, FailuresAreWindowErrors) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SdlDisplay display;
-    EXPECT_THROW(display.open("TAVIR test", 320, 200), DisplayError) << "no console yet";
-    display.create_console();
-    EXPECT_THROW(display.open("TAVIR test", 320, 200), DisplayError) << "no format yet";
-    EXPECT_THROW(display.key(), DisplayError) << "not open";
-    EXPECT_THROW(display.lock(), DisplayError) << "no surface";
-    display.create_format();
-    display.open("TAVIR test", 320, 200);
-    EXPECT_THROW(display.create_surface(0, 200), DisplayError);
-    display.create_surface(160, 100);
-    EXPECT_THROW(display.copy_to_console(), DisplayError) << "surface and display differ in size";
-    display.destroy_console();
+    SdlWindow window;
+    const std::vector<uint32_t> frame(64000, 0);
+    EXPECT_THROW(window.present(frame.data()), WindowError) << "not open";
+    EXPECT_THROW(window.open(WindowSpec{"TAVIR test", 0, 200, WindowMode::windowed, PictureShape::square}), WindowError);
+    WindowEvent event;
+    EXPECT_FALSE(window.poll(event)) << "a closed window has nothing to say";
     unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST(SdlDisplay, NoDisplayFailsWithAMessageThatPointsToTheVideoExport) {
+TEST(SdlWindow, NoDisplayFailsWithAMessageThatPointsToTheVideoExport) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("DISPLAY");
-    SdlDisplay display;
-    display.create_console();
-    display.create_format();
+    SdlWindow window;
     try {
-        display.open("TAVIR test", 320, 200);
+        window.open(show_spec());
         FAIL() << "opened without a display";
-    } catch (const DisplayError& error) {
+    } catch (const WindowError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("No display"), std::string::npos) << message;
         EXPECT_NE(message.find("tavir-render video"), std::string::npos) << message;
@@ -142,7 +144,7 @@ TEST(SdlMessageBox, WithoutADisplayWritesToStderrAndReturns) {
     EXPECT_EQ(printed, "Error: FSOUND_Init - Can't initialize player\n");
 }
 
-TEST(SdlDisplay, AnUnreachableXDisplayIsNamedAndNothingElseReachesStderr) {
+TEST(SdlWindow, AnUnreachableXDisplayIsNamedAndNothingElseReachesStderr) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("XDG_RUNTIME_DIR");
@@ -159,14 +161,12 @@ TEST(SdlDisplay, AnUnreachableXDisplayIsNamedAndNothingElseReachesStderr) {
         } else {
             unsetenv("DISPLAY");
         }
-        SdlDisplay display;
-        display.create_console();
-        display.create_format();
+        SdlWindow window;
         ::testing::internal::CaptureStderr();
         std::string message;
         try {
-            display.open("TAVIR test", 320, 200);
-        } catch (const DisplayError& error) {
+            window.open(show_spec());
+        } catch (const WindowError& error) {
             message = error.what();
         }
         const std::string printed = ::testing::internal::GetCapturedStderr();
@@ -177,25 +177,8 @@ TEST(SdlDisplay, AnUnreachableXDisplayIsNamedAndNothingElseReachesStderr) {
     restore_display();
 }
 
-TEST(RefreshCadence, PresentsAtMostOnceAPeriodKeepingToOneCadence) {
-    using namespace std::chrono;
-    const auto period = milliseconds(16);
-    RefreshCadence cadence(period);
-    const RefreshCadence::Clock::time_point t0{};
-    EXPECT_EQ(cadence.before_present(t0), RefreshCadence::Clock::duration{}) << "the first present waits for nothing";
-    EXPECT_EQ(cadence.before_present(t0 + milliseconds(1)), milliseconds(15)) << "the rest of the period";
-    // That present was made at 16 ms; the next is due at 32 ms.
-    EXPECT_EQ(cadence.before_present(t0 + milliseconds(20)), milliseconds(12));
-    // Oversleeping 2 ms past 48 ms keeps the cadence: the next is still due at 64 ms.
-    EXPECT_EQ(cadence.before_present(t0 + milliseconds(50)), RefreshCadence::Clock::duration{});
-    EXPECT_EQ(cadence.before_present(t0 + milliseconds(60)), milliseconds(4));
-    // Far behind, it starts afresh instead of presenting twice to catch up.
-    EXPECT_EQ(cadence.before_present(t0 + milliseconds(200)), RefreshCadence::Clock::duration{});
-    EXPECT_EQ(cadence.before_present(t0 + milliseconds(201)), milliseconds(15));
-}
-
 // The rest open real windows on the X server of scripts/with-xvfb.sh.
-class SdlDisplayOnScreen : public ::testing::Test {
+class SdlWindowOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         restore_display();
@@ -205,20 +188,12 @@ protected:
     }
     void TearDown() override { unsetenv("TAVIR_PRESENT"); }
 
-    // Opens a window of the show's console through display.
-    void open(SdlDisplay& display) {
-        display.create_console();
-        display.create_format();
-        display.set_option("windowed output");
-        display.open("TAVIR test", 320, 200);
-        display.create_surface(320, 200);
-    }
-
-    static void present(SdlDisplay& display, const std::vector<uint32_t>& picture) {
-        std::copy(picture.begin(), picture.end(), display.lock());
-        display.unlock();
-        display.copy_to_console();
-        display.update();
+    // The next key or close event, past the focus and size changes of a fresh window.
+    static bool next_event(SdlWindow& window, WindowEvent& event) {
+        while (window.poll(event)) {
+            if (event.kind == WindowEvent::Kind::key || event.kind == WindowEvent::Kind::close) return true;
+        }
+        return false;
     }
 
     // The window's pixels as the X server holds them, 0x00RRGGBB.
@@ -244,10 +219,10 @@ protected:
     }
 };
 
-TEST_F(SdlDisplayOnScreen, AFreshWindowTakesTheLargestMultipleInTwoThirdsOfTheDesktop) {
+TEST_F(SdlWindowOnScreen, AFreshWindowTakesTheLargestMultipleInTwoThirdsOfTheDesktop) {
     ShowWindow shown;
-    SdlDisplay display(&shown);
-    open(display);
+    SdlWindow window(&shown);
+    window.open(show_spec());
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     const WindowSize want = fresh_window_size(320, 200, usable.w, usable.h, PictureShape::square);
@@ -256,11 +231,10 @@ TEST_F(SdlDisplayOnScreen, AFreshWindowTakesTheLargestMultipleInTwoThirdsOfTheDe
     SDL_GetWindowSize(shown.window, &w, &h);
     EXPECT_EQ(w, want.w);
     EXPECT_EQ(h, want.h);
-    display.destroy_console();
 }
 
 // The window carries the icon the package installs, for the desktop's task list.
-TEST_F(SdlDisplayOnScreen, TheWindowHasTheShowsIcon) {
+TEST_F(SdlWindowOnScreen, TheWindowHasTheShowsIcon) {
     const IconImage icon = show_icon();
     ASSERT_EQ(icon.width, 64);
     ASSERT_EQ(icon.height, 64);
@@ -269,8 +243,8 @@ TEST_F(SdlDisplayOnScreen, TheWindowHasTheShowsIcon) {
     EXPECT_EQ(icon.rgba[(32 * 64 + 32) * 4 + 3], 255);
 
     ShowWindow shown;
-    SdlDisplay display(&shown);
-    open(display);
+    SdlWindow window(&shown);
+    window.open(show_spec());
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_EQ(SDL_GetWindowWMInfo(shown.window, &info), SDL_TRUE);
@@ -288,17 +262,15 @@ TEST_F(SdlDisplayOnScreen, TheWindowHasTheShowsIcon) {
     EXPECT_EQ(words[0], 64u);
     EXPECT_EQ(words[1], 64u);
     XFree(data);
-    display.destroy_console();
 }
 
 // Xvfb has no GPU: its OpenGL is Mesa's software rasteriser, which costs more
 // than our own scale into the window's shared memory.
-TEST_F(SdlDisplayOnScreen, WithoutAGpuTheWindowSurfaceIsChosenAndPacedByTheRefresh) {
-    SdlDisplay display;
-    open(display);
-    EXPECT_EQ(display.presentation(), Presentation::window_surface);
-    EXPECT_FALSE(display.vsync());
-    display.destroy_console();
+TEST_F(SdlWindowOnScreen, WithoutAGpuTheWindowSurfaceIsChosenAndPacedByTheRefresh) {
+    SdlWindow window;
+    window.open(show_spec());
+    EXPECT_EQ(window.presentation(), Presentation::window_surface);
+    EXPECT_FALSE(window.vsync());
 }
 
 // A picture with no symmetry and a distinct value in each channel.
@@ -322,18 +294,18 @@ struct PathCase {
     int tolerance;  // per channel, against our own scaler
 };
 
-class SdlDisplayPaths : public SdlDisplayOnScreen, public ::testing::WithParamInterface<PathCase> {};
+class SdlWindowPaths : public SdlWindowOnScreen, public ::testing::WithParamInterface<PathCase> {};
 
-TEST_P(SdlDisplayPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
+TEST_P(SdlWindowPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
     const PathCase& c = GetParam();
     setenv("TAVIR_PRESENT", c.present, 1);
     ShowWindow shown;
-    SdlDisplay display(&shown, c.shape);
-    open(display);
-    EXPECT_EQ(display.presentation(),
+    SdlWindow window(&shown);
+    window.open(show_spec(WindowMode::windowed, c.shape));
+    EXPECT_EQ(window.presentation(),
               std::string(c.present) == "surface" ? Presentation::window_surface : Presentation::renderer);
     const std::vector<uint32_t> picture = telling_frame();
-    for (int pass = 0; pass < 3; ++pass) present(display, picture);
+    for (int pass = 0; pass < 3; ++pass) window.present(picture.data());
 
     int w = 0;
     int h = 0;
@@ -351,11 +323,10 @@ TEST_P(SdlDisplayPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
         }
     }
     EXPECT_LE(worst, c.tolerance) << "window " << w << "x" << h;
-    display.destroy_console();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Presentations, SdlDisplayPaths,
+    Presentations, SdlWindowPaths,
     ::testing::Values(PathCase{"surface_square", "surface", PictureShape::square, 0},
                       PathCase{"surface_four_by_three", "surface", PictureShape::four_by_three, 0},
                       PathCase{"renderer_square", "renderer", PictureShape::square, 0},
@@ -368,38 +339,85 @@ struct KeyEventCase {
     const char* name;
     Uint32 type;
     Uint8 repeat;
-    bool counts;
+    SDL_Keycode sym;
+    Uint16 mod;
+    bool event;  // a key event comes out
+    Key key;
+    uint32_t modifiers;
+    bool modifier_only;
 };
 
-class SdlDisplayKeys : public SdlDisplayOnScreen, public ::testing::WithParamInterface<KeyEventCase> {};
+class SdlWindowKeys : public SdlWindowOnScreen, public ::testing::WithParamInterface<KeyEventCase> {};
 
-TEST_P(SdlDisplayKeys, OnlyAFreshPressInTheWindowIsTheKey) {
+TEST_P(SdlWindowKeys, EachPressComesOutWithItsIdentityAndOnlyAFreshOneIsNoRepeat) {
     const KeyEventCase& c = GetParam();
     ShowWindow shown;
-    SdlDisplay display(&shown);
-    open(display);
-    EXPECT_FALSE(display.key());
-    SDL_Event event{};
-    event.type = c.type;
-    event.key.windowID = SDL_GetWindowID(shown.window);
-    event.key.state = c.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = c.repeat;
-    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    event.key.keysym.sym = SDLK_RETURN;
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
-    EXPECT_EQ(display.key(), c.counts);
-    // A key once seen stays seen.
-    EXPECT_EQ(display.key(), c.counts);
-    display.destroy_console();
+    SdlWindow window(&shown);
+    window.open(show_spec());
+    WindowEvent event;
+    EXPECT_FALSE(next_event(window, event));
+    SDL_Event sdl{};
+    sdl.type = c.type;
+    sdl.key.windowID = SDL_GetWindowID(shown.window);
+    sdl.key.state = c.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    sdl.key.repeat = c.repeat;
+    sdl.key.keysym.scancode = SDL_GetScancodeFromKey(c.sym);
+    sdl.key.keysym.sym = c.sym;
+    sdl.key.keysym.mod = c.mod;
+    ASSERT_EQ(SDL_PushEvent(&sdl), 1);
+    ASSERT_EQ(next_event(window, event), c.event);
+    if (!c.event) return;
+    EXPECT_EQ(event.kind, WindowEvent::Kind::key);
+    EXPECT_EQ(event.key, c.key);
+    EXPECT_EQ(event.repeat, c.repeat != 0);
+    EXPECT_EQ(event.modifiers, c.modifiers);
+    EXPECT_EQ(event.modifier_only, c.modifier_only);
+    EXPECT_FALSE(next_event(window, event));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Events, SdlDisplayKeys,
-    ::testing::Values(KeyEventCase{"fresh_press", SDL_KEYDOWN, 0, true},
-                      KeyEventCase{"auto_repeat", SDL_KEYDOWN, 1, false},
+    Events, SdlWindowKeys,
+    ::testing::Values(KeyEventCase{"fresh_press", SDL_KEYDOWN, 0, SDLK_RETURN, KMOD_NONE, true, Key::enter, 0, false},
+                      KeyEventCase{"auto_repeat", SDL_KEYDOWN, 1, SDLK_RETURN, KMOD_NONE, true, Key::enter, 0, false},
                       // The Return that closed the setup dialog, let go over the show.
-                      KeyEventCase{"release", SDL_KEYUP, 0, false}),
+                      KeyEventCase{"release", SDL_KEYUP, 0, SDLK_RETURN, KMOD_NONE, false, Key::unknown, 0, false},
+                      KeyEventCase{"alt_enter", SDL_KEYDOWN, 0, SDLK_RETURN, KMOD_LALT, true, Key::enter, modifier_alt, false},
+                      KeyEventCase{"f11", SDL_KEYDOWN, 0, SDLK_F11, KMOD_NONE, true, Key::f11, 0, false},
+                      KeyEventCase{"shifted_letter", SDL_KEYDOWN, 0, SDLK_j, KMOD_RSHIFT, true, letter_key('j'), modifier_shift,
+                                   false},
+                      KeyEventCase{"comma", SDL_KEYDOWN, 0, SDLK_COMMA, KMOD_NONE, true, Key::comma, 0, false},
+                      KeyEventCase{"page_down", SDL_KEYDOWN, 0, SDLK_PAGEDOWN, KMOD_LCTRL, true, Key::page_down,
+                                   modifier_control, false},
+                      KeyEventCase{"control_alone", SDL_KEYDOWN, 0, SDLK_LCTRL, KMOD_LCTRL, true, Key::control,
+                                   modifier_control, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlWindowOnScreen, ClosingTheWindowComesOutAsACloseRequest) {
+    ShowWindow shown;
+    SdlWindow window(&shown);
+    window.open(show_spec());
+    WindowEvent event;
+    EXPECT_FALSE(next_event(window, event));
+    SDL_Event sdl{};
+    sdl.type = SDL_WINDOWEVENT;
+    sdl.window.windowID = SDL_GetWindowID(shown.window);
+    sdl.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&sdl), 1);
+    ASSERT_TRUE(next_event(window, event));
+    EXPECT_EQ(event.kind, WindowEvent::Kind::close);
+}
+
+TEST_F(SdlWindowOnScreen, SwitchesToFullScreenAndBack) {
+    ShowWindow shown;
+    SdlWindow window(&shown);
+    window.open(show_spec());
+    const auto full_screen = [&shown] { return (SDL_GetWindowFlags(shown.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    EXPECT_FALSE(full_screen());
+    window.set_mode(WindowMode::full_screen);
+    EXPECT_TRUE(full_screen());
+    window.set_mode(WindowMode::windowed);
+    EXPECT_FALSE(full_screen());
+}
 
 }  // namespace
 }  // namespace tavir

@@ -101,8 +101,8 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (scripts/with-xvfb.sh)";
         setenv("NO_AT_BRIDGE", "1", 1);
-        sound.devices_by_output[output_sound_server] = {"Built-in Audio", "USB Headset"};
-        sound.devices_by_output[output_alsa] = {"HDA Intel PCH", "HDMI 0", "Loopback"};
+        sound.devices_by_output[output_primary] = {"Built-in Audio", "USB Headset"};
+        sound.devices_by_output[output_secondary] = {"HDA Intel PCH", "HDMI 0", "Loopback"};
         sound.mixer_code = 1;
         sound.mulaw = true;
     }
@@ -217,7 +217,7 @@ TEST_F(GtkSetupDialogTest, EnterAccepts) {
     EXPECT_EQ(sample_rate, 44100);
     EXPECT_EQ(window_mode, 1);
     const CallLog tail(log.end() - 5, log.end() - 1);
-    const CallLog expected = {"sound.set_driver 0", "sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1"};
+    const CallLog expected = {"sound.set_device 0", "sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1"};
     EXPECT_EQ(tail, expected);
     // The mu-law warning, its text the setup logic's tests check.
     EXPECT_EQ(log.back().rfind("box WARNING! 0x1010: ", 0), 0u) << log.back();
@@ -227,7 +227,7 @@ TEST_F(GtkSetupDialogTest, EnterAccepts) {
 TEST_F(GtkSetupDialogTest, EscapeCancelsAndRestores) {
     EXPECT_EQ(run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Escape); }), 0);
     const CallLog tail(log.end() - 4, log.end());
-    const CallLog expected = {"sound.set_output 2", "sound.set_driver 0", "sound.use_mulaw 1", "sound.set_mixer 1"};
+    const CallLog expected = {"sound.set_output 2", "sound.set_device 0", "sound.use_mulaw 1", "sound.set_mixer 1"};
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(sample_rate, 22050);
     EXPECT_EQ(window_mode, 0);
@@ -259,7 +259,7 @@ TEST_F(GtkSetupDialogTest, TheChosenDeviceAndMixerReachTheSoundLayer) {
         send_key(window, GDK_KEY_Return);
     });
     const CallLog tail(log.end() - 3, log.end());
-    const CallLog expected = {"sound.set_driver 1", "sound.use_mulaw 0", "sound.set_mixer 3"};
+    const CallLog expected = {"sound.set_device 1", "sound.use_mulaw 0", "sound.set_mixer 3"};
     EXPECT_EQ(tail, expected);
 }
 

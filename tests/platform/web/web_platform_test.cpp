@@ -1,22 +1,42 @@
 // The browser's platform layer over a stand-in page (Module.page), under node: the counter's
-// scale, the display's picture and placement as the page gets them, and the form's events
-// reaching the setup logic.
+// scale, the window's picture and placement as the page gets them, its events, and the form's
+// events reaching the setup logic.
 #include <gtest/gtest.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "canvas_display.hpp"
+#include "canvas_window.hpp"
+#include "device_sound.hpp"
 #include "form_setup_dialog.hpp"
 #include "page_message_box.hpp"
 #include "performance_counter.hpp"
 #include "show/timing.hpp"
-#include "web_audio_sound.hpp"
+#include "support/null_platform.hpp"
+#include "web_audio_device.hpp"
 
 namespace tavir {
 namespace {
 
-EM_JS(void, set_page_clock, (double ms), { Module['page'] = { now: () => ms }; });
+// The page's clock, performance.now(), set to ms.
+EM_JS(void, set_page_clock, (double ms), {
+    if (!Module['real_now']) Module['real_now'] = performance.now.bind(performance);
+    performance.now = () => ms;
+});
+
+EM_JS(void, restore_page_clock, (), {
+    if (Module['real_now']) performance.now = Module['real_now'];
+});
+
+// The page clock's reading, in milliseconds, at which a counter started at 0 ms reads the
+// middle of tick t.
+double page_ms_at_tick(int32_t t) {
+    const double counts_per_ms = static_cast<double>(counter_rate) / 1000.0;
+    return (static_cast<double>(t) * static_cast<double>(counts_per_tick) + counts_per_tick / 2) / counts_per_ms;
+}
 
 EM_JS(void, remove_page, (), { delete Module['page']; });
 
@@ -63,11 +83,11 @@ TEST(PerformanceCounter, ReadsThePageClockAtTheCounterRate) {
     }
     set_page_clock(1000.0);
     EXPECT_EQ(counter.read(), counter_rate);
-    remove_page();
+    restore_page_clock();
 }
 
 TEST(PerformanceCounter, WaitsInTheEventLoopAndKeepsRealTime) {
-    remove_page();
+    restore_page_clock();
     PerformanceCounter counter;
     const double wall_start = wall_ms();
     const uint64_t start = counter.read();
@@ -78,23 +98,24 @@ TEST(PerformanceCounter, WaitsInTheEventLoopAndKeepsRealTime) {
     EXPECT_NEAR(counts / wall_spent * 1000.0, static_cast<double>(counter_rate), counter_rate * 0.05);
 }
 
-// A page with room x room_h device pixels for the picture, in the given shape, that keeps what
-// the display hands it.
-EM_JS(void, set_page_stage, (int room_w, int room_h, const char* shape), {
-    const name = UTF8ToString(shape);
+// A page with room x room_h device pixels for the picture that keeps what the window hands it.
+EM_JS(void, set_page_stage, (int room_w, int room_h), {
     Module['page'] = {
-        presents: [], key: false,
+        presents: [], events: [],
         displayOpen(title, windowed) { this.opened = [title, windowed]; },
-        displayShape() { return name; },
+        displayMode(windowed) { this.opened[1] = windowed; },
         displayRoom() { return [room_w, room_h]; },
         displayPresent(rgba, w, h, kx, ky, filter) { this.presents.push([rgba.slice(0, 8), w, h, kx, ky, filter]); },
         nextFrame() { return Promise.resolve(); },
-        displayKey() { return this.key; },
+        displayEvent() { return this.events.length ? this.events.shift() : 0; },
         displayClose() { this.closed = true; },
     };
 });
 
-EM_JS(void, press_page_key, (), { Module['page'].key = true; });
+// What the user did on the page: 1 a key, a click or a tap, 2 left full screen.
+EM_JS(void, page_user_does, (int what), { Module['page'].events.push(what); });
+
+EM_JS(int, page_opened_windowed, (), { return Module['page'].opened[1] ? 1 : 0; });
 
 // The last present as "B0 B1 ... B7 | w h kx ky filter", and whether the display was closed.
 EM_JS(char*, page_last_present, (), {
@@ -116,7 +137,7 @@ std::string last_present() {
 
 struct StageCase {
     int room_w, room_h;
-    const char* shape;
+    PictureShape shape;
     const char* present;
 };
 
@@ -124,45 +145,84 @@ class CanvasStage : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(CanvasStage, HandsThePageThePictureAsRgbaAndTheDesktopsPlacement) {
     const StageCase& c = GetParam();
-    set_page_stage(c.room_w, c.room_h, c.shape);
-    PageMessageBox box;
-    CanvasDisplay display(box);
-    display.create_console();
-    display.create_format();
-    display.open("TAVIR", 320, 200);
-    display.create_surface(320, 200);
-    uint32_t* pixels = display.lock();
-    pixels[0] = 0x00112233u;
-    pixels[1] = 0xFF4455AAu;
-    display.unlock();
-    display.copy_to_console();
-    display.update();
+    set_page_stage(c.room_w, c.room_h);
+    CanvasWindow window;
+    window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, c.shape});
+    std::vector<uint32_t> frame(64000, 0);
+    frame[0] = 0x00112233u;
+    frame[1] = 0xFF4455AAu;
+    window.present(frame.data());
     EXPECT_EQ(last_present(), c.present);
-    EXPECT_FALSE(display.key());
-    press_page_key();
-    EXPECT_TRUE(display.key());
-    display.destroy_surface();
-    display.destroy_format();
-    display.destroy_console();
-    EXPECT_TRUE(display.key_seen());
+    window.close();
     EXPECT_EQ(last_present().substr(last_present().size() - 6), "closed");
     remove_page();
 }
 
 // Red, green, blue, opaque: the fourth byte of a frame word never shows.
 INSTANTIATE_TEST_SUITE_P(Rooms, CanvasStage, ::testing::Values(
-    StageCase{1000, 700, "square", "17 34 51 255 68 85 170 255 | 960 600 3 3 0"},
-    StageCase{1920, 1080, "square", "17 34 51 255 68 85 170 255 | 1600 1000 5 5 0"},
-    StageCase{1920, 1080, "4:3", "17 34 51 255 68 85 170 255 | 1440 1080 5 6 1"},
-    StageCase{300, 300, "square", "17 34 51 255 68 85 170 255 | 300 187 1 1 1"}));
+    StageCase{1000, 700, PictureShape::square, "17 34 51 255 68 85 170 255 | 960 600 3 3 0"},
+    StageCase{1920, 1080, PictureShape::square, "17 34 51 255 68 85 170 255 | 1600 1000 5 5 0"},
+    StageCase{1920, 1080, PictureShape::four_by_three, "17 34 51 255 68 85 170 255 | 1440 1080 5 6 1"},
+    StageCase{300, 300, PictureShape::square, "17 34 51 255 68 85 170 255 | 300 187 1 1 1"}));
 
-TEST(CanvasDisplayWithoutAPage, OpenFailsWithTheLayersError) {
+TEST(CanvasWindow, ATapIsAKeyLeavingFullScreenACloseRequestAndTheModeReachesThePage) {
+    set_page_stage(1000, 700);
+    CanvasWindow window;
+    window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::full_screen, PictureShape::square});
+    EXPECT_EQ(page_opened_windowed(), 0);
+    WindowEvent event;
+    EXPECT_FALSE(window.poll(event));
+    page_user_does(1);
+    page_user_does(2);
+    ASSERT_TRUE(window.poll(event));
+    EXPECT_EQ(event.kind, WindowEvent::Kind::key);
+    EXPECT_FALSE(event.repeat);
+    ASSERT_TRUE(window.poll(event));
+    EXPECT_EQ(event.kind, WindowEvent::Kind::close);
+    EXPECT_FALSE(window.poll(event));
+    window.set_mode(WindowMode::windowed);
+    EXPECT_EQ(page_opened_windowed(), 1);
+    window.close();
     remove_page();
-    PageMessageBox box;
-    CanvasDisplay display(box);
-    display.create_console();
-    display.create_format();
-    EXPECT_THROW(display.open("TAVIR", 320, 200), DisplayError);
+}
+
+TEST(CanvasWindowWithoutAPage, OpenFailsWithTheWindowsError) {
+    remove_page();
+    CanvasWindow window;
+    EXPECT_THROW(window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square}), WindowError);
+}
+
+// A page whose Web Audio output runs at rate (0: there is none) and pulls when asked.
+EM_JS(void, set_page_audio, (int rate), {
+    Module['page'] = {
+        audioOpen(ahead, period, render) { this.render = render; this.asked = ahead + ' ' + period; return Promise.resolve(rate); },
+        audioClose() { this.closed = true; },
+    };
+});
+
+// The first sample of the page's next pull of four frames.
+EM_JS(double, page_pulls, (), { return Module['page'].render(4)[0]; });
+EM_JS(int, page_audio_closed, (), { return Module['page'].closed ? 1 : 0; });
+
+TEST(WebAudioDevice, OpensAtTheBrowsersRateAndIsPulledOnlyOnceResumed) {
+    set_page_audio(48000);
+    WebAudioDevice device;
+    EXPECT_EQ(device.devices(OutputKind::secondary), std::vector<std::string>{"Web Audio (this browser's sound output)"});
+    const AudioOpened opened = device.open(AudioStream{OutputKind::primary, 3, 44100, 40, 100},
+                                           [](float* stereo, size_t frames) { std::fill_n(stereo, frames * 2, 0.25f); });
+    EXPECT_EQ(opened.rate, 48000);
+    EXPECT_EQ(page_pulls(), 0.0) << "paused until resumed";
+    device.set_paused(false);
+    EXPECT_EQ(page_pulls(), 0.25);
+    device.set_paused(true);
+    EXPECT_EQ(page_pulls(), 0.0);
+    device.close();
+    EXPECT_EQ(page_audio_closed(), 1);
+    set_page_audio(0);
+    const AudioOpened none = device.open(AudioStream{}, [](float*, size_t) {});
+    EXPECT_EQ(none.rate, 0);
+    EXPECT_EQ(none.failure, "this browser offers no Web Audio output");
+    remove_page();
 }
 
 struct FormCase {
@@ -179,7 +239,9 @@ class FormSetup : public ::testing::TestWithParam<FormCase> {};
 TEST_P(FormSetup, ForwardsTheFormsEventsToTheSetupLogic) {
     const FormCase& c = GetParam();
     set_page_form(c.events);
-    WebAudioSound sound;
+    testing::NullAudioDevice device;
+    testing::NullDecoder decoder;
+    DeviceSound sound(device, decoder);
     PageMessageBox box;
     FormSetupDialog dialog(sound, box);
     int32_t rate = 0;
@@ -203,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(Events, FormSetup, ::testing::Values(
 
 TEST(FormSetupWithoutAPage, CannotBeShown) {
     remove_page();
-    WebAudioSound sound;
+    testing::NullAudioDevice device;
+    testing::NullDecoder decoder;
+    DeviceSound sound(device, decoder);
     PageMessageBox box;
     FormSetupDialog dialog(sound, box);
     int32_t rate = 0;

@@ -11,7 +11,7 @@
 
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
-#include "win32_display.hpp"
+#include "win32_window.hpp"
 
 namespace tavir {
 namespace {
@@ -25,22 +25,29 @@ uint32_t pattern(int x, int y) {
     return static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x * 7 + y * 13) & 0xFF));
 }
 
-void open_display(Win32Display& display, bool windowed) {
-    display.create_console();
-    display.create_format();
-    if (windowed) display.set_option("windowed output");
-    display.open(title, width, height);
-    display.create_surface(display.width(), display.height());
+void open_window(Win32Window& window, bool windowed, PictureShape shape = PictureShape::square) {
+    window.open(WindowSpec{title, width, height, windowed ? WindowMode::windowed : WindowMode::full_screen, shape});
 }
 
-void show_pattern(Win32Display& display) {
-    uint32_t* surface = display.lock();
+void show_pattern(Win32Window& window) {
+    std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) surface[y * width + x] = pattern(x, y);
+        for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y) * width + x] = pattern(x, y);
     }
-    display.unlock();
-    display.copy_to_console();
-    display.update();
+    window.present(frame.data());
+}
+
+// Takes every event waiting; the last key or close among them, if any.
+bool last_key_or_close(Win32Window& window, WindowEvent& last) {
+    bool found = false;
+    WindowEvent event;
+    while (window.poll(event)) {
+        if (event.kind == WindowEvent::Kind::key || event.kind == WindowEvent::Kind::close) {
+            last = event;
+            found = true;
+        }
+    }
+    return found;
 }
 
 HWND shown_window() { return FindWindowA("TAVIR display", title); }
@@ -105,9 +112,9 @@ RECT primary_monitor() {
     return monitor.rcMonitor;
 }
 
-TEST(Win32Display, WindowedOpensAtTheLargestWholeScaleThatFitsTwoThirdsOfTheDesktop) {
-    Win32Display display;
-    open_display(display, true);
+TEST(Win32Window, WindowedOpensAtTheLargestWholeScaleThatFitsTwoThirdsOfTheDesktop) {
+    Win32Window display;
+    open_window(display, true);
     show_pattern(display);
     const HWND window = shown_window();
     ASSERT_NE(window, nullptr);
@@ -123,13 +130,11 @@ TEST(Win32Display, WindowedOpensAtTheLargestWholeScaleThatFitsTwoThirdsOfTheDesk
     EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & WS_CAPTION, 0);
     EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME, 0) << "resizable";
     EXPECT_EQ(mismatches(client, expected_picture(client, PictureShape::square)), 0);
-    display.destroy_surface();
-    display.destroy_format();
-    display.destroy_console();
-    EXPECT_EQ(shown_window(), nullptr) << "destroying the console closes the window";
+    display.close();
+    EXPECT_EQ(shown_window(), nullptr) << "closing closes the window";
 }
 
-TEST(Win32Display, AResizedWindowShowsThePictureAsTheSharedScalerPlacesIt) {
+TEST(Win32Window, AResizedWindowShowsThePictureAsTheSharedScalerPlacesIt) {
     const struct {
         int w, h;
         PictureShape shape;
@@ -138,28 +143,29 @@ TEST(Win32Display, AResizedWindowShowsThePictureAsTheSharedScalerPlacesIt) {
                  {800, 600, PictureShape::four_by_three},
                  {1000, 640, PictureShape::four_by_three}};
     for (const auto& c : cases) {
-        Win32Display display(c.shape);
-        open_display(display, true);
+        Win32Window display;
+        open_window(display, true, c.shape);
         const HWND window = shown_window();
         ASSERT_NE(window, nullptr);
         RECT frame{0, 0, c.w, c.h};
         AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE, 0);
         SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER);
-        display.key();
+        WindowEvent event;
+        last_key_or_close(display, event);
         show_pattern(display);
         const Client client = read_back(window);
         ASSERT_EQ(client.w, c.w);
         ASSERT_EQ(client.h, c.h);
         EXPECT_EQ(mismatches(client, expected_picture(client, c.shape)), 0) << c.w << "x" << c.h;
-        display.destroy_console();
+        display.close();
     }
 }
 
-TEST(Win32Display, FullScreenIsABorderlessWindowOverThePrimaryMonitor) {
+TEST(Win32Window, FullScreenIsABorderlessWindowOverThePrimaryMonitor) {
     for (PictureShape shape : {PictureShape::square, PictureShape::four_by_three}) {
-        Win32Display display(shape);
-        open_display(display, false);
+        Win32Window display;
+        open_window(display, false, shape);
         show_pattern(display);
         const HWND window = shown_window();
         ASSERT_NE(window, nullptr);
@@ -171,47 +177,61 @@ TEST(Win32Display, FullScreenIsABorderlessWindowOverThePrimaryMonitor) {
         EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
         const Client client = read_back(window);
         EXPECT_EQ(mismatches(client, expected_picture(client, shape)), 0);
-        display.destroy_console();
+        display.close();
     }
 }
 
-TEST(Win32Display, AFreshKeyPressOrClosingCountsAsTheKeyButARepeatDoesNot) {
+TEST(Win32Window, KeysComeOutWithTheirIdentityAndAHeldOneAsARepeat) {
     const struct {
         UINT message;
+        WPARAM key;
         LPARAM lparam;
-        bool counts;
+        bool event;
+        WindowEvent::Kind kind;
+        Key identity;
+        bool repeat;
     } cases[] = {
-        {WM_KEYDOWN, 1, true},
-        {WM_SYSKEYDOWN, 1 | (1 << 29), true},
-        {WM_KEYDOWN, 1 | (1 << 30), false},  // auto-repeat of a key held from before
-        {WM_KEYUP, 1 | (1u << 30) | (1u << 31), false},
-        {WM_CLOSE, 0, true},
+        {WM_KEYDOWN, VK_SPACE, 1, true, WindowEvent::Kind::key, Key::space, false},
+        {WM_SYSKEYDOWN, VK_RETURN, 1 | (1 << 29), true, WindowEvent::Kind::key, Key::enter, false},
+        // Auto-repeat, or a key held from before the window had it.
+        {WM_KEYDOWN, VK_SPACE, 1 | (1 << 30), true, WindowEvent::Kind::key, Key::space, true},
+        {WM_KEYUP, VK_SPACE, 1 | (1u << 30) | (1u << 31), false, WindowEvent::Kind::key, Key::unknown, false},
+        {WM_KEYDOWN, VK_F11, 1, true, WindowEvent::Kind::key, Key::f11, false},
+        {WM_KEYDOWN, 'J', 1, true, WindowEvent::Kind::key, letter_key('j'), false},
+        {WM_KEYDOWN, VK_OEM_PERIOD, 1, true, WindowEvent::Kind::key, Key::period, false},
+        {WM_KEYDOWN, VK_NEXT, 1, true, WindowEvent::Kind::key, Key::page_down, false},
+        {WM_CLOSE, 0, 0, true, WindowEvent::Kind::close, Key::unknown, false},
     };
     for (const auto& c : cases) {
-        Win32Display display;
-        open_display(display, true);
-        EXPECT_FALSE(display.key());
-        PostMessageA(shown_window(), c.message, VK_SPACE, c.lparam);
-        EXPECT_EQ(display.key(), c.counts) << std::hex << c.message << " " << c.lparam;
-        EXPECT_EQ(display.key(), c.counts) << "and stays counted";
-        EXPECT_NE(shown_window(), nullptr) << "the window stays until the console goes";
-        display.destroy_console();
+        Win32Window window;
+        open_window(window, true);
+        WindowEvent event;
+        EXPECT_FALSE(last_key_or_close(window, event));
+        PostMessageA(shown_window(), c.message, c.key, c.lparam);
+        ASSERT_EQ(last_key_or_close(window, event), c.event) << std::hex << c.message << " " << c.key;
+        if (c.event) {
+            EXPECT_EQ(event.kind, c.kind) << std::hex << c.message << " " << c.key;
+            EXPECT_EQ(event.key, c.identity) << std::hex << c.message << " " << c.key;
+            EXPECT_EQ(event.repeat, c.repeat) << std::hex << c.message << " " << c.key;
+        }
+        EXPECT_NE(shown_window(), nullptr) << "the window stays until it is closed";
     }
 }
 
-TEST(Win32Display, CallsOutOfOrderThrowTheDisplaysError) {
-    Win32Display display;
-    EXPECT_THROW(display.open(title, width, height), DisplayError) << "no console";
-    display.create_console();
-    EXPECT_THROW(display.open(title, width, height), DisplayError) << "no format";
-    EXPECT_THROW(display.key(), DisplayError) << "not open";
-    EXPECT_THROW(display.lock(), DisplayError) << "no surface";
-    display.create_format();
-    display.open(title, width, height);
-    EXPECT_THROW(display.open(title, width, height), DisplayError) << "open twice";
-    display.create_surface(100, 100);
-    EXPECT_THROW(display.copy_to_console(), DisplayError) << "a surface of another size";
-    display.destroy_console();
+TEST(Win32Window, SwitchesToFullScreenAndBack) {
+    Win32Window window;
+    open_window(window, true);
+    const HWND handle = shown_window();
+    ASSERT_NE(handle, nullptr);
+    window.set_mode(WindowMode::full_screen);
+    RECT rect;
+    GetWindowRect(handle, &rect);
+    const RECT screen = primary_monitor();
+    EXPECT_EQ((std::vector<long>{rect.left, rect.top, rect.right, rect.bottom}),
+              (std::vector<long>{screen.left, screen.top, screen.right, screen.bottom}));
+    EXPECT_EQ(GetWindowLongA(handle, GWL_STYLE) & WS_CAPTION, 0);
+    window.set_mode(WindowMode::windowed);
+    EXPECT_NE(GetWindowLongA(handle, GWL_STYLE) & WS_CAPTION, 0);
 }
 
 }  // namespace

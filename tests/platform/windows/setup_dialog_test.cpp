@@ -98,7 +98,7 @@ bool logged(const CallLog& log, const std::string& call) { return std::find(log.
 TEST(Win32SetupDialog, ShowsTheLibrarysSettingsAndEscapeCancels) {
     CallLog log;
     FakeSound sound(log);
-    sound.driver_index = 1;
+    sound.device_index = 1;
     sound.mixer_code = 1;
     sound.mulaw = true;
     ListView output, device, mixer, mode;
@@ -131,7 +131,7 @@ TEST(Win32SetupDialog, ShowsTheLibrarysSettingsAndEscapeCancels) {
     EXPECT_EQ(focus, output_list) << "the first list with a tab stop has the focus";
     // Cancel put the library back as the dialog found it, in this order.
     const std::vector<std::string> tail(log.end() - 4, log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"sound.set_output 2", "sound.set_driver 1", "sound.use_mulaw 1",
+    EXPECT_EQ(tail, (std::vector<std::string>{"sound.set_output 2", "sound.set_device 1", "sound.use_mulaw 1",
                                               "sound.set_mixer 1"}));
 }
 
@@ -153,7 +153,7 @@ TEST(Win32SetupDialog, ChoosingWaveOutAppliesItAtOnceAndRefillsTheDevices) {
     EXPECT_EQ(outcome.sample_rate, 44100);
     EXPECT_EQ(outcome.window_mode, 1);
     EXPECT_EQ(sound.output_code, 1);
-    EXPECT_TRUE(logged(log, "sound.set_driver 0"));
+    EXPECT_TRUE(logged(log, "sound.set_device 0"));
     EXPECT_TRUE(logged(log, "sound.set_mixer 0"));
 }
 

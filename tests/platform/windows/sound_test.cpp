@@ -1,59 +1,25 @@
-// The Windows sound layer under wine, on ALSA's null device (scripts/with-wine.sh):
-// the real device lists of each output, opening and playing on each, the
-// volume clamp. What the module sounds like is the shared decoding's test.
+// The Windows audio device under wine, on ALSA's null device
+// (scripts/with-wine.sh): the real device lists of each output, opening each
+// paused and pulling once resumed. What the module sounds like is the shared
+// decoder's test, and the settings the one module player's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <atomic>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "audio_devices.hpp"
-#include "support/test_module.hpp"
-#include "win32_sound.hpp"
+#include "sound_streams.hpp"
+#include "win32_audio_device.hpp"
 
 namespace tavir {
 namespace {
 
-namespace fs = std::filesystem;
-
-class Win32SoundTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tavir_win32_sound_" + std::to_string(GetCurrentProcessId()));
-        fs::create_directories(dir_);
-        module_ = (dir_ / "ibo.mod").string();
-        ASSERT_TRUE(testing::write_bytes(module_, testing::make_test_module()));
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::vector<std::string> names(Win32Sound& sound) {
-        std::vector<std::string> listed;
-        for (int i = 0; i < sound.driver_count(); ++i) listed.push_back(sound.driver_name(i));
-        return listed;
-    }
-
-    fs::path dir_;
-    std::string module_;
-};
-
-TEST_F(Win32SoundTest, StartsOnDirectSoundsFirstDevice) {
-    Win32Sound sound;
-    EXPECT_EQ(sound.output(), 2);
-    EXPECT_EQ(sound.driver(), 0);
-    EXPECT_EQ(sound.mixer(), 0);
-    EXPECT_FALSE(sound.using_mulaw());
-}
-
-TEST_F(Win32SoundTest, ListsTheSystemsDevicesOfTheOutputSetLast) {
-    Win32Sound sound;
-    sound.set_output(output_direct_sound);
-    const std::vector<std::string> direct_sound = names(sound);
-    sound.set_output(output_wave_out);
-    const std::vector<std::string> wave_out = names(sound);
-
+TEST(Win32AudioDevice, ListsTheSystemsDevicesOfEachOutput) {
+    Win32AudioDevice device;
+    const std::vector<std::string> direct_sound = device.devices(OutputKind::primary);
+    const std::vector<std::string> wave_out = device.devices(OutputKind::secondary);
     ASSERT_FALSE(direct_sound.empty());
     ASSERT_FALSE(wave_out.empty());
     std::vector<std::string> system_wave_out;
@@ -66,58 +32,37 @@ TEST_F(Win32SoundTest, ListsTheSystemsDevicesOfTheOutputSetLast) {
     // DirectSound lists the primary device first, under its own name.
     EXPECT_NE(direct_sound, wave_out);
     for (const std::string& name : direct_sound) EXPECT_FALSE(name.empty());
-    EXPECT_EQ(sound.driver_name(-1), "");
-    EXPECT_EQ(sound.driver_name(sound.driver_count()), "");
+    EXPECT_EQ(device.devices(OutputKind::any), direct_sound);
 }
 
-TEST_F(Win32SoundTest, OpensAndPlaysOnEachOutputWhateverTheDeviceIndex) {
-    for (int output : {output_direct_sound, output_wave_out, 7}) {
-        for (int driver : {0, -1, 42}) {
-            Win32Sound sound;
-            sound.set_output(output);
-            sound.set_driver(driver);
-            sound.set_update_rate(40);
-            sound.set_mix_ahead(100);
-            ASSERT_TRUE(sound.init(44100, 64)) << output << " " << driver;
-            auto song = sound.load_song(module_);
-            ASSERT_NE(song, nullptr);
-            song->play();
+TEST(Win32AudioDevice, OpensPausedOnEachOutputWhateverTheDeviceIndexAndPullsOnceResumed) {
+    for (OutputKind output : {OutputKind::primary, OutputKind::secondary, OutputKind::any}) {
+        for (int index : {0, -1, 42}) {
+            Win32AudioDevice device;
+            std::atomic<int> pulls{0};
+            const AudioOpened opened = device.open(AudioStream{output, index, 44100, 40, 100}, [&pulls](float* stereo, size_t frames) {
+                std::fill_n(stereo, frames * 2, 0.5f);
+                ++pulls;
+            });
+            ASSERT_EQ(opened.rate, 44100) << static_cast<int>(output) << " " << index << ": " << opened.failure;
             Sleep(60);
-            song->set_master_volume(7084);
-            EXPECT_EQ(song->master_volume(), 256);
-            song->set_master_volume(-3);
-            EXPECT_EQ(song->master_volume(), 0);
+            EXPECT_EQ(pulls.load(), 0) << "nothing is pulled before resume";
+            device.set_paused(false);
+            // A bound on passes, not on time: the stream's thread pulls as it plays.
+            for (int i = 0; i < 500 && pulls.load() < 2; ++i) Sleep(10);
+            EXPECT_GE(pulls.load(), 2) << static_cast<int>(output) << " " << index;
+            device.set_paused(true);
+            const int paused_at = pulls.load();
+            Sleep(60);
+            EXPECT_EQ(pulls.load(), paused_at) << "nothing is pulled once paused";
         }
     }
-}
-
-TEST_F(Win32SoundTest, EveryMixerAndMuLawSettingLoadsAndPlays) {
-    for (int mixer : {0, 1, 2, 3, 4, 5}) {
-        for (bool mulaw : {false, true}) {
-            Win32Sound sound;
-            sound.set_mixer(mixer);
-            sound.use_mulaw(mulaw);
-            ASSERT_TRUE(sound.init(22050, 64));
-            auto song = sound.load_song(module_);
-            ASSERT_NE(song, nullptr) << mixer << " " << mulaw;
-            song->play();
-        }
-    }
-}
-
-TEST_F(Win32SoundTest, RefusesARateOfNothingAndAFileThatIsNoModule) {
-    Win32Sound sound;
-    EXPECT_FALSE(sound.init(0, 64));
-    const std::string noise = (dir_ / "noise.mod").string();
-    ASSERT_TRUE(testing::write_bytes(noise, testing::make_noise(4096, 2)));
-    EXPECT_EQ(sound.load_song(noise), nullptr);
-    EXPECT_EQ(sound.load_song((dir_ / "missing.mod").string()), nullptr);
 }
 
 // A device keeps asking for frames after its first queue: its refill loop runs.
-TEST(AudioDevices, EachKeepsPullingFramesWhileOpen) {
+TEST(SoundStreams, EachKeepsPullingFramesWhileOpen) {
     const StreamShape shape{44100, 40, 100};
-    using Opener = std::unique_ptr<AudioDevice> (*)(int, StreamShape, FillAudio, std::string*);
+    using Opener = std::unique_ptr<SoundStream> (*)(int, StreamShape, FillAudio, std::string*);
     for (Opener open : {&open_direct_sound, &open_wave_out}) {
         std::atomic<size_t> pulled{0};
         std::string failure;

@@ -1,0 +1,101 @@
+#include "options.hpp"
+
+#include <cstring>
+
+namespace tavir {
+namespace {
+
+bool says_yes(const char* value) { return value != nullptr && std::strcmp(value, "1") == 0; }
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string>& arguments,
+                               const std::function<const char*(const char*)>& environment) {
+    CommandLine line;
+    ShowOptions& options = line.options;
+    bool aspect_given = false;
+    const auto bad = [&line](std::string complaint) {
+        line.action = CommandLine::Action::bad;
+        line.complaint = std::move(complaint);
+        return line;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> value;
+        if (const size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const bool takes_value = name == "--aspect" || name == "--module";
+        if (value && !takes_value) return bad("tavir: " + name + " takes no value");
+        if (takes_value && !value) {
+            if (i + 1 >= arguments.size()) return bad("tavir: " + name + " needs a value");
+            value = arguments[++i];
+        }
+        if (name == "--help" || name == "-h") {
+            line.action = CommandLine::Action::help;
+            return line;
+        }
+        if (name == "--version") {
+            line.action = CommandLine::Action::version;
+            return line;
+        }
+        if (name == "--window") {
+            options.windowed = true;
+        } else if (name == "--fullscreen") {
+            options.windowed = false;
+        } else if (name == "--no-setup") {
+            options.skip_setup = true;
+        } else if (name == "--no-sound") {
+            options.silent = true;
+        } else if (name == "--aspect") {
+            aspect_given = true;
+            if (*value == "square") {
+                options.shape = PictureShape::square;
+            } else if (*value == "4:3") {
+                options.shape = PictureShape::four_by_three;
+            } else {
+                return bad("tavir: --aspect takes square or 4:3, not \"" + *value + "\"");
+            }
+        } else if (name == "--module") {
+            if (value->empty()) return bad("tavir: --module needs a file name");
+            options.module = *value;
+        } else if (name.rfind("-", 0) == 0) {
+            return bad("tavir: unknown option " + name);
+        } else {
+            return bad("tavir: unexpected argument \"" + name + "\" (the show takes no file names; see --module)");
+        }
+    }
+    if (says_yes(environment("TAVIR_SKIP_SETUP"))) options.skip_setup = true;
+    if (!options.windowed && says_yes(environment("TAVIR_WINDOWED"))) options.windowed = true;
+    const char* aspect = environment("TAVIR_ASPECT");
+    if (!aspect_given && aspect != nullptr && std::strcmp(aspect, "4:3") == 0) options.shape = PictureShape::four_by_three;
+    return line;
+}
+
+std::string usage_text(const std::string& module_places) {
+    return std::string(
+               "usage: tavir [OPTION]...\n"
+               "The TAVIR show: a setup dialog, then the picture and its music.\n"
+               "\n"
+               "  --window         in a window (the dialog's \"Windowed\")\n"
+               "  --fullscreen     full screen (the dialog's \"Fullscreen\")\n"
+               "  --no-setup       no setup dialog: start at once, full screen unless --window\n"
+               "  --no-sound       the show in silence, without a sound device\n"
+               "  --aspect SHAPE   square (the default: pixels as the art was drawn)\n"
+               "                   or 4:3 (the shape on a 4:3 monitor)\n"
+               "  --module PATH    play this module instead of ibo.mod\n"
+               "  --help           print this and exit\n"
+               "  --version        print the version and exit\n"
+               "\n"
+               "A key, or closing the window, ends the show. Without --module, ibo.mod is\n"
+               "looked for ") +
+           module_places +
+           ".\n"
+           "TAVIR_SKIP_SETUP=1 in the environment is --no-setup, TAVIR_WINDOWED=1 is --window,\n"
+           "TAVIR_ASPECT=4:3 is --aspect 4:3.\n";
+}
+
+std::string version_text() { return std::string("tavir ") + TAVIR_VERSION + "\n"; }
+
+}  // namespace tavir

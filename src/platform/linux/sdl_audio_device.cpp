@@ -1,0 +1,125 @@
+#include "sdl_audio_device.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tavir {
+
+// What SDL's callback reads; pull is set before the device opens and stays.
+struct SdlStream {
+    SDL_AudioDeviceID device = 0;
+    PullAudio pull;
+};
+
+namespace {
+
+std::string driver_label(const std::string& driver) { return driver.empty() ? "SDL's default driver" : "\"" + driver + "\""; }
+
+int audio_init(const std::string& driver) { return SDL_AudioInit(driver.empty() ? nullptr : driver.c_str()); }
+
+void SDLCALL fill_audio(void* userdata, Uint8* stream, int length) {
+    const size_t frames = static_cast<size_t>(length) / (2 * sizeof(float));
+    static_cast<SdlStream*>(userdata)->pull(reinterpret_cast<float*>(stream), frames);
+}
+
+std::vector<std::string> list_devices() {
+    std::vector<std::string> names;
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i) {
+        const char* name = SDL_GetAudioDeviceName(i, 0);
+        names.emplace_back(name != nullptr ? name : "");
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> audio_drivers_for_output(OutputKind output) {
+    const char* forced = std::getenv("SDL_AUDIODRIVER");
+    if (forced != nullptr && forced[0] != '\0') return {forced};
+    switch (output) {
+    case OutputKind::primary:
+        return {"pulseaudio", "pipewire"};
+    case OutputKind::secondary:
+        return {"alsa"};
+    case OutputKind::any:
+        break;
+    }
+    return {""};
+}
+
+int callback_frames(int sample_rate, int milliseconds) {
+    const long wanted = static_cast<long>(sample_rate) * milliseconds / 1000;
+    int frames = 256;
+    while (frames < 8192 && frames * 3 / 2 < wanted) frames *= 2;
+    return frames;
+}
+
+SdlAudioDevice::SdlAudioDevice() = default;
+
+SdlAudioDevice::~SdlAudioDevice() { close(); }
+
+std::vector<std::string> SdlAudioDevice::devices(OutputKind output) {
+    if (stream_) return list_devices();
+    for (const std::string& driver : audio_drivers_for_output(output)) {
+        if (audio_init(driver) != 0) continue;
+        std::vector<std::string> names = list_devices();
+        // The driver is started again, on its own, when the device opens.
+        SDL_AudioQuit();
+        return names;
+    }
+    return {};
+}
+
+AudioOpened SdlAudioDevice::open(const AudioStream& stream, PullAudio pull) {
+    close();
+    auto opened = std::make_unique<SdlStream>();
+    opened->pull = std::move(pull);
+    SDL_AudioSpec want{};
+    want.freq = stream.rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(callback_frames(stream.rate, stream.period_ms));
+    want.callback = fill_audio;
+    want.userdata = opened.get();
+
+    std::string failures;
+    for (const std::string& driver : audio_drivers_for_output(stream.output)) {
+        if (audio_init(driver) != 0) {
+            failures += (failures.empty() ? "" : "; ") + driver_label(driver) + ": " + SDL_GetError();
+            continue;
+        }
+        const int count = SDL_GetNumAudioDevices(0);
+        const char* device_name = stream.device_index >= 0 && stream.device_index < count
+                                      ? SDL_GetAudioDeviceName(stream.device_index, 0)
+                                      : nullptr;
+        SDL_AudioSpec have{};
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(device_name, 0, &want, &have, 0);
+        if (device == 0) {
+            failures += (failures.empty() ? "" : "; ") + driver_label(driver) + ": " + SDL_GetError();
+            SDL_AudioQuit();
+            continue;
+        }
+        opened->device = device;
+        stream_ = std::move(opened);
+        return {have.freq, {}};
+    }
+    // What failed, SDL's reason, and the way to watch without sound.
+    return {0, "no sound device could be opened (" + failures +
+                   "); to watch the show in silence, start it with --no-sound"};
+}
+
+void SdlAudioDevice::set_paused(bool paused) {
+    if (stream_) SDL_PauseAudioDevice(stream_->device, paused ? 1 : 0);
+}
+
+void SdlAudioDevice::close() {
+    if (!stream_) return;
+    SDL_CloseAudioDevice(stream_->device);
+    stream_.reset();
+    SDL_AudioQuit();
+}
+
+}  // namespace tavir

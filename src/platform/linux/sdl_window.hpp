@@ -1,0 +1,90 @@
+// The show's window on SDL2, presented through the GPU where there is one
+// and through a scale of our own into the window's shared memory where not.
+#pragma once
+
+#include "fresh_keys.hpp"
+#include "picture_placement.hpp"
+#include "picture_scale.hpp"
+#include "refresh_cadence.hpp"
+#include "sdl_video.hpp"
+#include "window.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace tavir {
+
+// How the picture reaches the window.
+enum class Presentation {
+    // The renderer scales on the GPU, waiting for the display's refresh.
+    renderer,
+    // Our own scale into the window's surface, which SDL hands to the X
+    // server through shared memory: the cheaper path when the renderer
+    // would draw in software (no GPU, a virtual machine, a remote desktop).
+    window_surface,
+};
+
+// Windowed: opens at the largest whole multiple that fits two thirds of the
+// desktop, resizable. Full screen: the desktop's size, borderless. In both
+// the picture is placed by place_picture in the shape asked for, on black.
+// A frame is presented at most once a display refresh. A key press counts as
+// a repeat unless it is fresh: made while the window exists (fresh_keys.hpp).
+class SdlWindow final : public Window {
+public:
+    // Publishes its window in shown_window, when given, while the window is open.
+    explicit SdlWindow(ShowWindow* shown_window = nullptr);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void open(const WindowSpec& spec) override;
+    void present(const uint32_t* pixels) override;
+    bool poll(WindowEvent& event) override;
+    void set_mode(WindowMode mode) override;
+    void close() override;
+
+    // Which path the open window presents through.
+    Presentation presentation() const { return presentation_; }
+    // Whether presenting waits for the display's refresh by itself.
+    bool vsync() const { return vsync_; }
+
+private:
+    bool windowed() const { return mode_ == WindowMode::windowed; }
+    void start_video();
+    void open_window(const std::string& caption, int width, int height);
+    void choose_presentation();
+    bool take_event(const SDL_Event& event, WindowEvent& taken);
+    void note_keys_down();
+    void present_with_renderer(const uint32_t* pixels);
+    void present_to_window_surface(const uint32_t* pixels);
+    void wait_for_refresh();
+
+    PictureShape shape_ = PictureShape::square;
+    WindowMode mode_ = WindowMode::full_screen;
+    bool video_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    ShowWindow* shown_window_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    // The renderer's prescale target for pictures that are filtered after it.
+    SDL_Texture* prescaled_ = nullptr;
+    int prescaled_w_ = 0;
+    int prescaled_h_ = 0;
+    Presentation presentation_ = Presentation::renderer;
+    bool vsync_ = false;
+    // The window surface as last drawn: bars are painted again only when it or
+    // the placement changes, or the window was uncovered.
+    SDL_Surface* drawn_surface_ = nullptr;
+    Placement drawn_placement_{};
+    bool repaint_all_ = true;
+    PictureScaler scaler_;
+    RefreshCadence cadence_;
+    FreshKeys fresh_keys_;
+};
+
+}  // namespace tavir

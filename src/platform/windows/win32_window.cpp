@@ -1,0 +1,369 @@
+#include "win32_window.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "picture_placement.hpp"
+#include "picture_scale.hpp"
+#include "refresh_cadence.hpp"
+
+namespace tavir {
+
+namespace {
+
+constexpr const char* window_class_name = "TAVIR display";
+
+[[noreturn]] void fail(const std::string& what) { throw WindowError(what); }
+
+std::string system_message(DWORD code) {
+    char* text = nullptr;
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    std::string message = length > 0 ? std::string(text, length) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
+        message.pop_back();
+    }
+    return message;
+}
+
+[[noreturn]] void fail_system(const std::string& what) { fail(what + ": " + system_message(GetLastError())); }
+
+
+// The key a virtual-key code stands for.
+Key key_of(WPARAM code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
+        return static_cast<Key>(code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
+    }
+    if (code >= VK_F1 && code <= VK_F12) return static_cast<Key>(static_cast<uint32_t>(Key::f1) + (code - VK_F1));
+    switch (code) {
+    case VK_SPACE: return Key::space;
+    case VK_OEM_COMMA: return Key::comma;
+    case VK_OEM_PERIOD: return Key::period;
+    case VK_ESCAPE: return Key::escape;
+    case VK_RETURN: return Key::enter;
+    case VK_TAB: return Key::tab;
+    case VK_BACK: return Key::backspace;
+    case VK_LEFT: return Key::left;
+    case VK_RIGHT: return Key::right;
+    case VK_UP: return Key::up;
+    case VK_DOWN: return Key::down;
+    case VK_PRIOR: return Key::page_up;
+    case VK_NEXT: return Key::page_down;
+    case VK_HOME: return Key::home;
+    case VK_END: return Key::end;
+    case VK_SHIFT: return Key::shift;
+    case VK_CONTROL: return Key::control;
+    case VK_MENU: return Key::alt;
+    case VK_LWIN:
+    case VK_RWIN: return Key::super;
+    default: return Key::unknown;
+    }
+}
+
+uint32_t modifiers_now() {
+    uint32_t modifiers = 0;
+    if (GetKeyState(VK_SHIFT) < 0) modifiers |= modifier_shift;
+    if (GetKeyState(VK_CONTROL) < 0) modifiers |= modifier_control;
+    if (GetKeyState(VK_MENU) < 0) modifiers |= modifier_alt;
+    if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) modifiers |= modifier_super;
+    return modifiers;
+}
+
+}  // namespace
+
+// The open window: its handle, what it shows, and what happened to it.
+struct DisplayWindow {
+    HWND handle = nullptr;
+    bool windowed = false;
+    PictureShape shape = PictureShape::square;
+    std::deque<WindowEvent> events;
+    int width = 0;
+    int height = 0;
+    // What the console shows: width x height pixel words.
+    std::vector<uint32_t> pixels;
+    // The client area as a top-down DIB, the picture scaled into it.
+    HDC canvas_dc = nullptr;
+    HBITMAP canvas_bitmap = nullptr;
+    HGDIOBJ canvas_previous = nullptr;
+    uint32_t* canvas = nullptr;
+    int canvas_w = 0;
+    int canvas_h = 0;
+    Placement placed{};
+    PictureScaler scaler;
+    RefreshCadence cadence;
+    // While the window is open, Sleep keeps to a millisecond.
+    bool fine_timer = false;
+
+    ~DisplayWindow() {
+        drop_canvas();
+        if (handle != nullptr) DestroyWindow(handle);
+        if (fine_timer) timeEndPeriod(1);
+    }
+
+    void drop_canvas() {
+        if (canvas_dc != nullptr) {
+            SelectObject(canvas_dc, canvas_previous);
+            DeleteDC(canvas_dc);
+        }
+        if (canvas_bitmap != nullptr) DeleteObject(canvas_bitmap);
+        canvas_dc = nullptr;
+        canvas_bitmap = nullptr;
+        canvas = nullptr;
+        canvas_w = canvas_h = 0;
+    }
+
+    // A black canvas of the client's size, kept while the size holds.
+    bool prepare_canvas(HDC dc, int w, int h) {
+        if (canvas != nullptr && w == canvas_w && h == canvas_h) return true;
+        drop_canvas();
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;  // rows from the top, as a frame holds them
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;  // the 0x00RRGGBB word, its fourth byte unused
+        void* bits = nullptr;
+        canvas_bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (canvas_bitmap == nullptr) return false;
+        canvas_dc = CreateCompatibleDC(dc);
+        canvas_previous = SelectObject(canvas_dc, canvas_bitmap);
+        canvas = static_cast<uint32_t*>(bits);
+        canvas_w = w;
+        canvas_h = h;
+        placed = Placement{};
+        return true;
+    }
+
+    void present(HDC dc) {
+        RECT client;
+        GetClientRect(handle, &client);
+        if (client.right <= 0 || client.bottom <= 0 || !prepare_canvas(dc, client.right, client.bottom)) return;
+        const Placement p = place_picture(width, height, canvas_w, canvas_h, shape);
+        if (p.x != placed.x || p.y != placed.y || p.w != placed.w || p.h != placed.h) {
+            // The bars: whatever the last placement covered and this one does not.
+            GdiFlush();
+            std::fill_n(canvas, static_cast<size_t>(canvas_w) * static_cast<size_t>(canvas_h), 0u);
+            placed = p;
+        }
+        GdiFlush();
+        scaler.draw(pixels.data(), width, height, canvas, canvas_w, p);
+        BitBlt(dc, 0, 0, canvas_w, canvas_h, canvas_dc, 0, 0, SRCCOPY);
+    }
+
+    // At most one present a display refresh, sleeping rather than spinning.
+    void pace() {
+        const auto wait = cadence.before_present(RefreshCadence::Clock::now());
+        const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+        if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
+    }
+
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+        switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::key;
+            event.key = key_of(wparam);
+            event.modifiers = modifiers_now();
+            event.modifier_only = event.key == Key::shift || event.key == Key::control || event.key == Key::alt ||
+                                  event.key == Key::super;
+            // Bit 30 is set on auto-repeat, and for a key held from before.
+            event.repeat = (lparam & (1L << 30)) != 0;
+            events.push_back(event);
+            return 0;
+        }
+        case WM_SYSCHAR:
+            return 0;
+        case WM_CLOSE: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::close;
+            events.push_back(event);
+            return 0;
+        }
+        case WM_SIZE: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::resize;
+            event.width = LOWORD(lparam);
+            event.height = HIWORD(lparam);
+            events.push_back(event);
+            break;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::focus;
+            event.focused = message == WM_SETFOCUS;
+            events.push_back(event);
+            break;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            const HDC dc = BeginPaint(handle, &paint);
+            present(dc);
+            EndPaint(handle, &paint);
+            return 0;
+        }
+        case WM_SETCURSOR:
+            if (!windowed && LOWORD(lparam) == HTCLIENT) {
+                SetCursor(nullptr);
+                return TRUE;
+            }
+            break;
+        default:
+            break;
+        }
+        return DefWindowProcA(handle, message, wparam, lparam);
+    }
+};
+
+namespace {
+
+LRESULT CALLBACK window_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* window = static_cast<DisplayWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+        window->handle = handle;
+        SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<DisplayWindow*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+    if (window == nullptr) return DefWindowProcA(handle, message, wparam, lparam);
+    return window->handle_message(message, wparam, lparam);
+}
+
+void register_window_class() {
+    WNDCLASSEXA window_class{};
+    window_class.cbSize = sizeof window_class;
+    if (GetClassInfoExA(GetModuleHandleA(nullptr), window_class_name, &window_class)) return;
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+    window_class.lpszClassName = window_class_name;
+    if (RegisterClassExA(&window_class) == 0) fail_system("Cannot open the display window");
+}
+
+void pump_messages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+}  // namespace
+
+Win32Window::Win32Window() = default;
+
+Win32Window::~Win32Window() { close(); }
+
+void Win32Window::open(const WindowSpec& spec) {
+    close();
+    if (spec.width <= 0 || spec.height <= 0) {
+        fail("Cannot open a window for pictures of " + std::to_string(spec.width) + "x" + std::to_string(spec.height));
+    }
+    register_window_class();
+
+    const int width = spec.width;
+    const int height = spec.height;
+    const bool windowed = spec.mode == WindowMode::windowed;
+    auto window = std::make_unique<DisplayWindow>();
+    window->windowed = windowed;
+    window->shape = spec.shape;
+    window->width = width;
+    window->height = height;
+    window->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    const RECT& desk = monitor.rcWork;
+    DWORD style = WS_POPUP;
+    RECT frame = screen;
+    if (windowed) {
+        style = WS_OVERLAPPEDWINDOW;
+        const WindowSize size = fresh_window_size(width, height, desk.right - desk.left, desk.bottom - desk.top, spec.shape);
+        frame = RECT{0, 0, size.w, size.h};
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        const int frame_w = frame.right - frame.left;
+        const int frame_h = frame.bottom - frame.top;
+        const int x = desk.left + std::max(0, static_cast<int>(desk.right - desk.left - frame_w) / 2);
+        const int y = desk.top + std::max(0, static_cast<int>(desk.bottom - desk.top - frame_h) / 2);
+        frame = RECT{x, y, x + frame_w, y + frame_h};
+    }
+    CreateWindowExA(0, window_class_name, spec.title.c_str(), style, frame.left, frame.top, frame.right - frame.left,
+                    frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), window.get());
+    if (window->handle == nullptr) fail_system("Cannot open the display window");
+
+    const HDC dc = GetDC(window->handle);
+    const int refresh = GetDeviceCaps(dc, VREFRESH);
+    ReleaseDC(window->handle, dc);
+    // 0 and 1 mean the hardware's default rate: the cadence keeps its own.
+    if (refresh > 1) window->cadence = RefreshCadence(std::chrono::microseconds(1000000 / refresh));
+    window->fine_timer = timeBeginPeriod(1) == TIMERR_NOERROR;
+
+    ShowWindow(window->handle, SW_SHOW);
+    SetForegroundWindow(window->handle);
+    UpdateWindow(window->handle);
+    window_ = std::move(window);
+    pump_messages();
+}
+
+bool Win32Window::poll(WindowEvent& event) {
+    if (!window_) return false;
+    pump_messages();
+    if (!window_ || window_->events.empty()) return false;
+    event = window_->events.front();
+    window_->events.pop_front();
+    return true;
+}
+
+void Win32Window::present(const uint32_t* pixels) {
+    if (!window_) fail("Cannot update the display: it is not open");
+    std::copy_n(pixels, window_->pixels.size(), window_->pixels.begin());
+    window_->pace();
+    const HDC dc = GetDC(window_->handle);
+    if (dc == nullptr) fail_system("Cannot update the display");
+    window_->present(dc);
+    ReleaseDC(window_->handle, dc);
+}
+
+void Win32Window::set_mode(WindowMode mode) {
+    if (!window_ || (mode == WindowMode::windowed) == window_->windowed) return;
+    const HWND handle = window_->handle;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT frame = monitor.rcMonitor;
+    DWORD style = WS_POPUP | WS_VISIBLE;
+    if (mode == WindowMode::windowed) {
+        const RECT& desk = monitor.rcWork;
+        style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+        const WindowSize size = fresh_window_size(window_->width, window_->height, desk.right - desk.left,
+                                                  desk.bottom - desk.top, window_->shape);
+        frame = RECT{0, 0, size.w, size.h};
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        OffsetRect(&frame, desk.left - frame.left, desk.top - frame.top);
+    }
+    window_->windowed = mode == WindowMode::windowed;
+    SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style));
+    SetWindowPos(handle, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_FRAMECHANGED);
+    pump_messages();
+}
+
+void Win32Window::close() {
+    window_.reset();
+    pump_messages();
+}
+
+}  // namespace tavir

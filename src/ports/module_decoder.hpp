@@ -1,0 +1,29 @@
+// Tracker modules decoded to stereo samples.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace tavir {
+
+// How samples are resampled between their points.
+enum class Interpolation { decoder_default, none, linear, cubic, sinc_8_tap };
+
+class DecodedModule {
+public:
+    virtual ~DecodedModule() = default;
+    // Up to frames of interleaved stereo at rate, -1..1; fewer once the
+    // module has ended (it plays once, without repeating). Returns how many.
+    virtual size_t render(float* stereo, size_t frames, int rate) = 0;
+};
+
+class ModuleDecoder {
+public:
+    virtual ~ModuleDecoder() = default;
+    // Null, after one stderr line naming the file and the cause, when the
+    // file cannot be read or is not a module the decoder accepts.
+    virtual std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation) = 0;
+};
+
+}  // namespace tavir

@@ -1,0 +1,108 @@
+// A window that shows finished frames and reports what the user does to it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tavir {
+
+// Every failure of a window, with its reason in the user's terms.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The shape the picture is shown in: square pixels (our art is drawn on them,
+// so circles stay round), or the 4:3 a 320x200 mode had on a 4:3 monitor.
+enum class PictureShape { square, four_by_three };
+
+enum class WindowMode { full_screen, windowed };
+
+struct WindowSpec {
+    std::string title;
+    // The frames' size, in pixels; present() is always given frames of it.
+    int width = 0;
+    int height = 0;
+    WindowMode mode = WindowMode::full_screen;
+    PictureShape shape = PictureShape::square;
+};
+
+// A key by what it is, not where it sits: printable keys by their unshifted
+// character ('a'..'z', '0'..'9', ' ', ',', '.'), the others by name.
+enum class Key : uint32_t {
+    unknown = 0,
+    space = ' ',
+    comma = ',',
+    period = '.',
+    escape = 0x100,
+    enter,
+    tab,
+    backspace,
+    left,
+    right,
+    up,
+    down,
+    page_up,
+    page_down,
+    home,
+    end,
+    f1,
+    f11 = f1 + 10,
+    f12,
+    shift,
+    control,
+    alt,
+    super,
+};
+
+constexpr Key letter_key(char lower_case) { return static_cast<Key>(static_cast<uint32_t>(lower_case)); }
+
+// Modifiers held with a key, as a bit set.
+enum KeyModifier : uint32_t {
+    modifier_shift = 1,
+    modifier_control = 2,
+    modifier_alt = 4,
+    modifier_super = 8,
+};
+
+struct WindowEvent {
+    enum class Kind {
+        key,    // a key went down
+        close,  // the user asked the window to close (or, in a page, left the show)
+        resize, // the window's inside is now width x height pixels
+        focus,  // the window gained (focused) or lost the keyboard
+    };
+    Kind kind = Kind::key;
+    Key key = Key::unknown;
+    uint32_t modifiers = 0;
+    // The key itself is a modifier (Shift, Control, Alt, Super) pressed alone.
+    bool modifier_only = false;
+    // Not a fresh press: the system's auto-repeat, or a key held down since
+    // before the window had it.
+    bool repeat = false;
+    int width = 0;
+    int height = 0;
+    bool focused = false;
+};
+
+// One window at a time. Every call but close may throw WindowError.
+class Window {
+public:
+    virtual ~Window() = default;
+    // Opens and shows the window, black, with the picture placed in spec's
+    // shape; windowed at the largest whole multiple that fits two thirds of
+    // the desktop, or over the whole screen.
+    virtual void open(const WindowSpec& spec) = 0;
+    // Shows a finished frame of the spec's size (0x00RRGGBB words, rows
+    // without gaps), at most once a display refresh: it may wait for one.
+    virtual void present(const uint32_t* pixels) = 0;
+    // The next thing that happened to the window, if any; false when there is none.
+    virtual bool poll(WindowEvent& event) = 0;
+    // Between full screen and a window, keeping what is shown.
+    virtual void set_mode(WindowMode mode) = 0;
+    // Closes the window, if one is open.
+    virtual void close() = 0;
+};
+
+}  // namespace tavir

@@ -1,0 +1,221 @@
+// The one module player, over the null platform's audio device and decoder:
+// its settings as a library keeps them, the stream it opens, the songs it
+// hands out as the device hears them, and the show in silence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device_sound.hpp"
+#include "silent_audio_device.hpp"
+#include "support/null_platform.hpp"
+
+namespace tavir {
+namespace {
+
+using testing::NullAudioDevice;
+using testing::NullDecoder;
+
+struct Rig {
+    NullAudioDevice device;
+    NullDecoder decoder;
+    DeviceSound sound{device, decoder};
+};
+
+// Every sample of a block the device pulled, when they are all one value.
+float level_of(const std::vector<float>& block) {
+    if (block.empty()) return -99.0f;
+    const auto [low, high] = std::minmax_element(block.begin(), block.end());
+    return *low == *high ? *low : -98.0f;
+}
+
+TEST(DeviceSound, StartsOnThePrimaryOutputsFirstDeviceWithTheDefaultMixer) {
+    Rig rig;
+    EXPECT_EQ(rig.sound.output(), 2);
+    EXPECT_EQ(rig.sound.device(), 0);
+    EXPECT_EQ(rig.sound.mixer(), 0);
+    EXPECT_FALSE(rig.sound.using_mulaw());
+    ASSERT_TRUE(rig.sound.init(44100));
+    ASSERT_EQ(rig.device.streams.size(), 1u);
+    const AudioStream& stream = rig.device.streams[0];
+    EXPECT_EQ(stream.output, OutputKind::primary);
+    EXPECT_EQ(stream.device_index, 0);
+    EXPECT_EQ(stream.rate, 44100);
+    EXPECT_EQ(stream.period_ms, 40);
+    EXPECT_EQ(stream.ahead_ms, 100);
+}
+
+TEST(DeviceSound, KeepsWhateverCodeItIsGivenAndOpensTheOutputItNames) {
+    const struct {
+        int code;
+        OutputKind output;
+    } cases[] = {{2, OutputKind::primary}, {1, OutputKind::secondary}, {0, OutputKind::any},
+                 {7, OutputKind::any},     {-1, OutputKind::any},      {1000, OutputKind::any}};
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.sound.set_output(c.code);
+        rig.sound.set_device(c.code);
+        rig.sound.set_mixer(c.code);
+        EXPECT_EQ(rig.sound.output(), c.code);
+        EXPECT_EQ(rig.sound.device(), c.code);
+        EXPECT_EQ(rig.sound.mixer(), c.code);
+        ASSERT_TRUE(rig.sound.init(22050));
+        EXPECT_EQ(rig.device.streams.back().output, c.output) << c.code;
+        EXPECT_EQ(rig.device.streams.back().device_index, c.code) << "a device index is passed on as it is";
+    }
+    Rig rig;
+    rig.sound.use_mulaw(true);
+    EXPECT_TRUE(rig.sound.using_mulaw());
+    rig.sound.use_mulaw(false);
+    EXPECT_FALSE(rig.sound.using_mulaw());
+}
+
+TEST(DeviceSound, TheStreamKeepsOnlyPositiveLengths) {
+    const int cases[][3] = {{10, 10, 10}, {1, 1, 1}, {0, 40, 100}, {-5, 40, 100}};
+    for (const auto& [asked, period, ahead] : cases) {
+        Rig rig;
+        rig.sound.set_update_rate(asked);
+        rig.sound.set_mix_ahead(asked);
+        ASSERT_TRUE(rig.sound.init(44100));
+        EXPECT_EQ(rig.device.streams.back().period_ms, period) << asked;
+        EXPECT_EQ(rig.device.streams.back().ahead_ms, ahead) << asked;
+    }
+}
+
+// Listed when first asked and again only once the output is set, even to the same code.
+TEST(DeviceSound, ListsTheDevicesOncePerOutputAndNamesNoneOutsideTheList) {
+    Rig rig;
+    rig.device.devices_by_output[OutputKind::secondary] = {"HDA Intel PCH", "HDMI 0", "Loopback"};
+    EXPECT_TRUE(rig.device.listed.empty());
+    EXPECT_EQ(rig.sound.device_count(), 2);
+    EXPECT_EQ(rig.sound.device_name(1), "USB Headset");
+    rig.sound.set_device(1);
+    rig.sound.set_mixer(3);
+    EXPECT_EQ(rig.sound.device_name(0), "Built-in Audio");
+    EXPECT_EQ(rig.device.listed, std::vector<OutputKind>{OutputKind::primary});
+    rig.sound.set_output(1);
+    EXPECT_EQ(rig.device.listed.size(), 1u);
+    EXPECT_EQ(rig.sound.device_name(2), "Loopback");
+    rig.sound.set_output(1);
+    EXPECT_EQ(rig.sound.device_count(), 3);
+    EXPECT_EQ(rig.device.listed, (std::vector<OutputKind>{OutputKind::primary, OutputKind::secondary, OutputKind::secondary}));
+    for (int index : {-1, 3, 100}) EXPECT_EQ(rig.sound.device_name(index), "") << index;
+}
+
+TEST(DeviceSound, InitFailsForARateOfNothingAndWhenTheDeviceDoesNotOpen) {
+    Rig rig;
+    EXPECT_FALSE(rig.sound.init(0));
+    EXPECT_FALSE(rig.sound.init(-44100));
+    EXPECT_TRUE(rig.device.streams.empty()) << "no device is asked for a rate of nothing";
+    rig.device.opens_at_rate = 0;
+    EXPECT_FALSE(rig.sound.init(44100));
+    EXPECT_EQ(rig.device.streams.size(), 1u);
+    // A song loaded anyway plays nowhere, quietly.
+    auto song = rig.sound.load_song("ibo.mod");
+    ASSERT_NE(song, nullptr);
+    song->play();
+    EXPECT_TRUE(rig.device.paused);
+}
+
+TEST(DeviceSound, ASongPlaysOnlyFromPlayAndStopsWhenFreed) {
+    Rig rig;
+    ASSERT_TRUE(rig.sound.init(44100));
+    auto song = rig.sound.load_song("ibo.mod");
+    ASSERT_NE(song, nullptr);
+    EXPECT_TRUE(rig.device.paused) << "nothing is pulled before play";
+    song->play();
+    EXPECT_FALSE(rig.device.paused);
+    EXPECT_EQ(level_of(rig.device.pull(64)), 0.5f);
+    song.reset();
+    EXPECT_TRUE(rig.device.paused);
+    rig.device.paused = false;
+    EXPECT_EQ(level_of(rig.device.pull(64)), 0.0f) << "a freed song is not heard";
+}
+
+TEST(DeviceSound, TheDeviceHearsTheClampedMasterVolumeAsAGain) {
+    Rig rig;
+    ASSERT_TRUE(rig.sound.init(44100));
+    auto song = rig.sound.load_song("ibo.mod");
+    ASSERT_NE(song, nullptr);
+    song->play();
+    EXPECT_EQ(song->master_volume(), 256);
+    // The module's level is 0.5; 7084 is what the fade asks for after a key at tick 1000.
+    const struct {
+        int asked;
+        int kept;
+        float heard;
+    } cases[] = {{128, 128, 0.25f}, {0, 0, 0.0f}, {7084, 256, 0.5f}, {-140, 0, 0.0f}, {64, 64, 0.125f}};
+    for (const auto& c : cases) {
+        song->set_master_volume(c.asked);
+        EXPECT_EQ(song->master_volume(), c.kept) << c.asked;
+        EXPECT_EQ(level_of(rig.device.pull(32)), c.heard) << c.asked;
+    }
+}
+
+TEST(DeviceSound, RendersAtTheRateTheDeviceOpenedAtAndIsSilentOnceTheModuleEnds) {
+    Rig rig;
+    rig.device.opens_at_rate = 48000;
+    rig.decoder.frames_long = 10;
+    ASSERT_TRUE(rig.sound.init(44100));
+    auto song = rig.sound.load_song("ibo.mod");
+    song->play();
+    const std::vector<float> block = rig.device.pull(16);
+    EXPECT_EQ(rig.decoder.rendered_rate, 48000);
+    ASSERT_EQ(block.size(), 32u);
+    EXPECT_EQ(level_of(std::vector<float>(block.begin(), block.begin() + 20)), 0.5f);
+    EXPECT_EQ(level_of(std::vector<float>(block.begin() + 20, block.end())), 0.0f);
+}
+
+// The module is loaded with the settings in force when asked, not at first.
+TEST(DeviceSound, SongsTakeTheMixerAndMuLawInForceWhenLoaded) {
+    Rig rig;
+    ASSERT_TRUE(rig.sound.init(44100));
+    rig.sound.set_mixer(2);
+    rig.sound.use_mulaw(true);
+    auto companded = rig.sound.load_song("a.mod");
+    rig.sound.set_mixer(5);
+    rig.sound.use_mulaw(false);
+    auto plain = rig.sound.load_song("b.mod");
+    EXPECT_EQ(rig.decoder.paths, (std::vector<std::string>{"a.mod", "b.mod"}));
+    EXPECT_EQ(rig.decoder.interpolations, (std::vector<Interpolation>{Interpolation::none, Interpolation::sinc_8_tap}));
+    companded->play();
+    // 0.5 is 16384 in 16 bits, which 8-bit mu-law keeps as 0x8F, that is 16764.
+    EXPECT_EQ(level_of(rig.device.pull(8)), 16764.0f / 32768.0f);
+    plain->play();
+    EXPECT_EQ(level_of(rig.device.pull(8)), 0.5f);
+}
+
+TEST(DeviceSound, AModuleTheDecoderRefusesIsNoSong) {
+    Rig rig;
+    rig.decoder.refuses = true;
+    EXPECT_EQ(rig.sound.load_song("ibo.mod"), nullptr);
+}
+
+// --no-sound: the dialog still lists the real devices and the module is still
+// checked, but no device opens and nothing is pulled.
+TEST(SilentAudioDevice, ListsTheRealDevicesOpensNothingAndStillChecksTheModule) {
+    NullAudioDevice real;
+    real.opens_at_rate = 0;
+    SilentAudioDevice silent(real);
+    NullDecoder decoder;
+    DeviceSound sound(silent, decoder);
+    sound.set_output(1);
+    EXPECT_EQ(sound.device_count(), 1);
+    EXPECT_EQ(sound.device_name(0), "default");
+    EXPECT_EQ(real.listed, std::vector<OutputKind>{OutputKind::secondary});
+    EXPECT_TRUE(sound.init(44100));
+    EXPECT_FALSE(sound.init(0));
+    EXPECT_TRUE(real.streams.empty());
+    auto song = sound.load_song("ibo.mod");
+    ASSERT_NE(song, nullptr);
+    song->play();
+    song->set_master_volume(100);
+    EXPECT_EQ(song->master_volume(), 100);
+    decoder.refuses = true;
+    EXPECT_EQ(sound.load_song("ibo.mod"), nullptr) << "a module the real sound refuses fails as with sound";
+}
+
+}  // namespace
+}  // namespace tavir

@@ -1,0 +1,123 @@
+// The show's options: flags, their environment aliases and the usage.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "options.hpp"
+
+namespace tavir {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+CommandLine parse(const std::vector<std::string>& arguments, const Environment& environment = {}) {
+    return parse_command_line(arguments, [&environment](const char* name) -> const char* {
+        const auto it = environment.find(name);
+        return it == environment.end() ? nullptr : it->second.c_str();
+    });
+}
+
+struct FlagCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Environment environment;
+    std::optional<bool> windowed;
+    bool skip_setup;
+    bool silent;
+    PictureShape shape;
+    std::optional<std::string> module;
+};
+
+class CommandLineFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(CommandLineFlags, SetTheShowsOptions) {
+    const FlagCase& c = GetParam();
+    const CommandLine line = parse(c.arguments, c.environment);
+    ASSERT_EQ(line.action, CommandLine::Action::show) << line.complaint;
+    EXPECT_EQ(line.options.windowed, c.windowed);
+    EXPECT_EQ(line.options.skip_setup, c.skip_setup);
+    EXPECT_EQ(line.options.silent, c.silent);
+    EXPECT_EQ(line.options.shape, c.shape);
+    EXPECT_EQ(line.options.module, c.module);
+}
+
+constexpr auto square = PictureShape::square;
+constexpr auto four_by_three = PictureShape::four_by_three;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineFlags,
+    ::testing::Values(
+        // Nothing given: the dialog decides everything, as the show always did.
+        FlagCase{"none", {}, {}, std::nullopt, false, false, square, std::nullopt},
+        FlagCase{"window", {"--window"}, {}, true, false, false, square, std::nullopt},
+        FlagCase{"the_later_mode_wins", {"--window", "--fullscreen"}, {}, false, false, false, square, std::nullopt},
+        FlagCase{"no_setup_no_sound", {"--no-setup", "--no-sound"}, {}, std::nullopt, true, true, square, std::nullopt},
+        FlagCase{"aspect_apart", {"--aspect", "4:3"}, {}, std::nullopt, false, false, four_by_three, std::nullopt},
+        FlagCase{"aspect_joined", {"--aspect=square"}, {}, std::nullopt, false, false, square, std::nullopt},
+        FlagCase{"module", {"--module", "/tmp/x.mod"}, {}, std::nullopt, false, false, square, "/tmp/x.mod"},
+        FlagCase{"module_joined", {"--module=a b.mod"}, {}, std::nullopt, false, false, square, "a b.mod"},
+        // The environment switches stay as aliases; only "1" switches them on.
+        FlagCase{"aliases", {}, {{"TAVIR_SKIP_SETUP", "1"}, {"TAVIR_WINDOWED", "1"}}, true, true, false, square,
+                 std::nullopt},
+        FlagCase{"aliases_only_for_1", {}, {{"TAVIR_SKIP_SETUP", "yes"}, {"TAVIR_WINDOWED", "0"}}, std::nullopt, false,
+                 false, square, std::nullopt},
+        FlagCase{"aspect_alias", {}, {{"TAVIR_ASPECT", "4:3"}}, std::nullopt, false, false, four_by_three, std::nullopt},
+        FlagCase{"aspect_alias_only_for_4_3", {}, {{"TAVIR_ASPECT", "wide"}}, std::nullopt, false, false, square,
+                 std::nullopt},
+        // A flag says more than the environment.
+        FlagCase{"flag_over_alias", {"--fullscreen"}, {{"TAVIR_WINDOWED", "1"}}, false, false, false, square,
+                 std::nullopt},
+        FlagCase{"aspect_flag_over_alias", {"--aspect", "square"}, {{"TAVIR_ASPECT", "4:3"}}, std::nullopt, false, false,
+                 square, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* complaint;
+};
+
+class CommandLineBad : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineBad, NamesWhatIsWrongInOneLine) {
+    const BadCase& c = GetParam();
+    const CommandLine line = parse(c.arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::bad);
+    EXPECT_EQ(line.complaint, c.complaint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineBad,
+    ::testing::Values(BadCase{"unknown", {"--window", "--fast"}, "tavir: unknown option --fast"},
+                      BadCase{"unknown_short", {"-x"}, "tavir: unknown option -x"},
+                      BadCase{"aspect_value", {"--aspect", "16:9"}, "tavir: --aspect takes square or 4:3, not \"16:9\""},
+                      BadCase{"aspect_missing", {"--aspect"}, "tavir: --aspect needs a value"},
+                      BadCase{"module_missing", {"--module"}, "tavir: --module needs a value"},
+                      BadCase{"module_empty", {"--module="}, "tavir: --module needs a file name"},
+                      BadCase{"value_on_a_switch", {"--window=yes"}, "tavir: --window takes no value"},
+                      BadCase{"a_file_name", {"ibo.mod"},
+                              "tavir: unexpected argument \"ibo.mod\" (the show takes no file names; see --module)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
+    EXPECT_EQ(parse({"--window", "--help"}).action, CommandLine::Action::help);
+    EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::help);
+    EXPECT_EQ(parse({"--version", "--bogus"}).action, CommandLine::Action::version);
+    // Up to the first bad one: what comes after it is not read.
+    EXPECT_EQ(parse({"--bogus", "--help"}).action, CommandLine::Action::bad);
+}
+
+TEST(CommandLine, TheUsageListsEveryFlag) {
+    const std::string usage = usage_text("in the working directory");
+    for (const char* flag : {"--window", "--fullscreen", "--no-setup", "--no-sound", "--aspect SHAPE", "--module PATH",
+                             "--help", "--version", "TAVIR_SKIP_SETUP=1", "TAVIR_WINDOWED=1", "TAVIR_ASPECT=4:3"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+    EXPECT_EQ(usage.rfind("usage: tavir", 0), 0u);
+    EXPECT_NE(usage.find("ibo.mod is\nlooked for in the working directory.\n"), std::string::npos) << usage;
+}
+
+}  // namespace
+}  // namespace tavir

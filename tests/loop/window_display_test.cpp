@@ -1,0 +1,268 @@
+// The one console, over the null window: each step out of order fails with
+// the words the user is shown, the window's own failures carry their reason,
+// the surface reaches the window as the show drew it, and only a fresh key or
+// a close request is the key.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/fake_platform.hpp"
+#include "support/null_platform.hpp"
+#include "window_display.hpp"
+
+namespace tavir {
+namespace {
+
+using testing::CallLog;
+using testing::FakeMessageBox;
+using testing::NullWindow;
+using testing::key_event;
+using testing::window_event;
+
+// The console over a window that shows nothing.
+struct BareDisplay {
+    NullWindow window;
+    CallLog log;
+    FakeMessageBox box{log};
+    WindowDisplay console;
+
+    explicit BareDisplay(PictureShape shape = PictureShape::square) : console(window, box, shape) {}
+
+    void create_console() { console.create_console(); }
+    void create_format() { console.create_format(); }
+    void set_option(std::string_view option) { console.set_option(option); }
+    void open(std::string_view title, int width, int height) { console.open(title, width, height); }
+    int width() { return console.width(); }
+    bool key() { return console.key(); }
+    void create_surface(int width, int height) { console.create_surface(width, height); }
+    uint32_t* lock() { return console.lock(); }
+    void unlock() { console.unlock(); }
+    void copy_to_console() { console.copy_to_console(); }
+    void update() { console.update(); }
+    void destroy_surface() { console.destroy_surface(); }
+    void destroy_format() { console.destroy_format(); }
+    void destroy_console() { console.destroy_console(); }
+};
+
+struct Misstep {
+    const char* name;
+    std::function<void(BareDisplay&)> steps;
+    const char* message;
+};
+
+class WindowDisplayMisstep : public ::testing::TestWithParam<Misstep> {};
+
+TEST_P(WindowDisplayMisstep, FailsWithItsMessage) {
+    const Misstep& c = GetParam();
+    BareDisplay display;
+    try {
+        c.steps(display);
+        FAIL() << "no DisplayError";
+    } catch (const DisplayError& error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+}
+
+void ready(BareDisplay& d) {
+    d.create_console();
+    d.create_format();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, WindowDisplayMisstep,
+    ::testing::Values(
+        Misstep{"open_without_console", [](BareDisplay& d) { d.open("t", 320, 200); },
+                "Cannot open the display: no console was created"},
+        Misstep{"open_without_format",
+                [](BareDisplay& d) {
+                    d.create_console();
+                    d.open("t", 320, 200);
+                },
+                "Cannot open the display: no pixel format was created"},
+        Misstep{"format_gone",
+                [](BareDisplay& d) {
+                    ready(d);
+                    d.destroy_format();
+                    d.open("t", 320, 200);
+                },
+                "Cannot open the display: no pixel format was created"},
+        Misstep{"console_gone",
+                [](BareDisplay& d) {
+                    ready(d);
+                    d.destroy_console();
+                    d.open("t", 320, 200);
+                },
+                "Cannot open the display: no console was created"},
+        Misstep{"open_twice",
+                [](BareDisplay& d) {
+                    ready(d);
+                    d.open("t", 320, 200);
+                    d.open("t", 320, 200);
+                },
+                "Cannot open the display: it is already open"},
+        Misstep{"open_empty",
+                [](BareDisplay& d) {
+                    ready(d);
+                    d.open("t", 0, 200);
+                },
+                "Cannot open a display of 0x200"},
+        Misstep{"width_closed", [](BareDisplay& d) { d.width(); }, "The display is not open"},
+        Misstep{"key_closed", [](BareDisplay& d) { d.key(); }, "The display is not open"},
+        Misstep{"surface_empty", [](BareDisplay& d) { d.create_surface(320, -1); },
+                "Cannot create a surface of 320x-1"},
+        Misstep{"lock_none", [](BareDisplay& d) { d.lock(); }, "Cannot lock the surface: there is none"},
+        Misstep{"unlock_gone",
+                [](BareDisplay& d) {
+                    d.create_surface(4, 4);
+                    d.destroy_surface();
+                    d.unlock();
+                },
+                "Cannot unlock the surface: there is none"},
+        Misstep{"copy_none",
+                [](BareDisplay& d) {
+                    ready(d);
+                    d.open("t", 4, 4);
+                    d.copy_to_console();
+                },
+                "Cannot copy the surface: there is none"},
+        Misstep{"copy_closed",
+                [](BareDisplay& d) {
+                    d.create_surface(4, 4);
+                    d.copy_to_console();
+                },
+                "Cannot copy the surface: the display is not open"},
+        Misstep{"copy_other_size",
+                [](BareDisplay& d) {
+                    ready(d);
+                    d.open("t", 4, 4);
+                    d.create_surface(4, 5);
+                    d.copy_to_console();
+                },
+                "Cannot copy the surface: its size is not the display's"},
+        Misstep{"update_closed", [](BareDisplay& d) { d.update(); }, "Cannot update the display: it is not open"}),
+    [](const ::testing::TestParamInfo<Misstep>& info) { return std::string(info.param.name); });
+
+TEST(WindowDisplay, PresentsTheSurfaceAsCopiedNotAsDrawnAfterTheCopy) {
+    BareDisplay d;
+    ready(d);
+    d.open("t", 3, 2);
+    d.create_surface(3, 2);
+    uint32_t* pixels = d.lock();
+    for (uint32_t i = 0; i < 6; ++i) pixels[i] = 0x00010203u * (i + 1);
+    d.unlock();
+    d.copy_to_console();
+    pixels[0] = 0x00FFFFFFu;
+    d.update();
+    EXPECT_EQ(d.window.presented, (std::vector<uint32_t>{0x010203u, 0x020406u, 0x030609u, 0x04080Cu, 0x050A0Fu, 0x060C12u}));
+}
+
+// Windowed output lasts until the next console: each console starts full screen.
+TEST(WindowDisplay, OpensWindowedOnlyAfterTheOptionAndUntilTheNextConsole) {
+    BareDisplay d(PictureShape::four_by_three);
+    ready(d);
+    d.set_option("some other option");
+    d.open("first", 320, 200);
+    d.destroy_console();
+    d.create_console();
+    d.set_option("windowed output");
+    d.open("second", 320, 200);
+    d.destroy_console();
+    d.create_console();
+    d.open("third", 320, 200);
+    ASSERT_EQ(d.window.opened.size(), 3u);
+    EXPECT_EQ(d.window.opened[0].mode, WindowMode::full_screen);
+    EXPECT_EQ(d.window.opened[1].mode, WindowMode::windowed);
+    EXPECT_EQ(d.window.opened[2].mode, WindowMode::full_screen);
+    EXPECT_EQ(d.window.opened[1].title, "second");
+    EXPECT_EQ(d.window.opened[1].width, 320);
+    EXPECT_EQ(d.window.opened[1].height, 200);
+    EXPECT_EQ(d.window.opened[1].shape, PictureShape::four_by_three);
+    EXPECT_EQ(d.window.closes, 2);
+}
+
+struct KeyCase {
+    const char* name;
+    std::vector<WindowEvent> events;
+    bool key;
+};
+
+class WindowDisplayKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(WindowDisplayKey, OnlyAFreshKeyOrACloseRequestIsTheKeyAndItStaysCounted) {
+    const KeyCase& c = GetParam();
+    BareDisplay d;
+    ready(d);
+    d.open("t", 320, 200);
+    EXPECT_FALSE(d.key());
+    d.window.events.assign(c.events.begin(), c.events.end());
+    EXPECT_EQ(d.key(), c.key);
+    EXPECT_TRUE(d.window.events.empty()) << "every waiting event is taken";
+    EXPECT_EQ(d.key(), c.key) << "a key stays counted";
+    d.destroy_console();
+    d.create_console();
+    d.open("t", 320, 200);
+    EXPECT_FALSE(d.key()) << "a new console starts without one";
+}
+
+const WindowEvent resized = window_event(WindowEvent::Kind::resize);
+const WindowEvent focused = window_event(WindowEvent::Kind::focus);
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, WindowDisplayKey,
+    ::testing::Values(KeyCase{"fresh_key", {key_event(Key::space)}, true},
+                      KeyCase{"modifier_alone", {key_event(Key::shift)}, true},
+                      KeyCase{"repeat", {key_event(Key::space, true)}, false},
+                      KeyCase{"close_request", {window_event(WindowEvent::Kind::close)}, true},
+                      KeyCase{"resize_and_focus", {resized, focused}, false},
+                      KeyCase{"fresh_key_behind_others", {resized, key_event(Key::space, true), focused, key_event(Key::escape)},
+                              true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WindowFailureCase {
+    const char* call;
+    std::function<void(BareDisplay&)> steps;
+};
+
+class WindowDisplayWindowFailure : public ::testing::TestWithParam<WindowFailureCase> {};
+
+TEST_P(WindowDisplayWindowFailure, IsADisplayErrorWithTheWindowsReason) {
+    const WindowFailureCase& c = GetParam();
+    BareDisplay d;
+    ready(d);
+    d.window.fail_at = c.call;
+    try {
+        c.steps(d);
+        FAIL() << "no DisplayError";
+    } catch (const DisplayError& error) {
+        EXPECT_EQ(std::string(error.what()), std::string(c.call) + " failed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, WindowDisplayWindowFailure,
+    ::testing::Values(WindowFailureCase{"open", [](BareDisplay& d) { d.open("t", 4, 4); }},
+                      WindowFailureCase{"poll",
+                                        [](BareDisplay& d) {
+                                            d.window.fail_at.clear();
+                                            d.open("t", 4, 4);
+                                            d.window.fail_at = "poll";
+                                            d.key();
+                                        }},
+                      WindowFailureCase{"present",
+                                        [](BareDisplay& d) {
+                                            d.window.fail_at.clear();
+                                            d.open("t", 4, 4);
+                                            d.window.fail_at = "present";
+                                            d.update();
+                                        }}),
+    [](const auto& info) { return std::string(info.param.call); });
+
+TEST(WindowDisplay, ReportsInAStopBoxUnderItsOwnCaption) {
+    BareDisplay d;
+    d.console.report(DisplayError("No display to show TAVIR on"));
+    EXPECT_EQ(d.log, CallLog{"box TAVIR - display error 0x1010: No display to show TAVIR on"});
+}
+
+}  // namespace
+}  // namespace tavir

@@ -1,0 +1,47 @@
+// The page tests' hooks, loaded by the test page alone (build-web/test-page/): counts of the
+// pictures shown and the showings begun, the sound pulled, the show's instance with its test
+// exports (tests/web/test_exports.cpp), and with ?clock=manual a clock the test sets itself.
+'use strict';
+
+var tavirTest = (function () {
+  const page = tavirPage.page;
+  const test = {
+    clockMs: 0,
+    presented: 0,
+    showings: 0,
+    instance: null,
+    // frames pulled and the loudest sample so far
+    rendered: 0,
+    peak: 0,
+    audio: page.audio,
+  };
+
+  // ?clock=manual: the show's counter (performance.now()) reads test.clockMs instead.
+  page.ownParameters.push('clock');
+  if (new URLSearchParams(location.search).get('clock') === 'manual') performance.now = () => test.clockMs;
+
+  const displayOpen = page.displayOpen;
+  page.displayOpen = (...args) => {
+    test.showings += 1;
+    return displayOpen(...args);
+  };
+  const displayPresent = page.displayPresent;
+  page.displayPresent = (...args) => {
+    displayPresent(...args);
+    test.presented += 1;
+  };
+  const audioOpen = page.audioOpen;
+  page.audioOpen = (aheadMs, periodMs, render) => audioOpen(aheadMs, periodMs, (frames) => {
+    const block = render(frames);
+    test.rendered += frames;
+    for (let i = 0; i < block.length; ++i) test.peak = Math.max(test.peak, Math.abs(block[i]));
+    return block;
+  });
+
+  const create = createTavir;
+  createTavir = async (options) => {
+    test.instance = await create(options);
+    return test.instance;
+  };
+  return test;
+})();
