@@ -58,7 +58,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
                 return bad("tavir: --aspect takes square or 4:3, not \"" + *value + "\"");
             }
         } else if (name == "--module") {
-            if (value->empty()) return bad("tavir: --module needs a file name");
+            if (value->empty()) return bad("tavir: --module needs the path of a module");
             options.module = *value;
         } else if (name.rfind("-", 0) == 0) {
             return bad("tavir: unknown option " + name);

@@ -70,8 +70,8 @@ EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text) {
     } else {
         dialog = std::make_unique<tavir::FormSetupDialog>(sound, message_box);
     }
-    tavir::Platform platform{display, sound, counter, message_box, *dialog,
-                             options.module.value_or(tavir::default_module_path)};
+    tavir::Platform platform{display, sound, counter, message_box, *dialog};
+    if (options.module) platform.module_path = platform.module_name = *options.module;
     const int code = tavir::run_show(platform);
     last_run_ended_by_key = display.key_seen();
     return code;

@@ -77,7 +77,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } else {
         dialog = std::make_unique<tavir::Win32SetupDialog>(sound);
     }
-    tavir::Platform platform{display, sound, counter, message_box, *dialog,
-                             options.module.value_or(tavir::default_module_path)};
+    tavir::Platform platform{display, sound, counter, message_box, *dialog};
+    if (options.module) platform.module_path = platform.module_name = *options.module;
     return tavir::run_show(platform);
 }

@@ -9,6 +9,8 @@ tavir=$2
 probe=$3
 make_module=$4
 download=$5
+# The icon as drawn, to compare the one the windows show with.
+icons=$(cd "$(dirname "$0")/../../../assets/icon" && pwd)
 title="TAVIR - a quorlen and friends presentation"
 
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
@@ -36,6 +38,16 @@ probe() { (cd "$work" && wine "$probe" "$@") | tr -d '\r'; }
 press() { xdotool key "$1"; }
 
 valid_module() { (cd "$work" && wine "$make_module" ibo.mod valid) || fail "cannot write the test module"; }
+
+# The window titled $1 shows the program's icon in its title bar and taskbar button,
+# as wine hands it to the desktop; $2 names it.
+shows_icon() {
+  local window verdict
+  window=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+  [ -n "$window" ] || fail "no X window for $2"
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon.txt" 2>&1
+  verdict=$(/usr/bin/python3 "$(dirname "$0")/shown_icon.py" "$work/icon.txt" "$icons") || fail "$2: $verdict"
+}
 
 expect_line() { grep -qxF "$2" <<<"$1" || fail "no line \"$2\" in: $1"; }
 
@@ -115,8 +127,10 @@ download)
   grep -qE '^icons [1-9]' <<<"$info" || fail "tavir.exe carries no icon: $info"
   start
   probe dialog >/dev/null || fail "no setup dialog from the unzipped folder"
+  shows_icon "T A V I R - a quorlen & friends presentation" "the dialog"
   press Return
   probe window "$title" >/dev/null || fail "no window titled \"$title\" after Return"
+  shows_icon "$title" "the show's window"
   sleep 1
   press space
   wait_exit 30
