@@ -112,12 +112,18 @@ download)
   files=$(cd "$run_dir" && LC_ALL=C ls -A | tr '\n' ' ')
   [ "$files" = "LICENSE README.txt ibo.mod tavir.exe " ] || fail "the download holds: $files"
   grep -q '^MIT License' "$run_dir/LICENSE" || fail "LICENSE is not the MIT licence"
-  for flag in --window --fullscreen --no-setup --no-sound --aspect --module --help --version; do
+  # README.txt names every flag the program's own usage names.
+  usage=$(cd "$run_dir" && wine ./tavir.exe --help | tr -d '\r')
+  flags=$(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u)
+  [ -n "$flags" ] || fail "tavir.exe --help names no flags: $usage"
+  for flag in $flags; do
     grep -qe "$flag" "$run_dir/README.txt" || fail "README.txt does not name $flag"
   done
   [ "$(grep -c $'\r$' "$run_dir/README.txt")" -eq "$(wc -l <"$run_dir/README.txt")" ] ||
     fail "README.txt has lines without Windows' line end"
   version=$(basename "$download" | sed -n 's/^tavir-\(.*\)-win64\.zip$/\1/p')
+  (cd "$run_dir" && wine ./tavir.exe --version) | tr -d '\r' | grep -qxF "tavir $version" ||
+    fail "tavir.exe --version does not say tavir $version"
   tavir=$run_dir/tavir.exe
   info=$(probe file "$tavir")
   expect_line "$info" "ProductName TAVIR"
