@@ -88,15 +88,17 @@ var tavirPage = (function () {
   const pictureContext = picture.getContext('2d', { alpha: false });
   const pictureImage = pictureContext.createImageData(pictureWidth, pictureHeight);
   let showOpen = false;
-  // What the user did to the picture, oldest first: 1 a key, a click or a tap, 2 left full screen.
+  // What the user did to the picture, oldest first: a key (kind 1, with the key as the
+  // browser names it, e.key), a click or a tap (kind 1 without a key), leaving full screen (kind 2).
   const displayEvents = [];
   // What ended the show, for the closing line: the first of 'key', 'click', 'tap', 'full screen'.
   let endedBy = null;
   let wentFullScreen = false;
 
+  // A held key's repeats end nothing, as in the loop, so they name no ending either.
   function noteDisplayEvent(event, how) {
     displayEvents.push(event);
-    if (!endedBy) endedBy = how;
+    if (!endedBy && !event.repeat) endedBy = how;
   }
 
   function drawScreen() {
@@ -105,17 +107,20 @@ var tavirPage = (function () {
   }
 
   function onKey(e) {
-    if (!showOpen || e.repeat) return;
-    noteDisplayEvent(1, 'key');
+    if (!showOpen) return;
+    const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    noteDisplayEvent({ kind: 1, key: e.key, modifiers, repeat: e.repeat }, 'key');
   }
   function onPointer(e) {
     if (!showOpen) return;
     e.preventDefault();
-    noteDisplayEvent(1, e.pointerType === 'mouse' ? 'click' : 'tap');
+    noteDisplayEvent({ kind: 1, key: '', modifiers: 0, repeat: false }, e.pointerType === 'mouse' ? 'click' : 'tap');
   }
   function onFullScreenChange() {
     // Leaving full screen (Escape, or the browser's own control) is like closing the window.
-    if (showOpen && wentFullScreen && !fullScreenElement()) noteDisplayEvent(2, 'full screen');
+    if (showOpen && wentFullScreen && !fullScreenElement()) {
+      noteDisplayEvent({ kind: 2, key: '', modifiers: 0, repeat: false }, 'full screen');
+    }
   }
   function requestFullScreen() {
     const root = document.documentElement;
@@ -315,7 +320,7 @@ var tavirPage = (function () {
       drawScreen();
     },
     nextFrame() { return new Promise((wake) => requestAnimationFrame(() => wake())); },
-    displayEvent() { return displayEvents.length ? displayEvents.shift() : 0; },
+    displayEvent() { return displayEvents.shift() || null; },
     displayClose() {
       showOpen = false;
       stage.hidden = true;

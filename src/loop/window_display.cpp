@@ -42,9 +42,9 @@ void WindowDisplay::open(std::string_view title, int width, int height) {
     if (!format_) fail("Cannot open the display: no pixel format was created");
     if (open_) fail("Cannot open the display: it is already open");
     if (width <= 0 || height <= 0) fail("Cannot open a display of " + std::to_string(width) + "x" + std::to_string(height));
-    const WindowSpec spec{std::string(title), width, height, windowed_ ? WindowMode::windowed : WindowMode::full_screen,
+    const WindowParams params{std::string(title), width, height, windowed_ ? WindowMode::windowed : WindowMode::full_screen,
                           shape_};
-    through_window([&] { window_.open(spec); });
+    through_window([&] { window_.open(params); });
     open_ = true;
     width_ = width;
     height_ = height;

@@ -19,7 +19,7 @@ enum class PictureShape { square, four_by_three };
 
 enum class WindowMode { full_screen, windowed };
 
-struct WindowSpec {
+struct WindowParams {
     std::string title;
     // The frames' size, in pixels; present() is always given frames of it.
     int width = 0;
@@ -48,7 +48,16 @@ enum class Key : uint32_t {
     home,
     end,
     f1,
-    f11 = f1 + 10,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
     f12,
     shift,
     control,
@@ -90,11 +99,11 @@ struct WindowEvent {
 class Window {
 public:
     virtual ~Window() = default;
-    // Opens and shows the window, black, with the picture placed in spec's
+    // Opens and shows the window, black, with the picture placed in params'
     // shape; windowed at the largest whole multiple that fits two thirds of
     // the desktop, or over the whole screen.
-    virtual void open(const WindowSpec& spec) = 0;
-    // Shows a finished frame of the spec's size (0x00RRGGBB words, rows
+    virtual void open(const WindowParams& params) = 0;
+    // Shows a finished frame of the size params gave (0x00RRGGBB words, rows
     // without gaps), at most once a display refresh: it may wait for one.
     virtual void present(const uint32_t* pixels) = 0;
     // The next thing that happened to the window, if any; false when there is none.

@@ -8,6 +8,7 @@
 
 #include "alsa_quiet.hpp"
 #include "device_sound.hpp"
+#include "echoed_message_box.hpp"
 #include "gtk_setup_dialog.hpp"
 #include "module_search.hpp"
 #include "monotonic_counter.hpp"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
 
     tavir::keep_alsa_quiet();
     tavir::ShowWindow show_window;
-    tavir::SdlMessageBox message_box(&show_window);
+    tavir::SdlMessageBox sdl_box(&show_window);
+    tavir::EchoedMessageBox message_box(sdl_box);
     tavir::SdlAudioDevice sdl_audio;
     tavir::SilentAudioDevice silent_audio(sdl_audio);
     tavir::OpenmptDecoder decoder;

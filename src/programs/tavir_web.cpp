@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device_sound.hpp"
+#include "echoed_message_box.hpp"
 #include "canvas_window.hpp"
 #include "form_setup_dialog.hpp"
 #include "openmpt_module.hpp"
@@ -39,7 +40,8 @@ extern "C" {
 // The process's exit code for this showing. options holds the show's options, one a line, as
 // the page translated them from its address (?aspect=4:3 is --aspect=4:3).
 EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text) {
-    tavir::PageMessageBox message_box;
+    tavir::PageMessageBox page_box;
+    tavir::EchoedMessageBox message_box(page_box);
     const tavir::CommandLine line =
         tavir::parse_command_line(lines_of(options_text), [](const char*) -> const char* { return nullptr; });
     switch (line.action) {
@@ -57,20 +59,18 @@ EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text) {
         break;
     }
     const tavir::ShowOptions& options = line.options;
-    tavir::WebAudioDevice web_audio;
+    tavir::AudioDevice& web_audio = tavir::page_audio_device();
     tavir::SilentAudioDevice silent_audio(web_audio);
     tavir::OpenmptDecoder decoder;
     tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : web_audio, decoder);
-    tavir::CanvasWindow window;
-    tavir::WindowDisplay display(window, message_box, options.shape);
-    tavir::PerformanceCounter counter;
+    tavir::WindowDisplay display(tavir::page_canvas_window(), message_box, options.shape);
     std::unique_ptr<tavir::SetupDialog> dialog;
     if (options.skip_setup) {
         dialog = std::make_unique<tavir::PresetSetupDialog>(options.windowed.value_or(false));
     } else {
-        dialog = std::make_unique<tavir::FormSetupDialog>(sound, message_box);
+        dialog = tavir::make_form_setup_dialog(sound, message_box);
     }
-    tavir::Platform platform{display, sound, counter, message_box, *dialog};
+    tavir::Platform platform{display, sound, tavir::page_counter(), message_box, *dialog};
     if (options.module) platform.module_path = platform.module_name = *options.module;
     const int code = tavir::run_show(platform);
     last_run_ended_by_key = display.key_seen();

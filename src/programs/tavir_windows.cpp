@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device_sound.hpp"
+#include "echoed_message_box.hpp"
 #include "openmpt_module.hpp"
 #include "options.hpp"
 #include "preset_setup_dialog.hpp"
@@ -63,13 +64,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
     const tavir::ShowOptions& options = line.options;
 
-    tavir::Win32MessageBox message_box;
-    tavir::Win32AudioDevice win32_audio;
-    tavir::SilentAudioDevice silent_audio(win32_audio);
+    tavir::Win32MessageBox win32_box;
+    tavir::EchoedMessageBox message_box(win32_box);
+    const std::unique_ptr<tavir::AudioDevice> win32_audio = tavir::make_win32_audio_device();
+    tavir::SilentAudioDevice silent_audio(*win32_audio);
     tavir::OpenmptDecoder decoder;
-    tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : win32_audio, decoder);
-    tavir::Win32Window window;
-    tavir::WindowDisplay display(window, message_box, options.shape);
+    tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : *win32_audio, decoder);
+    const std::unique_ptr<tavir::Window> window = tavir::make_win32_window();
+    tavir::WindowDisplay display(*window, message_box, options.shape);
     tavir::QpcCounter counter;
     std::unique_ptr<tavir::SetupDialog> dialog;
     if (options.skip_setup) {

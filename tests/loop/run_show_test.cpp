@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "device_sound.hpp"
 #include "run_show.hpp"
 #include "support/fake_platform.hpp"
+#include "support/null_platform.hpp"
+#include "window_display.hpp"
 
 namespace tavir {
 namespace {
@@ -412,6 +415,74 @@ TEST(ShowDisplayError, ErrorOnALaterPassFadesFromThatPassTick) {
     EXPECT_EQ(rig.display.updates, 1);
     EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{7084});
     EXPECT_EQ(rig.count("display.report update failed"), 1u);
+}
+
+// The whole show over the null platform: the one console and the one module
+// player between run_show and a window and a sound card that do nothing.
+struct NullRig {
+    CallLog log;
+    testing::NullWindow window;
+    testing::NullAudioDevice device;
+    testing::NullDecoder decoder;
+    FakeMessageBox box{log};
+    WindowDisplay display{window, box};
+    DeviceSound sound{device, decoder};
+    FakeCounter counter{log};
+    FakeSetupDialog dialog{log};
+    Platform platform{display, sound, counter, box, dialog};
+
+    NullRig() { counter.value = counter_base; }
+    void set_tick(uint64_t t) { counter.value = counter_base + t * 8192; }
+};
+
+TEST(ShowOverTheNullPlatform, PlaysToTheEndPresentingBlackAtTick25100ThenFadesAndStops) {
+    NullRig rig;
+    rig.dialog.window_mode = 1;
+    rig.window.on_present = [&rig] { rig.set_tick(25100); };
+    EXPECT_EQ(run_show(rig.platform), 0);
+    ASSERT_EQ(rig.window.opened.size(), 1u);
+    EXPECT_EQ(rig.window.opened[0].title, "TAVIR - a quorlen and friends presentation");
+    EXPECT_EQ(rig.window.opened[0].mode, WindowMode::windowed);
+    EXPECT_EQ(rig.window.presents, 2);
+    ASSERT_EQ(rig.window.presented.size(), 64000u);
+    EXPECT_TRUE(std::all_of(rig.window.presented.begin(), rig.window.presented.end(), [](uint32_t p) { return p == 0; }));
+    EXPECT_EQ(rig.window.closes, 1);
+    ASSERT_EQ(rig.device.streams.size(), 1u);
+    EXPECT_EQ(rig.device.streams[0].rate, 44100);
+    EXPECT_EQ(rig.decoder.paths, std::vector<std::string>{"ibo.mod"});
+    // The fade waited a millisecond a pass until tick 26000, then the song stopped.
+    EXPECT_GE(rig.counter.value, counter_base + 26000u * 8192u);
+    EXPECT_TRUE(rig.device.paused);
+    EXPECT_TRUE(rig.box.shown.empty());
+}
+
+TEST(ShowOverTheNullPlatform, AKeyInTheWindowEndsTheShowAfterItsPass) {
+    NullRig rig;
+    rig.window.on_present = [&rig] { rig.window.events.push_back(testing::key_event(Key::escape)); };
+    EXPECT_EQ(run_show(rig.platform), 0);
+    EXPECT_EQ(rig.window.presents, 1);
+    EXPECT_EQ(rig.window.opened[0].mode, WindowMode::full_screen);
+    EXPECT_TRUE(rig.display.key_seen());
+    EXPECT_EQ(rig.window.closes, 1);
+}
+
+TEST(ShowOverTheNullPlatform, NoSoundDeviceShowsTheBoxOverTheOpenWindowAndExits1) {
+    NullRig rig;
+    rig.device.opens_at_rate = 0;
+    EXPECT_EQ(run_show(rig.platform), 1);
+    EXPECT_EQ(rig.log, (CallLog{"dialog.run", "box Error 0x1010: FSOUND_Init - Can't initialize player"}));
+    EXPECT_EQ(rig.window.presents, 0);
+    EXPECT_EQ(rig.window.closes, 1);
+    EXPECT_TRUE(rig.decoder.paths.empty());
+}
+
+TEST(ShowOverTheNullPlatform, AWindowThatFailsIsReportedInTheDisplaysBoxAndTheMusicStillFades) {
+    NullRig rig;
+    rig.window.fail_at = "present";
+    EXPECT_EQ(run_show(rig.platform), 0);
+    EXPECT_EQ(rig.log, (CallLog{"dialog.run", "box TAVIR - display error 0x1010: present failed"}));
+    EXPECT_EQ(rig.window.closes, 1);
+    EXPECT_TRUE(rig.device.paused) << "the song was played, faded once and stopped";
 }
 
 }  // namespace

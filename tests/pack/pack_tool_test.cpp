@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "png_io.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -35,14 +36,11 @@ std::string read_file(const fs::path& path) {
 class PackTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tavir-pack-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "assets");
         for (const auto& entry : fs::directory_iterator(TAVIR_ASSETS_DIR)) {
             if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / "assets" / entry.path().filename());
         }
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     PackRun pack(const fs::path& out_name = "out.cpp") {
         const fs::path err = dir_ / "stderr.txt";
@@ -52,7 +50,8 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(err)};
     }
 
-    fs::path dir_;
+    const tavir::testing::ScratchDir scratch_;
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(PackTool, PacksTheCommittedSources) {

@@ -11,6 +11,7 @@
 #include "assets/assets.hpp"
 #include "commands.hpp"
 #include "png_io.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace tavir::render {
 
@@ -32,12 +33,9 @@ std::string read_file(const fs::path& path) {
 
 class AssetExport : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tavir-export-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    // A folder the export makes itself.
+    const tavir::testing::ScratchDir scratch_;
+    const fs::path dir_ = scratch_.path() / "assets";
 };
 
 struct ExpectedImage {

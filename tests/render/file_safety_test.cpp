@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/scratch_dir.hpp"
 #include "support/test_module.hpp"
 
 namespace {
@@ -206,8 +207,6 @@ std::string expand(std::string text, const Places& p) {
 class FileSafety : public ::testing::TestWithParam<SafetyCase> {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("tavir-file-safety-" + std::to_string(getpid()));
-        fs::remove_all(root_);
         places_ = {root_ / "out", root_ / "in", root_ / "full"};
         fs::create_directories(places_.out);
         fs::create_directories(places_.in);
@@ -215,7 +214,6 @@ protected:
     }
     void TearDown() override {
         umount2(places_.full.c_str(), MNT_DETACH);
-        fs::remove_all(root_);
     }
 
     // Runs the tool through the shell, with the fake ffmpeg first on PATH;
@@ -244,7 +242,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path root_;
+    const tavir::testing::ScratchDir scratch_;
+    const fs::path root_ = scratch_.path();
     Places places_;
 };
 
@@ -276,9 +275,8 @@ INSTANTIATE_TEST_SUITE_P(Render, FileSafety, ::testing::ValuesIn(safety_cases),
 
 // The counterpart: a video that succeeds replaces --out whole, keeping its permissions.
 TEST(FileSafetyVideo, ASuccessfulVideoReplacesTheTargetKeepingItsMode) {
-    const fs::path root = fs::temp_directory_path() / ("tavir-video-replace-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const tavir::testing::ScratchDir scratch;
+    const fs::path& root = scratch.path();
     tavir::testing::write_bytes((root / "ibo.mod").string(), tavir::testing::make_test_module());
     write_script(root / "ffmpeg", ffmpeg_writes);
     write_file(root / "p.mp4", "keep");

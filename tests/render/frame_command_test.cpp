@@ -15,8 +15,9 @@
 
 #include "frame_io.hpp"
 #include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
 #include "png_io.hpp"
+#include "show/show_state.hpp"
+#include "support/scratch_dir.hpp"
 #include "tick_list.hpp"
 
 namespace tavir::render {
@@ -59,14 +60,14 @@ TEST(TickList, MalformedListsAreRefused) {
 
 // Runs the tool; returns its exit code, stderr in err.
 int run_tool(const std::string& args, std::string* err = nullptr) {
-    const fs::path err_file = fs::temp_directory_path() / ("frame_command_err_" + std::to_string(::getpid()));
+    const tavir::testing::ScratchDir scratch;
+    const fs::path err_file = scratch.path() / "stderr.txt";
     const std::string command = std::string(TAVIR_RENDER) + " " + args + " 2>" + err_file.string();
     const int status = std::system(command.c_str());
     if (err != nullptr) {
         std::ifstream in(err_file);
         *err = std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::remove(err_file);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -77,13 +78,6 @@ std::vector<uint8_t> file_bytes(const fs::path& path) {
 
 class FrameCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("frame_command_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The frame the tool must have written, rendered here through the same pass.
     static std::vector<uint8_t> expected_raw(int32_t tick, bool scene) {
@@ -92,7 +86,8 @@ protected:
         return frame_raw_bytes(scene ? state->scene_frame : state->output_frame);
     }
 
-    fs::path dir;
+    const tavir::testing::ScratchDir scratch_;
+    const fs::path dir = scratch_.path();
 };
 
 TEST_F(FrameCommand, RawIsTheFrameMemoryOfEachStage) {

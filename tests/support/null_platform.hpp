@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,25 +25,28 @@ public:
     std::string fail_at;
     // Handed out by poll, first in first out.
     std::deque<WindowEvent> events;
+    // Run after every present, e.g. to move a clock on or press a key.
+    std::function<void()> on_present;
 
-    std::vector<WindowSpec> opened;
+    std::vector<WindowParams> opened;
     bool is_open = false;
     int closes = 0;
     int presents = 0;
     std::vector<uint32_t> presented;  // the last frame shown
     WindowMode mode = WindowMode::full_screen;
 
-    void open(const WindowSpec& spec) override {
+    void open(const WindowParams& params) override {
         check("open");
-        opened.push_back(spec);
-        mode = spec.mode;
+        opened.push_back(params);
+        mode = params.mode;
         is_open = true;
     }
     void present(const uint32_t* pixels) override {
         check("present");
-        const WindowSpec& spec = opened.back();
-        presented.assign(pixels, pixels + static_cast<size_t>(spec.width) * static_cast<size_t>(spec.height));
+        const WindowParams& last = opened.back();
+        presented.assign(pixels, pixels + static_cast<size_t>(last.width) * static_cast<size_t>(last.height));
         ++presents;
+        if (on_present) on_present();
     }
     bool poll(WindowEvent& event) override {
         check("poll");

@@ -20,8 +20,6 @@ class SdlAudioDevice final : public AudioDevice {
 public:
     SdlAudioDevice();
     ~SdlAudioDevice() override;
-    SdlAudioDevice(const SdlAudioDevice&) = delete;
-    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     // The open device's driver's devices when one is open for output; else
     // the first of the output's drivers that starts lists them.

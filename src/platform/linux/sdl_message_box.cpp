@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <string>
 
 #include "sdl_video.hpp"
@@ -25,12 +24,10 @@ Uint32 box_kind(unsigned flags) {
 }  // namespace
 
 void SdlMessageBox::show(std::string_view text, std::string_view caption, unsigned flags) {
+    // Without a display SDL could wait on nothing.
+    if (!display_reachable()) return;
     const std::string body(text);
     const std::string title(caption);
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
-    std::fflush(stderr);
-    // Without a display SDL could wait on nothing; stderr has the text already.
-    if (!display_reachable()) return;
     SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(), window_ != nullptr ? window_->window : nullptr);
 }
 

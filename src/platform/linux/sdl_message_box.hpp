@@ -1,4 +1,4 @@
-// Message boxes through SDL, with the same text on stderr.
+// Message boxes through SDL.
 #pragma once
 
 #include "message_box.hpp"

@@ -132,18 +132,18 @@ SdlWindow::SdlWindow(ShowWindow* shown_window) : shown_window_(shown_window) {}
 
 SdlWindow::~SdlWindow() { close(); }
 
-void SdlWindow::open(const WindowSpec& spec) {
+void SdlWindow::open(const WindowParams& params) {
     close();
-    if (spec.width <= 0 || spec.height <= 0) {
-        fail("Cannot open a window for pictures of " + std::to_string(spec.width) + "x" + std::to_string(spec.height));
+    if (params.width <= 0 || params.height <= 0) {
+        fail("Cannot open a window for pictures of " + std::to_string(params.width) + "x" + std::to_string(params.height));
     }
-    shape_ = spec.shape;
-    mode_ = spec.mode;
+    shape_ = params.shape;
+    mode_ = params.mode;
 
     start_video();
-    open_window(spec.title, spec.width, spec.height);
-    width_ = spec.width;
-    height_ = spec.height;
+    open_window(params.title, params.width, params.height);
+    width_ = params.width;
+    height_ = params.height;
     choose_presentation();
     if (shown_window_ != nullptr) shown_window_->window = window_;
     if (!windowed()) SDL_ShowCursor(SDL_DISABLE);

@@ -40,7 +40,7 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    void open(const WindowSpec& spec) override;
+    void open(const WindowParams& params) override;
     void present(const uint32_t* pixels) override;
     bool poll(WindowEvent& event) override;
     void set_mode(WindowMode mode) override;

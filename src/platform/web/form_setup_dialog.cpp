@@ -63,42 +63,53 @@ std::string next_event() {
 
 int index_after(const std::string& event, size_t colon) { return std::atoi(event.c_str() + colon + 1); }
 
+class FormSetupDialog final : public SetupDialog {
+public:
+    FormSetupDialog(Sound& sound, MessageBox& message_box) : sound_(sound), message_box_(message_box) {}
+
+    int run(int32_t* sample_rate, uint8_t* window_mode) override {
+        if (page_setup_open() == 0) return -1;
+        SetupLogic logic(sound_, message_box_);
+        logic.open();
+        draw(logic.model());
+        for (;;) {
+            const std::string event = next_event();
+            const size_t colon = event.find(':');
+            const std::string what = event.substr(0, colon);
+            if (what == "ok") {
+                const int result = logic.accept(sample_rate, window_mode);
+                page_setup_close();
+                return result;
+            }
+            if (what == "cancel") {
+                const int result = logic.cancel();
+                page_setup_close();
+                return result;
+            }
+            if (colon == std::string::npos) continue;
+            if (what == "output") {
+                logic.select_output(index_after(event, colon));
+                logic.output_list_command();
+            } else if (what == "device") {
+                logic.select_device(index_after(event, colon));
+            } else if (what == "mixer") {
+                logic.select_mixer(index_after(event, colon));
+            } else if (what == "mode") {
+                logic.edit_mode_text(event.substr(colon + 1));
+            }
+            draw(logic.model());
+        }
+    }
+
+private:
+    Sound& sound_;
+    MessageBox& message_box_;
+};
+
 }  // namespace
 
-FormSetupDialog::FormSetupDialog(Sound& sound, MessageBox& message_box) : sound_(sound), message_box_(message_box) {}
-
-int FormSetupDialog::run(int32_t* sample_rate, uint8_t* window_mode) {
-    if (page_setup_open() == 0) return -1;
-    SetupLogic logic(sound_, message_box_);
-    logic.open();
-    draw(logic.model());
-    for (;;) {
-        const std::string event = next_event();
-        const size_t colon = event.find(':');
-        const std::string what = event.substr(0, colon);
-        if (what == "ok") {
-            const int result = logic.accept(sample_rate, window_mode);
-            page_setup_close();
-            return result;
-        }
-        if (what == "cancel") {
-            const int result = logic.cancel();
-            page_setup_close();
-            return result;
-        }
-        if (colon == std::string::npos) continue;
-        if (what == "output") {
-            logic.select_output(index_after(event, colon));
-            logic.output_list_command();
-        } else if (what == "device") {
-            logic.select_device(index_after(event, colon));
-        } else if (what == "mixer") {
-            logic.select_mixer(index_after(event, colon));
-        } else if (what == "mode") {
-            logic.edit_mode_text(event.substr(colon + 1));
-        }
-        draw(logic.model());
-    }
+std::unique_ptr<SetupDialog> make_form_setup_dialog(Sound& sound, MessageBox& message_box) {
+    return std::make_unique<FormSetupDialog>(sound, message_box);
 }
 
 }  // namespace tavir

@@ -1,6 +1,8 @@
 // The setup dialog as the page's form: the same lists, texts and order, the same logic.
 #pragma once
 
+#include <memory>
+
 #include "message_box.hpp"
 #include "setup_dialog.hpp"
 #include "sound.hpp"
@@ -10,15 +12,6 @@ namespace tavir {
 // Shows the form, draws the setup logic's lists into it and forwards each change, OK (also
 // Enter) and Cancel (also Escape) to the logic; returns when one of the two was pressed.
 // Without a page it cannot be shown and returns -1.
-class FormSetupDialog final : public SetupDialog {
-public:
-    FormSetupDialog(Sound& sound, MessageBox& message_box);
-
-    int run(int32_t* sample_rate, uint8_t* window_mode) override;
-
-private:
-    Sound& sound_;
-    MessageBox& message_box_;
-};
+std::unique_ptr<SetupDialog> make_form_setup_dialog(Sound& sound, MessageBox& message_box);
 
 }  // namespace tavir

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <string>
 
 namespace tavir {
@@ -18,10 +17,7 @@ EM_ASYNC_JS(int, page_message_show, (const char* text, const char* caption), {
 }  // namespace
 
 void PageMessageBox::show(std::string_view text, std::string_view caption, unsigned) {
-    const std::string text_z(text);
-    const std::string caption_z(caption);
-    std::fprintf(stderr, "%s: %s\n", caption_z.c_str(), text_z.c_str());
-    page_message_show(text_z.c_str(), caption_z.c_str());
+    page_message_show(std::string(text).c_str(), std::string(caption).c_str());
 }
 
 }  // namespace tavir

@@ -5,11 +5,8 @@
 
 namespace tavir {
 
-class PerformanceCounter final : public Counter {
-public:
-    uint64_t read() override;
-    // Sleeps in the browser's event loop, so the page goes on drawing and playing meanwhile.
-    void wait(uint64_t counts) override;
-};
+// The page's one counter. Its wait sleeps in the browser's event loop, so the page goes on
+// drawing and playing meanwhile.
+Counter& page_counter();
 
 }  // namespace tavir

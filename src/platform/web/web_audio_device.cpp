@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <memory>
 #include <vector>
 
 namespace tavir {
@@ -50,32 +51,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* tavir_sound_render(int frames) {
 
 namespace tavir {
 
-WebAudioDevice::~WebAudioDevice() { close(); }
+namespace {
 
-std::vector<std::string> WebAudioDevice::devices(OutputKind) { return {web_audio_device}; }
+class WebAudioDevice final : public AudioDevice {
+public:
+    ~WebAudioDevice() override { close(); }
 
-AudioOpened WebAudioDevice::open(const AudioStream& stream, PullAudio pull) {
-    close();
-    page_pull = new PagePull{std::move(pull), true, {}};
-    open_ = true;
-    const int rate = page_audio_open(stream.ahead_ms, stream.period_ms);
-    if (rate <= 0) {
+    std::vector<std::string> devices(OutputKind) override { return {web_audio_device}; }
+
+    // Fails when the page has no Web Audio output to open.
+    AudioOpened open(const AudioStream& stream, PullAudio pull) override {
         close();
-        return {0, "this browser offers no Web Audio output"};
+        page_pull = new PagePull{std::move(pull), true, {}};
+        open_ = true;
+        const int rate = page_audio_open(stream.ahead_ms, stream.period_ms);
+        if (rate <= 0) {
+            close();
+            return {0, "this browser offers no Web Audio output"};
+        }
+        return {rate, {}};
     }
-    return {rate, {}};
-}
 
-void WebAudioDevice::set_paused(bool paused) {
-    if (open_ && page_pull != nullptr) page_pull->paused = paused;
-}
+    void set_paused(bool paused) override {
+        if (open_ && page_pull != nullptr) page_pull->paused = paused;
+    }
 
-void WebAudioDevice::close() {
-    if (!open_) return;
-    page_audio_close();
-    delete page_pull;
-    page_pull = nullptr;
-    open_ = false;
+    void close() override {
+        if (!open_) return;
+        page_audio_close();
+        delete page_pull;
+        page_pull = nullptr;
+        open_ = false;
+    }
+
+private:
+    bool open_ = false;
+};
+
+}  // namespace
+
+AudioDevice& page_audio_device() {
+    static WebAudioDevice device;
+    return device;
 }
 
 }  // namespace tavir

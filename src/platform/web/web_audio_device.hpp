@@ -6,23 +6,8 @@
 
 namespace tavir {
 
-// A browser has one sound output: every output kind means it, and it is the one device. It
-// plays at the browser's own rate, whatever is asked. One WebAudioDevice plays at a time.
-class WebAudioDevice final : public AudioDevice {
-public:
-    WebAudioDevice() = default;
-    ~WebAudioDevice() override;
-    WebAudioDevice(const WebAudioDevice&) = delete;
-    WebAudioDevice& operator=(const WebAudioDevice&) = delete;
-
-    std::vector<std::string> devices(OutputKind output) override;
-    // Fails when the page has no Web Audio output to open.
-    AudioOpened open(const AudioStream& stream, PullAudio pull) override;
-    void set_paused(bool paused) override;
-    void close() override;
-
-private:
-    bool open_ = false;
-};
+// A browser has one sound output, and the page one device for it: every output kind means
+// it, and it is the one device listed. It plays at the browser's own rate, whatever is asked.
+AudioDevice& page_audio_device();
 
 }  // namespace tavir

@@ -80,8 +80,8 @@ private:
         bytes -= bytes % 4;
         if (bytes == 0) return;
         void* first = nullptr;
-        void* second = nullptr;
         DWORD first_bytes = 0;
+        void* second = nullptr;
         DWORD second_bytes = 0;
         HRESULT result = buffer_->Lock(offset, bytes, &first, &first_bytes, &second, &second_bytes, 0);
         if (result == DSERR_BUFFERLOST) {

@@ -8,15 +8,15 @@
 
 namespace tavir {
 
-// What the stream's thread fills from, under the lock: paused, it plays silence.
+namespace {
+
+// What the stream's thread fills from, under the lock.
 struct Win32Pull {
     std::mutex lock;
     bool paused = true;
     PullAudio pull;
     std::vector<float> mix;
 };
-
-namespace {
 
 void fill_from(Win32Pull& from, int16_t* stereo, size_t frames) {
     std::lock_guard<std::mutex> hold(from.lock);
@@ -31,50 +31,58 @@ void fill_from(Win32Pull& from, int16_t* stereo, size_t frames) {
     }
 }
 
-}  // namespace
+// Paused, or before the stream opens, the stream's thread plays silence.
+class Win32AudioDevice final : public AudioDevice {
+public:
+    ~Win32AudioDevice() override { close(); }
 
-Win32AudioDevice::Win32AudioDevice() : pull_(std::make_shared<Win32Pull>()) {}
+    std::vector<std::string> devices(OutputKind output) override {
+        return output == OutputKind::secondary ? wave_out_device_names() : direct_sound_device_names();
+    }
 
-Win32AudioDevice::~Win32AudioDevice() { close(); }
+    AudioOpened open(const AudioStream& stream, PullAudio pull) override {
+        close();
+        {
+            std::lock_guard<std::mutex> hold(pull_->lock);
+            pull_->paused = true;
+            pull_->pull = std::move(pull);
+        }
+        const StreamShape shape{stream.rate, stream.period_ms, stream.ahead_ms};
+        const std::shared_ptr<Win32Pull> from = pull_;
+        const FillAudio fill = [from](int16_t* stereo, size_t frames) { fill_from(*from, stereo, frames); };
+        std::string failures;
+        std::string failure;
+        if (stream.output != OutputKind::secondary) {
+            stream_ = open_direct_sound(stream.device_index, shape, fill, &failure);
+            if (!stream_) failures += "\n  " + failure;
+        }
+        if (!stream_ && stream.output != OutputKind::primary) {
+            stream_ = open_wave_out(stream.device_index, shape, fill, &failure);
+            if (!stream_) failures += "\n  " + failure;
+        }
+        if (!stream_) return {0, "no output device could be opened:" + failures};
+        return {stream.rate, {}};
+    }
 
-std::vector<std::string> Win32AudioDevice::devices(OutputKind output) {
-    return output == OutputKind::secondary ? wave_out_device_names() : direct_sound_device_names();
-}
+    void set_paused(bool paused) override {
+        std::lock_guard<std::mutex> hold(pull_->lock);
+        pull_->paused = paused;
+    }
 
-AudioOpened Win32AudioDevice::open(const AudioStream& stream, PullAudio pull) {
-    close();
-    {
+    void close() override {
+        stream_.reset();
         std::lock_guard<std::mutex> hold(pull_->lock);
         pull_->paused = true;
-        pull_->pull = std::move(pull);
+        pull_->pull = nullptr;
     }
-    const StreamShape shape{stream.rate, stream.period_ms, stream.ahead_ms};
-    const std::shared_ptr<Win32Pull> from = pull_;
-    const FillAudio fill = [from](int16_t* stereo, size_t frames) { fill_from(*from, stereo, frames); };
-    std::string failures;
-    std::string failure;
-    if (stream.output != OutputKind::secondary) {
-        stream_ = open_direct_sound(stream.device_index, shape, fill, &failure);
-        if (!stream_) failures += "\n  " + failure;
-    }
-    if (!stream_ && stream.output != OutputKind::primary) {
-        stream_ = open_wave_out(stream.device_index, shape, fill, &failure);
-        if (!stream_) failures += "\n  " + failure;
-    }
-    if (!stream_) return {0, "no output device could be opened:" + failures};
-    return {stream.rate, {}};
-}
 
-void Win32AudioDevice::set_paused(bool paused) {
-    std::lock_guard<std::mutex> hold(pull_->lock);
-    pull_->paused = paused;
-}
+private:
+    std::shared_ptr<Win32Pull> pull_ = std::make_shared<Win32Pull>();
+    std::unique_ptr<SoundStream> stream_;
+};
 
-void Win32AudioDevice::close() {
-    stream_.reset();
-    std::lock_guard<std::mutex> hold(pull_->lock);
-    pull_->paused = true;
-    pull_->pull = nullptr;
-}
+}  // namespace
+
+std::unique_ptr<AudioDevice> make_win32_audio_device() { return std::make_unique<Win32AudioDevice>(); }
 
 }  // namespace tavir

@@ -6,8 +6,7 @@
 namespace tavir {
 
 // The owner is a window handle (HWND) or null: a null owner gives the box no
-// owner window, as the start-up failures have. The text also goes to stderr,
-// where a scripted run can read it.
+// owner window, as the start-up failures have.
 class Win32MessageBox final : public MessageBox {
 public:
     explicit Win32MessageBox(void* owner = nullptr) : owner_(owner) {}

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app_icon.h"
+#include "echoed_message_box.hpp"
 #include "setup_dialog_ids.h"
 #include "setup_logic.hpp"
 #include "win32_message_box.hpp"
@@ -24,6 +25,7 @@ struct DialogState {
     int32_t* sample_rate;
     uint8_t* window_mode;
     std::optional<Win32MessageBox> owned_box;
+    std::optional<EchoedMessageBox> echoed_box;
     std::optional<SetupLogic> logic;
     WNDPROC previous_output_proc = nullptr;
 };
@@ -71,7 +73,8 @@ LRESULT CALLBACK output_list_proc(HWND list, UINT message, WPARAM wparam, LPARAM
 void open_dialog(HWND dialog, DialogState& state) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     state.owned_box.emplace(dialog);
-    state.logic.emplace(state.sound, *state.owned_box);
+    state.echoed_box.emplace(*state.owned_box);
+    state.logic.emplace(state.sound, *state.echoed_box);
     state.logic->open();
     const SetupModel& model = state.logic->model();
     show_list(dialog, SETUP_OUTPUT_LIST, model.output_list);
@@ -127,7 +130,7 @@ INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPA
 }  // namespace
 
 int Win32SetupDialog::run(int32_t* sample_rate, uint8_t* window_mode) {
-    DialogState state{sound_, sample_rate, window_mode, {}, {}, nullptr};
+    DialogState state{sound_, sample_rate, window_mode, {}, {}, {}, nullptr};
     return static_cast<int>(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(SETUP_DIALOG), nullptr,
                                             setup_dialog_proc, reinterpret_cast<LPARAM>(&state)));
 }

@@ -264,111 +264,114 @@ void pump_messages() {
     }
 }
 
+class Win32Window final : public Window {
+public:
+    ~Win32Window() override { close(); }
+
+    void open(const WindowParams& params) override {
+        close();
+        register_window_class();
+
+        const int width = params.width;
+        const int height = params.height;
+        const bool windowed = params.mode == WindowMode::windowed;
+        auto window = std::make_unique<DisplayWindow>();
+        window->windowed = windowed;
+        window->shape = params.shape;
+        window->width = width;
+        window->height = height;
+        window->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& screen = monitor.rcMonitor;
+        const RECT& desk = monitor.rcWork;
+        DWORD style = WS_POPUP;
+        RECT frame = screen;
+        if (windowed) {
+            style = WS_OVERLAPPEDWINDOW;
+            const WindowSize size = fresh_window_size(width, height, desk.right - desk.left, desk.bottom - desk.top, params.shape);
+            frame = RECT{0, 0, size.w, size.h};
+            AdjustWindowRectEx(&frame, style, FALSE, 0);
+            const int frame_w = frame.right - frame.left;
+            const int frame_h = frame.bottom - frame.top;
+            const int x = desk.left + std::max(0, static_cast<int>(desk.right - desk.left - frame_w) / 2);
+            const int y = desk.top + std::max(0, static_cast<int>(desk.bottom - desk.top - frame_h) / 2);
+            frame = RECT{x, y, x + frame_w, y + frame_h};
+        }
+        CreateWindowExA(0, window_class_name, params.title.c_str(), style, frame.left, frame.top, frame.right - frame.left,
+                        frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), window.get());
+        if (window->handle == nullptr) fail_system("Cannot open the display window");
+
+        const HDC dc = GetDC(window->handle);
+        const int refresh = GetDeviceCaps(dc, VREFRESH);
+        ReleaseDC(window->handle, dc);
+        // 0 and 1 mean the hardware's default rate: the cadence keeps its own.
+        if (refresh > 1) window->cadence = RefreshCadence(std::chrono::microseconds(1000000 / refresh));
+        window->fine_timer = timeBeginPeriod(1) == TIMERR_NOERROR;
+
+        ShowWindow(window->handle, SW_SHOW);
+        SetForegroundWindow(window->handle);
+        UpdateWindow(window->handle);
+        window_ = std::move(window);
+        pump_messages();
+    }
+
+    bool poll(WindowEvent& event) override {
+        if (!window_) return false;
+        pump_messages();
+        if (!window_ || window_->events.empty()) return false;
+        event = window_->events.front();
+        window_->events.pop_front();
+        return true;
+    }
+
+    void present(const uint32_t* pixels) override {
+        if (!window_) fail("Cannot update the display: it is not open");
+        std::copy_n(pixels, window_->pixels.size(), window_->pixels.begin());
+        window_->pace();
+        const HDC dc = GetDC(window_->handle);
+        if (dc == nullptr) fail_system("Cannot update the display");
+        window_->present(dc);
+        ReleaseDC(window_->handle, dc);
+    }
+
+    void set_mode(WindowMode mode) override {
+        if (!window_ || (mode == WindowMode::windowed) == window_->windowed) return;
+        const HWND handle = window_->handle;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoA(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        RECT frame = monitor.rcMonitor;
+        DWORD style = WS_POPUP | WS_VISIBLE;
+        if (mode == WindowMode::windowed) {
+            const RECT& desk = monitor.rcWork;
+            style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+            const WindowSize size = fresh_window_size(window_->width, window_->height, desk.right - desk.left,
+                                                      desk.bottom - desk.top, window_->shape);
+            frame = RECT{0, 0, size.w, size.h};
+            AdjustWindowRectEx(&frame, style, FALSE, 0);
+            OffsetRect(&frame, desk.left - frame.left, desk.top - frame.top);
+        }
+        window_->windowed = mode == WindowMode::windowed;
+        SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style));
+        SetWindowPos(handle, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOZORDER | SWP_FRAMECHANGED);
+        pump_messages();
+    }
+
+    void close() override {
+        window_.reset();
+        pump_messages();
+    }
+
+private:
+    std::unique_ptr<DisplayWindow> window_;
+};
+
 }  // namespace
 
-Win32Window::Win32Window() = default;
-
-Win32Window::~Win32Window() { close(); }
-
-void Win32Window::open(const WindowSpec& spec) {
-    close();
-    if (spec.width <= 0 || spec.height <= 0) {
-        fail("Cannot open a window for pictures of " + std::to_string(spec.width) + "x" + std::to_string(spec.height));
-    }
-    register_window_class();
-
-    const int width = spec.width;
-    const int height = spec.height;
-    const bool windowed = spec.mode == WindowMode::windowed;
-    auto window = std::make_unique<DisplayWindow>();
-    window->windowed = windowed;
-    window->shape = spec.shape;
-    window->width = width;
-    window->height = height;
-    window->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& screen = monitor.rcMonitor;
-    const RECT& desk = monitor.rcWork;
-    DWORD style = WS_POPUP;
-    RECT frame = screen;
-    if (windowed) {
-        style = WS_OVERLAPPEDWINDOW;
-        const WindowSize size = fresh_window_size(width, height, desk.right - desk.left, desk.bottom - desk.top, spec.shape);
-        frame = RECT{0, 0, size.w, size.h};
-        AdjustWindowRectEx(&frame, style, FALSE, 0);
-        const int frame_w = frame.right - frame.left;
-        const int frame_h = frame.bottom - frame.top;
-        const int x = desk.left + std::max(0, static_cast<int>(desk.right - desk.left - frame_w) / 2);
-        const int y = desk.top + std::max(0, static_cast<int>(desk.bottom - desk.top - frame_h) / 2);
-        frame = RECT{x, y, x + frame_w, y + frame_h};
-    }
-    CreateWindowExA(0, window_class_name, spec.title.c_str(), style, frame.left, frame.top, frame.right - frame.left,
-                    frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), window.get());
-    if (window->handle == nullptr) fail_system("Cannot open the display window");
-
-    const HDC dc = GetDC(window->handle);
-    const int refresh = GetDeviceCaps(dc, VREFRESH);
-    ReleaseDC(window->handle, dc);
-    // 0 and 1 mean the hardware's default rate: the cadence keeps its own.
-    if (refresh > 1) window->cadence = RefreshCadence(std::chrono::microseconds(1000000 / refresh));
-    window->fine_timer = timeBeginPeriod(1) == TIMERR_NOERROR;
-
-    ShowWindow(window->handle, SW_SHOW);
-    SetForegroundWindow(window->handle);
-    UpdateWindow(window->handle);
-    window_ = std::move(window);
-    pump_messages();
-}
-
-bool Win32Window::poll(WindowEvent& event) {
-    if (!window_) return false;
-    pump_messages();
-    if (!window_ || window_->events.empty()) return false;
-    event = window_->events.front();
-    window_->events.pop_front();
-    return true;
-}
-
-void Win32Window::present(const uint32_t* pixels) {
-    if (!window_) fail("Cannot update the display: it is not open");
-    std::copy_n(pixels, window_->pixels.size(), window_->pixels.begin());
-    window_->pace();
-    const HDC dc = GetDC(window_->handle);
-    if (dc == nullptr) fail_system("Cannot update the display");
-    window_->present(dc);
-    ReleaseDC(window_->handle, dc);
-}
-
-void Win32Window::set_mode(WindowMode mode) {
-    if (!window_ || (mode == WindowMode::windowed) == window_->windowed) return;
-    const HWND handle = window_->handle;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    RECT frame = monitor.rcMonitor;
-    DWORD style = WS_POPUP | WS_VISIBLE;
-    if (mode == WindowMode::windowed) {
-        const RECT& desk = monitor.rcWork;
-        style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        const WindowSize size = fresh_window_size(window_->width, window_->height, desk.right - desk.left,
-                                                  desk.bottom - desk.top, window_->shape);
-        frame = RECT{0, 0, size.w, size.h};
-        AdjustWindowRectEx(&frame, style, FALSE, 0);
-        OffsetRect(&frame, desk.left - frame.left, desk.top - frame.top);
-    }
-    window_->windowed = mode == WindowMode::windowed;
-    SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style));
-    SetWindowPos(handle, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_FRAMECHANGED);
-    pump_messages();
-}
-
-void Win32Window::close() {
-    window_.reset();
-    pump_messages();
-}
+std::unique_ptr<Window> make_win32_window() { return std::make_unique<Win32Window>(); }
 
 }  // namespace tavir

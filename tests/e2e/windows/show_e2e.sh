@@ -27,7 +27,7 @@ unset TAVIR_SKIP_SETUP TAVIR_WINDOWED TAVIR_ASPECT
 
 # The show started in $run_dir (default $work).
 start() {
-  (cd "${run_dir:-$work}" && exec wine "$tavir" >"$work/out.txt" 2>&1) &
+  (cd "${run_dir:-$work}" && exec wine "$tavir" "$@" >"$work/out.txt" 2>&1) &
   pid=$!
 }
 
@@ -137,6 +137,32 @@ download)
   press Return
   probe window "$title" >/dev/null || fail "no window titled \"$title\" after Return"
   shows_icon "$title" "the show's window"
+  sleep 1
+  press space
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
+  ;;
+command_line)
+  # With its output going somewhere, the program writes there; CR LF line ends.
+  run() { (cd "$work" && wine "$tavir" "$@" >"$work/out.txt" 2>"$work/err.txt"); rc=$?; tr -d '\r' <"$work/out.txt" >"$work/out"; tr -d '\r' <"$work/err.txt" >"$work/err"; }
+  run --help
+  [ "$rc" -eq 0 ] || fail "--help: exit code $rc, not 0"
+  [ "$(head -n 1 "$work/out")" = "usage: tavir [OPTION]..." ] || fail "--help printed: $(cat "$work/out")"
+  grep -qF -- "--no-sound" "$work/out" || fail "--help does not list --no-sound"
+  grep -qF "looked for in the working directory." "$work/out" || fail "--help does not say where ibo.mod is looked for"
+  run --version
+  [ "$rc" -eq 0 ] || fail "--version: exit code $rc, not 0"
+  grep -qE '^tavir [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version printed: $(cat "$work/out")"
+  run --bogus
+  [ "$rc" -eq 2 ] || fail "--bogus: exit code $rc, not 2"
+  [ "$(head -n 1 "$work/err")" = "tavir: unknown option --bogus" ] || fail "--bogus said: $(cat "$work/err")"
+  ;;
+no_sound_flag)
+  valid_module
+  # No sound device at all, and --no-sound: the show plays in silence.
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
+  start --no-setup --window --no-sound
+  probe window "$title" >/dev/null || fail "no window titled \"$title\" with --no-sound"
   sleep 1
   press space
   wait_exit 30

@@ -111,7 +111,7 @@ protected:
         unsetenv("SDL_VIDEODRIVER");
         ASSERT_TRUE(reader.connected());
         display = std::make_unique<SdlWindow>(&shown);
-        display->open(WindowSpec{"TAVIR readback", width, height, WindowMode::windowed, PictureShape::square});
+        display->open(WindowParams{"TAVIR readback", width, height, WindowMode::windowed, PictureShape::square});
         frame.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y * width + x)] = pattern(x, y);

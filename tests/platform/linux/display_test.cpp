@@ -69,8 +69,8 @@ TEST(DisplayDrivers, NoDisplayReachableWithoutDisplayVariablesOrWithAnInvisibleD
     unsetenv("SDL_VIDEODRIVER");
 }
 
-WindowSpec show_spec(WindowMode mode = WindowMode::windowed, PictureShape shape = PictureShape::square) {
-    return WindowSpec{"TAVIR test", 320, 200, mode, shape};
+WindowParams show_params(WindowMode mode = WindowMode::windowed, PictureShape shape = PictureShape::square) {
+    return WindowParams{"TAVIR test", 320, 200, mode, shape};
 }
 
 // The offscreen driver, asked for by name, runs the window without a screen:
@@ -80,7 +80,7 @@ TEST(SdlWindow, OffscreenWhenAskedForShowsEachFrameInItsSurface) {
     setenv("TAVIR_PRESENT", "surface", 1);
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
+    window.open(show_params());
     ASSERT_NE(shown.window, nullptr);
     ASSERT_EQ(window.presentation(), Presentation::window_surface);
     std::vector<uint32_t> frame(64000, 0x00102030u);
@@ -112,7 +112,7 @@ TEST(SdlWindow, FailuresAreWindowErrors) {
     SdlWindow window;
     const std::vector<uint32_t> frame(64000, 0);
     EXPECT_THROW(window.present(frame.data()), WindowError) << "not open";
-    EXPECT_THROW(window.open(WindowSpec{"TAVIR test", 0, 200, WindowMode::windowed, PictureShape::square}), WindowError);
+    EXPECT_THROW(window.open(WindowParams{"TAVIR test", 0, 200, WindowMode::windowed, PictureShape::square}), WindowError);
     WindowEvent event;
     EXPECT_FALSE(window.poll(event)) << "a closed window has nothing to say";
     unsetenv("SDL_VIDEODRIVER");
@@ -123,7 +123,7 @@ TEST(SdlWindow, NoDisplayFailsWithAMessageThatPointsToTheVideoExport) {
     unsetenv("DISPLAY");
     SdlWindow window;
     try {
-        window.open(show_spec());
+        window.open(show_params());
         FAIL() << "opened without a display";
     } catch (const WindowError& error) {
         const std::string message = error.what();
@@ -133,7 +133,7 @@ TEST(SdlWindow, NoDisplayFailsWithAMessageThatPointsToTheVideoExport) {
     unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST(SdlMessageBox, WithoutADisplayWritesToStderrAndReturns) {
+TEST(SdlMessageBox, WithoutADisplayReturnsAtOnceAndSaysNothing) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -141,7 +141,7 @@ TEST(SdlMessageBox, WithoutADisplayWritesToStderrAndReturns) {
     ::testing::internal::CaptureStderr();
     box.show("FSOUND_Init - Can't initialize player", "Error", box_error_flags);
     const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(printed, "Error: FSOUND_Init - Can't initialize player\n");
+    EXPECT_EQ(printed, "") << "the echo on stderr is the loop's (echoed_message_box.hpp)";
 }
 
 TEST(SdlWindow, AnUnreachableXDisplayIsNamedAndNothingElseReachesStderr) {
@@ -165,7 +165,7 @@ TEST(SdlWindow, AnUnreachableXDisplayIsNamedAndNothingElseReachesStderr) {
         ::testing::internal::CaptureStderr();
         std::string message;
         try {
-            window.open(show_spec());
+            window.open(show_params());
         } catch (const WindowError& error) {
             message = error.what();
         }
@@ -187,6 +187,14 @@ protected:
         unsetenv("TAVIR_PRESENT");
     }
     void TearDown() override { unsetenv("TAVIR_PRESENT"); }
+
+    // Opens window on shown, with every event of its opening taken.
+    static void open_settled(SdlWindow& window, ShowWindow& shown) {
+        window.open(show_params());
+        ASSERT_NE(shown.window, nullptr);
+        WindowEvent event;
+        EXPECT_FALSE(next_event(window, event));
+    }
 
     // The next key or close event, past the focus and size changes of a fresh window.
     static bool next_event(SdlWindow& window, WindowEvent& event) {
@@ -222,7 +230,7 @@ protected:
 TEST_F(SdlWindowOnScreen, AFreshWindowTakesTheLargestMultipleInTwoThirdsOfTheDesktop) {
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
+    window.open(show_params());
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     const WindowSize want = fresh_window_size(320, 200, usable.w, usable.h, PictureShape::square);
@@ -244,7 +252,7 @@ TEST_F(SdlWindowOnScreen, TheWindowHasTheShowsIcon) {
 
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
+    window.open(show_params());
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_EQ(SDL_GetWindowWMInfo(shown.window, &info), SDL_TRUE);
@@ -268,7 +276,7 @@ TEST_F(SdlWindowOnScreen, TheWindowHasTheShowsIcon) {
 // than our own scale into the window's shared memory.
 TEST_F(SdlWindowOnScreen, WithoutAGpuTheWindowSurfaceIsChosenAndPacedByTheRefresh) {
     SdlWindow window;
-    window.open(show_spec());
+    window.open(show_params());
     EXPECT_EQ(window.presentation(), Presentation::window_surface);
     EXPECT_FALSE(window.vsync());
 }
@@ -301,7 +309,7 @@ TEST_P(SdlWindowPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
     setenv("TAVIR_PRESENT", c.present, 1);
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec(WindowMode::windowed, c.shape));
+    window.open(show_params(WindowMode::windowed, c.shape));
     EXPECT_EQ(window.presentation(),
               std::string(c.present) == "surface" ? Presentation::window_surface : Presentation::renderer);
     const std::vector<uint32_t> picture = telling_frame();
@@ -353,9 +361,7 @@ TEST_P(SdlWindowKeys, EachPressComesOutWithItsIdentityAndOnlyAFreshOneIsNoRepeat
     const KeyEventCase& c = GetParam();
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
-    WindowEvent event;
-    EXPECT_FALSE(next_event(window, event));
+    open_settled(window, shown);
     SDL_Event sdl{};
     sdl.type = c.type;
     sdl.key.windowID = SDL_GetWindowID(shown.window);
@@ -365,6 +371,7 @@ TEST_P(SdlWindowKeys, EachPressComesOutWithItsIdentityAndOnlyAFreshOneIsNoRepeat
     sdl.key.keysym.sym = c.sym;
     sdl.key.keysym.mod = c.mod;
     ASSERT_EQ(SDL_PushEvent(&sdl), 1);
+    WindowEvent event;
     ASSERT_EQ(next_event(window, event), c.event);
     if (!c.event) return;
     EXPECT_EQ(event.kind, WindowEvent::Kind::key);
@@ -395,14 +402,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SdlWindowOnScreen, ClosingTheWindowComesOutAsACloseRequest) {
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
-    WindowEvent event;
-    EXPECT_FALSE(next_event(window, event));
+    open_settled(window, shown);
     SDL_Event sdl{};
     sdl.type = SDL_WINDOWEVENT;
     sdl.window.windowID = SDL_GetWindowID(shown.window);
     sdl.window.event = SDL_WINDOWEVENT_CLOSE;
     ASSERT_EQ(SDL_PushEvent(&sdl), 1);
+    WindowEvent event;
     ASSERT_TRUE(next_event(window, event));
     EXPECT_EQ(event.kind, WindowEvent::Kind::close);
 }
@@ -410,7 +416,7 @@ TEST_F(SdlWindowOnScreen, ClosingTheWindowComesOutAsACloseRequest) {
 TEST_F(SdlWindowOnScreen, SwitchesToFullScreenAndBack) {
     ShowWindow shown;
     SdlWindow window(&shown);
-    window.open(show_spec());
+    window.open(show_params());
     const auto full_screen = [&shown] { return (SDL_GetWindowFlags(shown.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
     EXPECT_FALSE(full_screen());
     window.set_mode(WindowMode::full_screen);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ std::string shown_on_page() {
 }
 
 TEST(PerformanceCounter, ReadsThePageClockAtTheCounterRate) {
-    PerformanceCounter counter;
+    Counter& counter = page_counter();
     for (int32_t t : {0, 1, 4239, show_end_tick, fade_end_tick}) {
         set_page_clock(0.0);
         const uint64_t start = counter.read();
@@ -88,7 +89,7 @@ TEST(PerformanceCounter, ReadsThePageClockAtTheCounterRate) {
 
 TEST(PerformanceCounter, WaitsInTheEventLoopAndKeepsRealTime) {
     restore_page_clock();
-    PerformanceCounter counter;
+    Counter& counter = page_counter();
     const double wall_start = wall_ms();
     const uint64_t start = counter.read();
     counter.wait(counter_rate / 4);
@@ -107,13 +108,16 @@ EM_JS(void, set_page_stage, (int room_w, int room_h), {
         displayRoom() { return [room_w, room_h]; },
         displayPresent(rgba, w, h, kx, ky, filter) { this.presents.push([rgba.slice(0, 8), w, h, kx, ky, filter]); },
         nextFrame() { return Promise.resolve(); },
-        displayEvent() { return this.events.length ? this.events.shift() : 0; },
+        displayEvent() { return this.events.shift() || null; },
         displayClose() { this.closed = true; },
     };
 });
 
-// What the user did on the page: 1 a key, a click or a tap, 2 left full screen.
-EM_JS(void, page_user_does, (int what), { Module['page'].events.push(what); });
+// What the user did on the page: kind 1 a key named key (a click or a tap with none), 2 left
+// full screen.
+EM_JS(void, page_user_does, (int kind, const char* key, int modifiers, int repeat), {
+    Module['page'].events.push({ kind, key: UTF8ToString(key), modifiers, repeat: repeat !== 0 });
+});
 
 EM_JS(int, page_opened_windowed, (), { return Module['page'].opened[1] ? 1 : 0; });
 
@@ -146,8 +150,8 @@ class CanvasStage : public ::testing::TestWithParam<StageCase> {};
 TEST_P(CanvasStage, HandsThePageThePictureAsRgbaAndTheDesktopsPlacement) {
     const StageCase& c = GetParam();
     set_page_stage(c.room_w, c.room_h);
-    CanvasWindow window;
-    window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, c.shape});
+    Window& window = page_canvas_window();
+    window.open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, c.shape});
     std::vector<uint32_t> frame(64000, 0);
     frame[0] = 0x00112233u;
     frame[1] = 0xFF4455AAu;
@@ -167,15 +171,16 @@ INSTANTIATE_TEST_SUITE_P(Rooms, CanvasStage, ::testing::Values(
 
 TEST(CanvasWindow, ATapIsAKeyLeavingFullScreenACloseRequestAndTheModeReachesThePage) {
     set_page_stage(1000, 700);
-    CanvasWindow window;
-    window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::full_screen, PictureShape::square});
+    Window& window = page_canvas_window();
+    window.open(WindowParams{"TAVIR", 320, 200, WindowMode::full_screen, PictureShape::square});
     EXPECT_EQ(page_opened_windowed(), 0);
     WindowEvent event;
     EXPECT_FALSE(window.poll(event));
-    page_user_does(1);
-    page_user_does(2);
+    page_user_does(1, "", 0, 0);
+    page_user_does(2, "", 0, 0);
     ASSERT_TRUE(window.poll(event));
     EXPECT_EQ(event.kind, WindowEvent::Kind::key);
+    EXPECT_EQ(event.key, Key::unknown);
     EXPECT_FALSE(event.repeat);
     ASSERT_TRUE(window.poll(event));
     EXPECT_EQ(event.kind, WindowEvent::Kind::close);
@@ -186,10 +191,38 @@ TEST(CanvasWindow, ATapIsAKeyLeavingFullScreenACloseRequestAndTheModeReachesTheP
     remove_page();
 }
 
+TEST(CanvasWindow, KeysComeOutByTheBrowsersNameWithTheirModifiers) {
+    set_page_stage(1000, 700);
+    Window& window = page_canvas_window();
+    window.open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square});
+    const struct {
+        const char* name;
+        int modifiers;
+        int repeat;
+        Key key;
+        bool modifier_only;
+    } cases[] = {{"Enter", 4, 0, Key::enter, false},      {"F11", 0, 0, Key::f11, false},
+                 {"J", 1, 0, letter_key('j'), false},     {",", 0, 0, Key::comma, false},
+                 {" ", 0, 1, Key::space, false},          {"PageDown", 0, 0, Key::page_down, false},
+                 {"Control", 2, 0, Key::control, true},   {"Dead", 0, 0, Key::unknown, false},
+                 {"F13", 0, 0, Key::unknown, false}};
+    for (const auto& c : cases) {
+        page_user_does(1, c.name, c.modifiers, c.repeat);
+        WindowEvent event;
+        ASSERT_TRUE(window.poll(event)) << c.name;
+        EXPECT_EQ(event.kind, WindowEvent::Kind::key) << c.name;
+        EXPECT_EQ(event.key, c.key) << c.name;
+        EXPECT_EQ(event.modifiers, static_cast<uint32_t>(c.modifiers)) << c.name;
+        EXPECT_EQ(event.repeat, c.repeat != 0) << c.name;
+        EXPECT_EQ(event.modifier_only, c.modifier_only) << c.name;
+    }
+    window.close();
+    remove_page();
+}
+
 TEST(CanvasWindowWithoutAPage, OpenFailsWithTheWindowsError) {
     remove_page();
-    CanvasWindow window;
-    EXPECT_THROW(window.open(WindowSpec{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square}), WindowError);
+    EXPECT_THROW(page_canvas_window().open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square}), WindowError);
 }
 
 // A page whose Web Audio output runs at rate (0: there is none) and pulls when asked.
@@ -206,7 +239,7 @@ EM_JS(int, page_audio_closed, (), { return Module['page'].closed ? 1 : 0; });
 
 TEST(WebAudioDevice, OpensAtTheBrowsersRateAndIsPulledOnlyOnceResumed) {
     set_page_audio(48000);
-    WebAudioDevice device;
+    AudioDevice& device = page_audio_device();
     EXPECT_EQ(device.devices(OutputKind::secondary), std::vector<std::string>{"Web Audio (this browser's sound output)"});
     const AudioOpened opened = device.open(AudioStream{OutputKind::primary, 3, 44100, 40, 100},
                                            [](float* stereo, size_t frames) { std::fill_n(stereo, frames * 2, 0.25f); });
@@ -243,7 +276,8 @@ TEST_P(FormSetup, ForwardsTheFormsEventsToTheSetupLogic) {
     testing::NullDecoder decoder;
     DeviceSound sound(device, decoder);
     PageMessageBox box;
-    FormSetupDialog dialog(sound, box);
+    const std::unique_ptr<SetupDialog> made = make_form_setup_dialog(sound, box);
+    SetupDialog& dialog = *made;
     int32_t rate = 0;
     uint8_t window_mode = 7;
     EXPECT_EQ(dialog.run(&rate, &window_mode), c.result);
@@ -269,7 +303,8 @@ TEST(FormSetupWithoutAPage, CannotBeShown) {
     testing::NullDecoder decoder;
     DeviceSound sound(device, decoder);
     PageMessageBox box;
-    FormSetupDialog dialog(sound, box);
+    const std::unique_ptr<SetupDialog> made = make_form_setup_dialog(sound, box);
+    SetupDialog& dialog = *made;
     int32_t rate = 0;
     uint8_t window_mode = 0;
     EXPECT_EQ(dialog.run(&rate, &window_mode), -1);

@@ -6,6 +6,7 @@
 #undef MessageBox
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,11 @@ uint32_t pattern(int x, int y) {
     return static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x * 7 + y * 13) & 0xFF));
 }
 
-void open_window(Win32Window& window, bool windowed, PictureShape shape = PictureShape::square) {
-    window.open(WindowSpec{title, width, height, windowed ? WindowMode::windowed : WindowMode::full_screen, shape});
+void open_window(Window& window, bool windowed, PictureShape shape = PictureShape::square) {
+    window.open(WindowParams{title, width, height, windowed ? WindowMode::windowed : WindowMode::full_screen, shape});
 }
 
-void show_pattern(Win32Window& window) {
+void show_pattern(Window& window) {
     std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y) * width + x] = pattern(x, y);
@@ -38,7 +39,7 @@ void show_pattern(Win32Window& window) {
 }
 
 // Takes every event waiting; the last key or close among them, if any.
-bool last_key_or_close(Win32Window& window, WindowEvent& last) {
+bool last_key_or_close(Window& window, WindowEvent& last) {
     bool found = false;
     WindowEvent event;
     while (window.poll(event)) {
@@ -113,7 +114,8 @@ RECT primary_monitor() {
 }
 
 TEST(Win32Window, WindowedOpensAtTheLargestWholeScaleThatFitsTwoThirdsOfTheDesktop) {
-    Win32Window display;
+    const std::unique_ptr<Window> made = make_win32_window();
+    Window& display = *made;
     open_window(display, true);
     show_pattern(display);
     const HWND window = shown_window();
@@ -143,7 +145,8 @@ TEST(Win32Window, AResizedWindowShowsThePictureAsTheSharedScalerPlacesIt) {
                  {800, 600, PictureShape::four_by_three},
                  {1000, 640, PictureShape::four_by_three}};
     for (const auto& c : cases) {
-        Win32Window display;
+        const std::unique_ptr<Window> made = make_win32_window();
+        Window& display = *made;
         open_window(display, true, c.shape);
         const HWND window = shown_window();
         ASSERT_NE(window, nullptr);
@@ -164,7 +167,8 @@ TEST(Win32Window, AResizedWindowShowsThePictureAsTheSharedScalerPlacesIt) {
 
 TEST(Win32Window, FullScreenIsABorderlessWindowOverThePrimaryMonitor) {
     for (PictureShape shape : {PictureShape::square, PictureShape::four_by_three}) {
-        Win32Window display;
+        const std::unique_ptr<Window> made = make_win32_window();
+        Window& display = *made;
         open_window(display, false, shape);
         show_pattern(display);
         const HWND window = shown_window();
@@ -203,7 +207,8 @@ TEST(Win32Window, KeysComeOutWithTheirIdentityAndAHeldOneAsARepeat) {
         {WM_CLOSE, 0, 0, true, WindowEvent::Kind::close, Key::unknown, false},
     };
     for (const auto& c : cases) {
-        Win32Window window;
+        const std::unique_ptr<Window> made = make_win32_window();
+        Window& window = *made;
         open_window(window, true);
         WindowEvent event;
         EXPECT_FALSE(last_key_or_close(window, event));
@@ -219,7 +224,8 @@ TEST(Win32Window, KeysComeOutWithTheirIdentityAndAHeldOneAsARepeat) {
 }
 
 TEST(Win32Window, SwitchesToFullScreenAndBack) {
-    Win32Window window;
+    const std::unique_ptr<Window> made = make_win32_window();
+    Window& window = *made;
     open_window(window, true);
     const HWND handle = shown_window();
     ASSERT_NE(handle, nullptr);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@ namespace tavir {
 namespace {
 
 TEST(Win32AudioDevice, ListsTheSystemsDevicesOfEachOutput) {
-    Win32AudioDevice device;
-    const std::vector<std::string> direct_sound = device.devices(OutputKind::primary);
-    const std::vector<std::string> wave_out = device.devices(OutputKind::secondary);
+    const std::unique_ptr<AudioDevice> device = make_win32_audio_device();
+    const std::vector<std::string> direct_sound = device->devices(OutputKind::primary);
+    const std::vector<std::string> wave_out = device->devices(OutputKind::secondary);
     ASSERT_FALSE(direct_sound.empty());
     ASSERT_FALSE(wave_out.empty());
     std::vector<std::string> system_wave_out;
@@ -32,26 +33,26 @@ TEST(Win32AudioDevice, ListsTheSystemsDevicesOfEachOutput) {
     // DirectSound lists the primary device first, under its own name.
     EXPECT_NE(direct_sound, wave_out);
     for (const std::string& name : direct_sound) EXPECT_FALSE(name.empty());
-    EXPECT_EQ(device.devices(OutputKind::any), direct_sound);
+    EXPECT_EQ(device->devices(OutputKind::any), direct_sound);
 }
 
 TEST(Win32AudioDevice, OpensPausedOnEachOutputWhateverTheDeviceIndexAndPullsOnceResumed) {
     for (OutputKind output : {OutputKind::primary, OutputKind::secondary, OutputKind::any}) {
         for (int index : {0, -1, 42}) {
-            Win32AudioDevice device;
+            const std::unique_ptr<AudioDevice> device = make_win32_audio_device();
             std::atomic<int> pulls{0};
-            const AudioOpened opened = device.open(AudioStream{output, index, 44100, 40, 100}, [&pulls](float* stereo, size_t frames) {
+            const AudioOpened opened = device->open(AudioStream{output, index, 44100, 40, 100}, [&pulls](float* stereo, size_t frames) {
                 std::fill_n(stereo, frames * 2, 0.5f);
                 ++pulls;
             });
             ASSERT_EQ(opened.rate, 44100) << static_cast<int>(output) << " " << index << ": " << opened.failure;
             Sleep(60);
             EXPECT_EQ(pulls.load(), 0) << "nothing is pulled before resume";
-            device.set_paused(false);
+            device->set_paused(false);
             // A bound on passes, not on time: the stream's thread pulls as it plays.
             for (int i = 0; i < 500 && pulls.load() < 2; ++i) Sleep(10);
             EXPECT_GE(pulls.load(), 2) << static_cast<int>(output) << " " << index;
-            device.set_paused(true);
+            device->set_paused(true);
             const int paused_at = pulls.load();
             Sleep(60);
             EXPECT_EQ(pulls.load(), paused_at) << "nothing is pulled once paused";

@@ -1,0 +1,26 @@
+// Message boxes whose text also goes to stderr, where a scripted run can read it.
+#pragma once
+
+#include <cstdio>
+
+#include "message_box.hpp"
+
+namespace tavir {
+
+// Writes "caption: text" and a line feed to stderr, then shows the box.
+class EchoedMessageBox final : public MessageBox {
+public:
+    explicit EchoedMessageBox(MessageBox& shown) : shown_(shown) {}
+
+    void show(std::string_view text, std::string_view caption, unsigned flags) override {
+        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
+                     text.data());
+        std::fflush(stderr);
+        shown_.show(text, caption, flags);
+    }
+
+private:
+    MessageBox& shown_;
+};
+
+}  // namespace tavir
