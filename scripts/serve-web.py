@@ -28,6 +28,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
+    if len(sys.argv) != 3 or not sys.argv[1].isdigit() or int(sys.argv[1]) > 65535:
+        print("usage: serve-web.py PORT DIR (PORT a number from 0 to 65535)", file=sys.stderr)
+        return 2
     port, directory = int(sys.argv[1]), sys.argv[2]
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=directory))
     print(f"Serving {directory} on http://127.0.0.1:{server.server_address[1]}/ port {server.server_address[1]}", flush=True)
@@ -38,4 +41,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
