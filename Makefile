@@ -9,7 +9,7 @@ export TAVIR_HOST_BUILD := $(abspath $(BUILD))
 # More ctest arguments for make test and make test-windows (.ci/run runs the "long" cases apart).
 CTEST_ARGS ?=
 
-.PHONY: all deps build run test sanitize fuzz bench video package web serve-web test-web bench-web windows test-windows
+.PHONY: all deps build run test sanitize fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
@@ -23,8 +23,10 @@ build: deps
 	@cmake --preset native -B $(BUILD) -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Exit code 1 is the show's own report (the dialog cancelled, or a box it showed),
+# so make adds no error line of its own to it.
 run: build
-	cd $(BUILD) && ./tavir
+	cd $(BUILD) && { ./tavir || [ $$? -eq 1 ]; }
 
 test: build
 	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
@@ -59,22 +61,29 @@ bench: build
 video: build
 	$(BUILD)/tavir-render video --out $(BUILD)/tavir.mp4
 
-# A Debian package of tavir and tavir-render, built for /usr in build-deb/.
-package: deps
-	@cmake --preset package -DTAVIR_WERROR=$(WERROR) >/dev/null
-	@cmake --build build-deb -j $(JOBS) --target tavir tavir-render module man_pages
-	@cd build-deb && cpack -G DEB >/dev/null
-	@echo "make package: build-deb/$$(cd build-deb && ls tavir_*.deb);" \
-	  "install it with: sudo apt-get install ./build-deb/$$(cd build-deb && ls tavir_*.deb)"
+# A Debian package of tavir and tavir-render, built for /usr in build-deb/ with
+# Debian's hardening flags, and checked by lintian (an error or warning fails it).
+package:
+	@WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-package.sh build-deb
 
 # The browser version in build-web/ (its own deps: scripts/install-web-deps.sh).
 WEB_PORT ?= 8000
 web:
 	@WERROR=$(WERROR) scripts/build-web.sh build-web
 
+# The port reaches the server through the environment, as a value, never as shell text.
+export WEB_PORT
 serve-web: web
-	@echo "TAVIR in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+	@echo "TAVIR in a browser: http://127.0.0.1:$$WEB_PORT/ (Ctrl+C stops the server)"
+	@python3 scripts/serve-web.py "$$WEB_PORT" build-web
+
+# The files a web site serves, as build-web/tavir-<version>-web.tar.gz and .zip;
+# WEB_SITE_URL=https://host/path/ gives the link preview's still its full address.
+# It reaches the build through the environment, never through a command line.
+export WEB_SITE_URL
+web-dist: web
+	@cmake --build build-web --target web_dist
+	@echo "make web-dist: $$(ls build-web/tavir-*-web.tar.gz) and $$(ls build-web/tavir-*-web.zip)"
 
 test-web:
 	WERROR=$(WERROR) scripts/test-web.sh build-web
@@ -87,6 +96,10 @@ bench-web:
 # tested under wine in a private X server.
 windows:
 	@WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-windows.sh build-win
+
+# The Windows download, build-win/tavir-<version>-win64.zip (built with the rest).
+package-windows: windows
+	@echo "make package-windows: $$(ls build-win/tavir-*-win64.zip): tavir.exe, ibo.mod, README.txt and LICENSE"
 
 test-windows: windows
 	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS) $(CTEST_ARGS)

@@ -6,6 +6,7 @@
 # from outside:
 #   TAVIR_HOST_PACK       tavir-pack built for the build machine (the assets are packed there)
 #   TAVIR_OPENMPT_PREFIX  libopenmpt built for wasm by scripts/build-openmpt.sh wasm
+#   TAVIR_HOST_RENDER     tavir-render built for the build machine (the preview still)
 
 set(TAVIR_OPENMPT_PREFIX ${CMAKE_BINARY_DIR}/openmpt/install CACHE PATH
     "libopenmpt built for wasm by scripts/build-openmpt.sh wasm")
@@ -30,16 +31,63 @@ set(page_link_options
 set(page_exports _tavir_run,_tavir_ended_by_key,_tavir_sound_render,_malloc,_free)
 target_link_options(tavir_web PRIVATE ${page_link_options} "-sEXPORTED_FUNCTIONS=${page_exports}")
 
-set(page_files index.html page.js page.css audio_worklet.js)
+# The page's own files, copied beside the program from web/, and the files a web site
+# serves: these, the icons, the preview still, the program and ibo.mod. The service worker
+# keeps exactly these; make web-dist packs exactly these.
+set(page_files index.html page.js page.css audio_worklet.js tavir.webmanifest)
+set(deployed_files ${page_files} service_worker.js icon-32.png icon-128.png icon-256.png preview.png
+    tavir.js tavir.wasm ibo.mod)
 set(page_outputs)
 foreach(file IN LISTS page_files)
+  if(file STREQUAL index.html)
+    continue()
+  endif()
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file})
 endforeach()
+# The site's address (make web-dist WEB_SITE_URL=https://host/path/), when known, makes the
+# link preview's still a full address.
+set(TAVIR_SITE_URL "" CACHE STRING "The address the page is served from, ending in /")
+include(cmake/site_address.cmake)
+tavir_index_page(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html "${TAVIR_SITE_URL}")
+# The favicon and the app icons: the program's own icon (assets/icon).
+foreach(size 32 128 256)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${size}.png ${CMAKE_BINARY_DIR}/icon-${size}.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${size}.png)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/icon-${size}.png)
+endforeach()
+# The still a link preview shows: the title over the balls, rendered by the show's own
+# tavir-render for the build machine, three times its size with whole pixels.
+set(TAVIR_HOST_RENDER "" CACHE FILEPATH "tavir-render built for the build machine")
+set(preview_tick 5200)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/preview.png
+  COMMAND ${TAVIR_HOST_RENDER} frame --tick ${preview_tick} --out ${CMAKE_BINARY_DIR}/preview-320.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -scale 300% -strip ${CMAKE_BINARY_DIR}/preview.png
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/preview-320.png
+  DEPENDS ${TAVIR_HOST_RENDER}
+  COMMENT "Rendering the preview still, tick ${preview_tick}")
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/preview.png)
+list(TRANSFORM deployed_files PREPEND "'" OUTPUT_VARIABLE quoted)
+list(TRANSFORM quoted APPEND "'")
+list(JOIN quoted ", " TAVIR_SERVICE_WORKER_FILES)
+set(TAVIR_SERVICE_WORKER_FILES "'./', ${TAVIR_SERVICE_WORKER_FILES}")
+configure_file(web/service_worker.js.in ${CMAKE_BINARY_DIR}/service_worker.js @ONLY)
 add_custom_target(page ALL DEPENDS ${page_outputs})
 tavir_module_beside_programs("Copying ibo.mod beside the page")
+
+# make web-dist: the deployed files, and nothing else, at the top of a .tar.gz and a .zip.
+set(web_dist ${CMAKE_BINARY_DIR}/tavir-${PROJECT_VERSION}-web)
+add_custom_command(OUTPUT ${web_dist}.tar.gz ${web_dist}.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${web_dist}.tar.gz ${web_dist}.zip
+  COMMAND ${CMAKE_COMMAND} -E tar czf ${web_dist}.tar.gz -- ${deployed_files}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${web_dist}.zip --format=zip -- ${deployed_files}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/service_worker.js ${CMAKE_BINARY_DIR}/ibo.mod
+  COMMENT "Packing the page's files into ${web_dist}.tar.gz and .zip")
+add_custom_target(web_dist DEPENDS ${web_dist}.tar.gz ${web_dist}.zip)
 
 # The test page in test-page/: the same page with the page tests' hooks
 # (tests/web/test_hooks.js), over a build of the show that also exports frames, clock
@@ -51,13 +99,13 @@ set_target_properties(tavir_test_page PROPERTIES OUTPUT_NAME tavir RUNTIME_OUTPU
 target_link_options(tavir_test_page PRIVATE ${page_link_options}
   "-sEXPORTED_FUNCTIONS=${page_exports},_tavir_test_frame,_tavir_test_ms_at_tick,_tavir_scene_count,_tavir_scene_name,_tavir_measure_scene")
 set(test_page_outputs)
-foreach(file IN LISTS page_files)
-  if(NOT file STREQUAL index.html)
-    add_custom_command(OUTPUT ${test_page}/${file}
-      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${test_page}/${file}
-      DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
-    list(APPEND test_page_outputs ${test_page}/${file})
-  endif()
+set(test_page_copies ${deployed_files})
+list(REMOVE_ITEM test_page_copies index.html tavir.js tavir.wasm ibo.mod)
+foreach(file IN LISTS test_page_copies)
+  add_custom_command(OUTPUT ${test_page}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/${file} ${test_page}/${file}
+    DEPENDS ${CMAKE_BINARY_DIR}/${file})
+  list(APPEND test_page_outputs ${test_page}/${file})
 endforeach()
 add_custom_command(OUTPUT ${test_page}/index.html ${test_page}/test_hooks.js ${test_page}/ibo.mod
   COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html -DOUT=${test_page}/index.html

@@ -20,5 +20,21 @@ target_link_options(tavir PRIVATE -s)
 
 tavir_module_beside_programs("Copying ibo.mod beside tavir.exe")
 
+# The download (make package-windows): tavir.exe, ibo.mod, README.txt and LICENSE
+# at the top of one zip, the texts with Windows' line ends.
+set(download_dir ${CMAKE_BINARY_DIR}/download)
+set(download ${CMAKE_BINARY_DIR}/tavir-${PROJECT_VERSION}-win64.zip)
+set(download_files tavir.exe ibo.mod README.txt LICENSE)
+configure_file(packaging/windows/README.txt.in ${download_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${download_dir}/LICENSE @ONLY NEWLINE_STYLE CRLF)
+add_custom_command(OUTPUT ${download}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tavir> ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod ${download_dir}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${download}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${download_dir} ${CMAKE_COMMAND} -E tar cf ${download} --format=zip -- ${download_files}
+  DEPENDS tavir ${CMAKE_SOURCE_DIR}/assets/music/ibo.mod ${download_dir}/README.txt ${download_dir}/LICENSE
+  COMMENT "Zipping the download, ${download}")
+add_custom_target(download ALL DEPENDS ${download})
+
 enable_testing()
 add_subdirectory(tests)
+

@@ -65,8 +65,17 @@ var tavirPage = (function () {
     setupEvent('ok');
   });
   $('cancel').addEventListener('click', () => setupEvent('cancel'));
-  $('setup').addEventListener('keydown', (e) => {
-    if (e.key === 'Escape') { e.preventDefault(); setupEvent('cancel'); }
+  // The dialog's keys, wherever the focus is while it is up: Return is OK (a focused button
+  // takes its own Return), Escape is Cancel. A message box over it takes its keys first.
+  document.addEventListener('keydown', (e) => {
+    if ($('setup').hidden || !$('message').hidden || e.defaultPrevented || e.repeat) return;
+    if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) {
+      e.preventDefault();
+      $('setup').requestSubmit();
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      setupEvent('cancel');
+    }
   });
 
   // The picture, and the keys, clicks and taps that end the show.
@@ -83,10 +92,20 @@ var tavirPage = (function () {
   // { kind, key, modifiers, repeat, tick }.
   const eventKind = { key: 1, leftFullScreen: 2, press: 3, double: 4, move: 5, seek: 6 };
   const displayEvents = [];
+  // What ended the show, for the closing line: 'key', 'click', 'tap' or 'full screen', as the
+  // last such event was. Some end nothing (a modifier alone, a click in player mode), and the
+  // show reads none after the one that ends it, so the last one is the one that did.
+  let endedBy = null;
   let wentFullScreen = false;
   // The keys the show takes for itself while it runs, so the browser does not also act on them.
   const showKeys = [' ', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Enter', 'f', 'F', 'k', 'K',
     'j', 'J', 'l', 'L', 'p', 'P', 'q', 'Q', ',', '.'];
+
+  // A held key's repeats end nothing, as in the loop, so they name no ending either.
+  function noteDisplayEvent(event, how) {
+    displayEvents.push(event);
+    if (!event.repeat) endedBy = how;
+  }
 
   function drawScreen() {
     screenContext.imageSmoothingEnabled = false;
@@ -97,12 +116,12 @@ var tavirPage = (function () {
     if (!showOpen) return;
     if (showKeys.includes(e.key) && !e.ctrlKey && !e.metaKey) e.preventDefault();
     const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-    displayEvents.push({ kind: eventKind.key, key: e.key, modifiers, repeat: e.repeat });
+    noteDisplayEvent({ kind: eventKind.key, key: e.key, modifiers, repeat: e.repeat }, 'key');
   }
   function onPointer(e) {
     if (!showOpen) return;
     e.preventDefault();
-    displayEvents.push({ kind: eventKind.press });
+    noteDisplayEvent({ kind: eventKind.press }, e.pointerType === 'mouse' ? 'click' : 'tap');
   }
   function onDoubleClick(e) {
     if (!showOpen) return;
@@ -116,7 +135,9 @@ var tavirPage = (function () {
   }
   function onFullScreenChange() {
     // Leaving full screen (Escape, or the browser's own control) is like closing the window.
-    if (showOpen && wentFullScreen && !fullScreenElement()) displayEvents.push({ kind: eventKind.leftFullScreen });
+    if (showOpen && wentFullScreen && !fullScreenElement()) {
+      noteDisplayEvent({ kind: eventKind.leftFullScreen }, 'full screen');
+    }
   }
   function requestFullScreen() {
     const root = document.documentElement;
@@ -249,10 +270,13 @@ var tavirPage = (function () {
   });
 
   // A showing: setup, show, the closing line.
+  const endings = { key: 'Ended by a key.', click: 'Ended by a click.', tap: 'Ended by a tap.',
+                    'full screen': 'Ended by leaving full screen.' };
+
   function outcomeLine(code, byKey, message) {
     if (message) return (code === 0 ? 'Stopped: ' : 'Did not start: ') + message;
     if (code !== 0) return 'Setup cancelled.';
-    return byKey ? 'Ended by a key.' : 'Played to the end.';
+    return byKey ? endings[endedBy] || endings.key : 'Played to the end.';
   }
 
   async function run() {
@@ -325,6 +349,7 @@ var tavirPage = (function () {
     displayOpen(title, windowed) {
       document.title = title;
       displayEvents.length = 0;
+      endedBy = null;
       showOpen = true;
       wentFullScreen = false;
       stage.hidden = false;

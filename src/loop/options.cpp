@@ -66,7 +66,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             if (!moment.tick) return bad("tavir: --start: " + moment.error);
             options.start = *moment.tick;
         } else if (name == "--module") {
-            if (value->empty()) return bad("tavir: --module needs a file name");
+            if (value->empty()) return bad("tavir: --module needs the path of a module");
             options.module = *value;
         } else if (name.rfind("-", 0) == 0) {
             return bad("tavir: unknown option " + name);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
@@ -51,7 +52,7 @@ void fade_music(Song& song, TickClock& clock, Counter& counter) {
     }
 }
 
-void show_error(MessageBox& box, const char* text) { box.show(text, "Error", box_error_flags); }
+void show_error(MessageBox& box, std::string_view text) { box.show(text, "Error", box_error_flags); }
 
 }  // namespace
 
@@ -95,7 +96,7 @@ int run_show(Platform& platform) {
         }
         song = sound.load_song(platform.module_path);
         if (!song) {
-            show_error(platform.message_box, "FMUSIC_LoadSong - Can't load the module ibo.mod");
+            show_error(platform.message_box, "FMUSIC_LoadSong - Can't load the module " + platform.module_name);
             objects.destroy();
             return 1;
         }

@@ -24,8 +24,11 @@ struct Platform {
     Counter& counter;
     MessageBox& message_box;
     SetupDialog& dialog;
-    // Where the module is; a failure to load it is reported under its usual name.
+    // Where the module is.
     std::string module_path = default_module_path;
+    // What the load box calls it: ibo.mod wherever the default one was
+    // looked for, or the file the user named.
+    std::string module_name = default_module_path;
     // Player mode: the display's controls pause and move the show.
     bool player = false;
     // The tick the picture and the music start at.

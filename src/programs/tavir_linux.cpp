@@ -66,9 +66,17 @@ int main(int argc, char** argv) {
         if (options.windowed) preset_mode = *options.windowed ? 1 : 0;
         dialog = std::make_unique<tavir::GtkSetupDialog>(sound, message_box, preset_mode);
     }
-    const std::string module =
-        options.module ? *options.module
-                       : tavir::find_module(tavir::default_module_path, tavir::program_directory(), tavir::readable_file);
-    tavir::Platform platform{display, sound, counter, message_box, *dialog, module, options.player, options.start};
+    tavir::Platform platform{display, sound, counter, message_box, *dialog};
+    platform.player = options.player;
+    platform.start_tick = options.start;
+    if (options.module) {
+        platform.module_path = platform.module_name = *options.module;
+    } else {
+        const std::string program_dir = tavir::program_directory();
+        platform.module_path = tavir::find_module(tavir::default_module_path, program_dir, tavir::readable_file);
+        if (!tavir::readable_file(platform.module_path)) {
+            std::fprintf(stderr, "%s\n", tavir::module_not_found_text(tavir::default_module_path, program_dir).c_str());
+        }
+    }
     return tavir::run_show(platform);
 }

@@ -80,14 +80,10 @@ EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const char* fragmen
     } else {
         dialog = tavir::make_form_setup_dialog(sound, message_box);
     }
-    tavir::Platform platform{display,
-                             sound,
-                             tavir::page_counter(),
-                             message_box,
-                             *dialog,
-                             options.module.value_or(tavir::default_module_path),
-                             options.player,
-                             options.start};
+    tavir::Platform platform{display, sound, tavir::page_counter(), message_box, *dialog};
+    platform.player = options.player;
+    platform.start_tick = options.start;
+    if (options.module) platform.module_path = platform.module_name = *options.module;
     const int code = tavir::run_show(platform);
     last_run_ended_by_key = display.key_seen();
     return code;

@@ -79,13 +79,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } else {
         dialog = std::make_unique<tavir::Win32SetupDialog>(sound);
     }
-    tavir::Platform platform{display,
-                             sound,
-                             counter,
-                             message_box,
-                             *dialog,
-                             options.module.value_or(tavir::default_module_path),
-                             options.player,
-                             options.start};
+    tavir::Platform platform{display, sound, counter, message_box, *dialog};
+    platform.player = options.player;
+    platform.start_tick = options.start;
+    if (options.module) platform.module_path = platform.module_name = *options.module;
     return tavir::run_show(platform);
 }

@@ -133,6 +133,12 @@ missing_module | truncated_module | noise_module)
   esac
   start
   fails_to_load "$case_name"
+  if [ "$case_name" = missing_module ]; then
+    searched=$(grep "is in none of the places searched" "$work/out.txt") || fail "stderr does not say where ibo.mod was looked for"
+    for place in "ibo.mod (the working directory)" "$work/bin/ibo.mod" "/share/games/tavir/ibo.mod"; do
+      grep -qF "$place" <<<"$searched" || fail "the places searched leave out $place: $searched"
+    done
+  fi
   ;;
 no_display)
   "$make_module" "$work/ibo.mod" valid || fail "cannot write the test module"
@@ -184,6 +190,8 @@ module_flag)
   start --no-setup --window --no-sound --module "$work/other.mod"
   wait_window 60
   key_ends_it "--module"
+  # The box names the file given, not the default.
+  load_error="FMUSIC_LoadSong - Can't load the module $work/missing.mod"
   start --no-setup --window --no-sound --module "$work/missing.mod"
   fails_to_load "a missing --module"
   ;;

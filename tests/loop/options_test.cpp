@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"aspect_value", {"--aspect", "16:9"}, "tavir: --aspect takes square or 4:3, not \"16:9\""},
                       BadCase{"aspect_missing", {"--aspect"}, "tavir: --aspect needs a value"},
                       BadCase{"module_missing", {"--module"}, "tavir: --module needs a value"},
-                      BadCase{"module_empty", {"--module="}, "tavir: --module needs a file name"},
+                      BadCase{"module_empty", {"--module="}, "tavir: --module needs the path of a module"},
                       BadCase{"value_on_a_switch", {"--window=yes"}, "tavir: --window takes no value"},
                       BadCase{"player_value", {"--player=1"}, "tavir: --player takes no value"},
                       BadCase{"start_missing", {"--start"}, "tavir: --start needs a value"},

@@ -314,14 +314,30 @@ TEST_P(ShowSoundFailure, ShowsTheBoxOverTheOpenDisplayThenReleasesItAndExits1) {
     EXPECT_TRUE(rig.sound.song.volumes_set.empty());
 }
 
-TEST(ShowModule, AModuleFoundElsewhereIsLoadedFromThereAndFailsUnderItsUsualName) {
-    Rig rig;
-    rig.platform.module_path = "/usr/share/games/tavir/ibo.mod";
-    rig.sound.load_succeeds = false;
-    EXPECT_EQ(rig.run(), 1);
-    EXPECT_EQ(rig.count("sound.load_song /usr/share/games/tavir/ibo.mod"), 1u);
-    ASSERT_EQ(rig.box.shown.size(), 1u);
-    EXPECT_EQ(rig.box.shown[0].text, "FMUSIC_LoadSong - Can't load the module ibo.mod");
+// The box names the module as the user knows it: the default under its usual
+// name, wherever it was looked for; a file given with --module as given.
+TEST(ShowModule, IsLoadedFromItsPlaceAndAFailureNamesItAsTheUserKnowsIt) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{"/usr/share/games/tavir/ibo.mod", "ibo.mod", "FMUSIC_LoadSong - Can't load the module ibo.mod"},
+             Case{"/tmp/nope.mod", "/tmp/nope.mod", "FMUSIC_LoadSong - Can't load the module /tmp/nope.mod"},
+             Case{"music/other ibo.mod", "music/other ibo.mod",
+                  "FMUSIC_LoadSong - Can't load the module music/other ibo.mod"},
+         }) {
+        SCOPED_TRACE(c.path);
+        Rig rig;
+        rig.platform.module_path = c.path;
+        rig.platform.module_name = c.name;
+        rig.sound.load_succeeds = false;
+        EXPECT_EQ(rig.run(), 1);
+        EXPECT_EQ(rig.count(std::string("sound.load_song ") + c.path), 1u);
+        ASSERT_EQ(rig.box.shown.size(), 1u);
+        EXPECT_EQ(rig.box.shown[0].text, c.text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

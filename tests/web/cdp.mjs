@@ -46,11 +46,13 @@ function readLines(stream, onLine) {
   });
 }
 
-// Serves dir on 127.0.0.1 at a port the system picks; resolves to { url, close }.
-export function serve(dir) {
+const serveScript = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../scripts/serve-web.py');
+
+// Serves dir on 127.0.0.1 at a port the system picks (or at port, to serve the same origin
+// again), with make serve-web's server; resolves to { url, port, close }.
+export function serve(dir, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = spawn('python3', ['-u', serveScript, String(port), dir], { stdio: ['ignore', 'pipe', 'pipe'] });
     const timer = setTimeout(() => { server.kill(); reject(new Error('http.server did not start')); }, 10000);
     server.on('exit', (code) => { clearTimeout(timer); reject(new Error(`http.server exited with ${code}`)); });
     readLines(server.stderr, () => {});
@@ -60,6 +62,7 @@ export function serve(dir) {
       clearTimeout(timer);
       resolve({
         url: `http://127.0.0.1:${found[1]}/`,
+        port: Number(found[1]),
         close: () => new Promise((done) => { server.removeAllListeners('exit'); server.on('exit', done); server.kill(); }),
       });
     });
@@ -105,10 +108,16 @@ export class Page {
     this.sessionId = sessionId;
     // What the page printed and threw, for messages when a test fails.
     this.console = [];
+    // The errors the browser logged since the last navigation.
+    this.errors = [];
     connection.listeners.push((message) => {
       if (message.sessionId !== sessionId) return;
       if (message.method === 'Runtime.consoleAPICalled') {
         this.console.push(message.params.type + ': ' + message.params.args.map((a) => a.value ?? a.description).join(' '));
+      } else if (message.method === 'Log.entryAdded') {
+        // The browser's own complaints: a file that did not load, a manifest it cannot read.
+        const entry = message.params.entry;
+        if (entry.level === 'error') this.errors.push(`${entry.text} ${entry.url ?? ''}`.trim());
       } else if (message.method === 'Runtime.exceptionThrown') {
         const details = message.params.exceptionDetails;
         this.console.push('exception: ' + (details.exception?.description ?? details.text));
@@ -133,6 +142,7 @@ export class Page {
 
   async navigate(url) {
     this.console.length = 0;
+    this.errors.length = 0;
     const loaded = this.waitForEvent('Page.loadEventFired');
     await this.send('Page.navigate', { url });
     await loaded;
@@ -219,6 +229,7 @@ export async function launch({ width = 1280, height = 800, flags = [] } = {}) {
   const page = new Page(connection, sessionId);
   await page.send('Page.enable');
   await page.send('Runtime.enable');
+  await page.send('Log.enable');
   return {
     page,
     close: async () => {

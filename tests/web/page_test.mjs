@@ -44,12 +44,17 @@ function frameHashes(frames) {
   }
 }
 
+// The tick the build renders as the page's preview still, read from where it is set.
+const previewTick = Number(/set\(preview_tick (\d+)\)/.exec(readFileSync(path.join(root, 'cmake/web.cmake'), 'utf8'))[1]);
+
 // One tick from each kind of picture: stars and logo, a name, title over the balls, the cube,
 // the rotozoomer under the greetings, both tunnels, the wipes, the lenses, the credits.
 const drawnTicks = [1, 2112, 4300, 7419, 9539, 11700, 12713, 14831, 15063, 18000];
 
 const setupOpen = `!document.getElementById('setup').hidden`;
 const showRunning = `!document.getElementById('stage').hidden && tavirTest.presented > 0`;
+// The same on the page as deployed, which has no test hooks.
+const stageShown = `!document.getElementById('stage').hidden`;
 const outcome = `!document.getElementById('outcome').hidden && document.getElementById('outcome-line').textContent`;
 
 let browser;
@@ -132,7 +137,7 @@ describe('the setup form', () => {
     await page.click('#ok');
     await page.waitFor('!!document.fullscreenElement && tavirTest.presented > 0', 'the show full screen');
     await page.evaluate('document.exitFullscreen()');
-    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by leaving full screen.');
   });
 
   test('a mu-law mixer shows the warning before the show starts', async () => {
@@ -150,6 +155,71 @@ describe('the setup form', () => {
     await page.waitFor(showRunning, 'the show after the warning');
     await page.key('a', 'KeyA', 65);
     await page.waitFor(outcome, 'the closing line');
+  });
+
+  // The dialog's own keys, with the focus where the form leaves it (the output list).
+  test('Return starts the show, as OK does', async () => {
+    const page = await openPage();
+    await page.key('Enter', 'Enter', 13);
+    await page.waitFor(showRunning, 'the show after Return');
+    await page.key('a', 'KeyA', 65);
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+  });
+
+  test('Escape cancels, as Cancel does, also after a click beside the form took its focus', async () => {
+    const page = await openPage();
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await page.send('Input.dispatchMouseEvent', { type, x: 4, y: 4, button: 'left', clickCount: 1 });
+    }
+    assert.equal(await page.evaluate('document.activeElement === document.body'), true, 'the focus left the form');
+    await page.key('Escape', 'Escape', 27);
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Setup cancelled.');
+    assert.equal(await page.evaluate('tavirTest.presented'), 0);
+  });
+
+  test('a phone\'s 360 by 740 view shows the whole form, no text cut off', async () => {
+    const { page } = browser;
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 740, deviceScaleFactor: 2, mobile: true });
+    try {
+      await openPage();
+      const faults = await page.evaluate(`(() => {
+        const faults = [];
+        const view = { w: document.documentElement.clientWidth, h: document.documentElement.clientHeight };
+        if (document.documentElement.scrollWidth > view.w) faults.push('the page scrolls sideways');
+        // A text's own width, in the font it is drawn in.
+        const measure = document.createElement('span');
+        measure.style.cssText = 'position: absolute; visibility: hidden; white-space: pre';
+        document.body.appendChild(measure);
+        const textWidth = (element, text) => {
+          measure.style.font = getComputedStyle(element).font;
+          measure.textContent = text;
+          return measure.getBoundingClientRect().width;
+        };
+        for (const element of document.querySelectorAll('#setup, #setup *')) {
+          const r = element.getBoundingClientRect();
+          if (r.width === 0 && r.height === 0) continue;
+          const name = element.id || element.tagName.toLowerCase() + ' "' + element.textContent.trim().slice(0, 30) + '"';
+          if (r.left < 0 || r.top < 0 || r.right > view.w || r.bottom > view.h) {
+            faults.push(name + ' reaches outside the view: ' + [r.left, r.top, r.right, r.bottom].map(Math.round));
+          }
+          if (element.scrollWidth > element.clientWidth + 1 && getComputedStyle(element).overflowX !== 'visible') {
+            faults.push(name + ' cuts its text off');
+          }
+          // A list shows its chosen entry in its box, beside the arrow.
+          if (element.tagName === 'SELECT' || element.tagName === 'INPUT') {
+            const style = getComputedStyle(element);
+            const room = element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 20;
+            const text = element.tagName === 'SELECT' ? element.options[element.selectedIndex].text : element.value;
+            if (textWidth(element, text) > room) faults.push(name + ' shows "' + text + '" cut off');
+          }
+        }
+        measure.remove();
+        return faults;
+      })()`);
+      assert.deepEqual(faults, []);
+    } finally {
+      await page.send('Emulation.clearDeviceMetricsOverride');
+    }
   });
 
   test('Cancel ends before anything opens, and the page can start again', async () => {
@@ -236,7 +306,7 @@ describe('the ending', () => {
   test('a click on the picture ends the show, and it starts again without a reload', async () => {
     const page = await startShow();
     await page.click('#screen');
-    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+    assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a click.');
     await page.click('#again');
     await page.waitFor(setupOpen, 'the form again');
     const before = await page.evaluate('tavirTest.presented');
@@ -245,6 +315,20 @@ describe('the ending', () => {
     await page.click('#screen');
     await page.waitFor(outcome, 'the closing line');
     assert.equal(await page.evaluate('tavirTest.showings'), 2);
+  });
+
+  test('a tap on the picture ends the show, and the closing line says so', async () => {
+    const page = await startShow();
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    try {
+      const at = await page.evaluate(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+      await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+      await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a tap.');
+    } finally {
+      await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    }
   });
 
   test('the show plays to its end, then the music fades until tick 26000', async () => {
@@ -437,6 +521,147 @@ describe('without ibo.mod', () => {
     } finally {
       if (bareServer) await bareServer.close();
       rmSync(bare, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('the page as a site', () => {
+  const serviceWorkerActive = `navigator.serviceWorker.getRegistration().then((r) => r?.active?.state === 'activated')`;
+
+  test('opens with no error from the browser: every file it names is there', async () => {
+    const page = await openPage();
+    // The favicon and the manifest are fetched after the load; give them the time a person would.
+    await page.waitFor(`performance.getEntriesByType('resource')
+      .some((e) => e.name === document.querySelector('link[rel="icon"]').href)`, 'the favicon\'s request');
+    await page.waitFor(serviceWorkerActive, 'the service worker');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('names its manifest, icons and link preview, and each of them is served', async () => {
+    const page = await openPage();
+    const site = await page.evaluate(`(async () => {
+      const meta = (key) => document.querySelector('meta[property="' + key + '"], meta[name="' + key + '"]')?.content;
+      const link = (rel) => document.querySelector('link[rel="' + rel + '"]')?.href;
+      const picture = (url) => new Promise((resolve) => {
+        const image = new Image();
+        image.onload = () => resolve(image.naturalWidth + 'x' + image.naturalHeight);
+        image.onerror = () => resolve('unreadable');
+        image.src = url;
+      });
+      const manifestUrl = link('manifest');
+      const response = await fetch(manifestUrl);
+      const manifest = await response.json();
+      const icons = [];
+      for (const icon of manifest.icons) icons.push([icon.sizes, await picture(new URL(icon.src, manifestUrl))]);
+      const preview = new URL(meta('og:image'), location.href);
+      return {
+        manifestType: response.headers.get('content-type'),
+        name: manifest.name, start: new URL(manifest.start_url, manifestUrl).href, display: manifest.display, icons,
+        favicon: await picture(link('icon')),
+        og: ['og:type', 'og:title', 'og:description', 'og:image:width', 'og:image:height', 'og:image:alt'].map(meta),
+        twitter: [meta('twitter:card'), meta('twitter:title'), meta('twitter:image')],
+        preview: await picture(preview), previewIsTwitters: new URL(meta('twitter:image'), location.href).href === preview.href,
+        wasmType: (await fetch('tavir.wasm', { method: 'HEAD' })).headers.get('content-type'),
+      };
+    })()`);
+    assert.equal(site.manifestType, 'application/manifest+json');
+    assert.equal(site.name, 'TAVIR - a quorlen and friends presentation');
+    assert.equal(site.start, server.url);
+    assert.equal(site.display, 'standalone');
+    for (const [sizes, shown] of site.icons) assert.equal(shown, sizes, 'each manifest icon is the size it says');
+    assert.ok(site.icons.some(([sizes]) => parseInt(sizes, 10) >= 144), 'an icon large enough to install the page');
+    assert.equal(site.favicon, '32x32');
+    const [type, title, description, width, height, alt] = site.og;
+    assert.deepEqual([type, title], ['website', 'TAVIR - a quorlen and friends presentation']);
+    assert.ok(description && alt, 'a description and the preview\'s text');
+    assert.equal(site.preview, `${width}x${height}`, 'the preview is the size its tags say');
+    assert.deepEqual(site.twitter.slice(0, 2), ['summary_large_image', 'TAVIR - a quorlen and friends presentation']);
+    assert.ok(site.previewIsTwitters, 'one preview still for both');
+    assert.equal(site.wasmType, 'application/wasm');
+  });
+
+  test('the preview still is the title over the balls, three times its size', async () => {
+    const page = await openPage();
+    const still = await page.evaluate(`(async () => {
+      const image = new Image();
+      image.src = document.querySelector('meta[property="og:image"]').content;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const wasm = tavirTest.instance;
+      const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${previewTick}), 64000);
+      let differing = 0;
+      for (let y = 0; y < canvas.height; ++y) {
+        for (let x = 0; x < canvas.width; ++x) {
+          const at = (y * canvas.width + x) * 4;
+          const word = frame[Math.floor(y / 3) * 320 + Math.floor(x / 3)] & 0xffffff;
+          if (((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) !== word) ++differing;
+        }
+      }
+      return { size: [canvas.width, canvas.height], differing };
+    })()`);
+    assert.deepEqual(still.size, [960, 600]);
+    assert.equal(still.differing, 0, `the still is tick ${previewTick} of the show, pixel for pixel`);
+  });
+
+  test('after one visit it opens again with the server stopped', async () => {
+    // The page as deployed, on a server of its own, so stopping it leaves the other cases' origin alone.
+    let own = await serve(built);
+    const address = own.url + 'index.html';
+    try {
+      const { page } = browser;
+      await page.navigate(address);
+      await page.waitFor(setupOpen, 'the setup form');
+      await page.waitFor(serviceWorkerActive, 'the service worker');
+      await own.close();
+      own = null;
+      assert.equal(await page.evaluate(`fetch('index.html').then(() => 'served', () => 'unreachable')`), 'served',
+        'the page\'s files still come, from the service worker');
+      await page.navigate(address);
+      await page.waitFor(setupOpen, 'the setup form without the server');
+      await page.click('#ok');
+      await page.waitFor(stageShown, 'the show without the server');
+      await page.key('a', 'KeyA', 65);
+      assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+    } finally {
+      if (own) await own.close();
+    }
+  });
+
+  test('make web-dist packs exactly the files the page needs: served alone, it plays', async () => {
+    const archives = readdirSync(built).filter((name) => /^tavir-.*-web\.(tar\.gz|zip)$/.test(name)).sort();
+    assert.equal(archives.length, 2, `one .tar.gz and one .zip in ${built}: ${archives}`);
+    const [tarball, zip] = archives.map((name) => path.join(built, name));
+    const site = mkdtempSync(path.join(tmpdir(), 'tavir-site-'));
+    let siteServer;
+    try {
+      execFileSync('tar', ['xzf', tarball, '-C', site]);
+      const files = readdirSync(site).sort();
+      const zipped = execFileSync('python3', ['-c', 'import sys, zipfile; print("\\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))', zip],
+        { encoding: 'utf8' }).trim().split('\n').sort();
+      assert.deepEqual(zipped, files, 'both archives hold the same files');
+      // Each file is named by the page, its manifest, its script or the loader; nothing else comes along.
+      const naming = ['index.html', 'tavir.webmanifest', 'page.js', 'tavir.js']
+        .map((name) => readFileSync(path.join(site, name), 'utf8')).join('\n');
+      for (const file of files) {
+        if (file !== 'index.html') assert.ok(naming.includes(file), `${file} is in the archive, but nothing uses it`);
+      }
+      siteServer = await serve(site);
+      const { page } = browser;
+      await page.navigate(siteServer.url);
+      await page.waitFor(setupOpen, 'the setup form from the unpacked archive');
+      await page.click('#ok');
+      await page.waitFor(stageShown, 'the show from the unpacked archive');
+      await page.key('a', 'KeyA', 65);
+      assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      if (siteServer) await siteServer.close();
+      rmSync(site, { recursive: true, force: true });
     }
   });
 });

@@ -4,9 +4,11 @@ night sky with a few stars, in the sizes a desktop asks for.
 
 Run by hand with Debian's python3 (it needs python3-pil):
     /usr/bin/python3 tools/art/draw_icon.py [ASSETS_DIR]
-It reads ASSETS_DIR/title_picture.png and writes ASSETS_DIR/icon/tavir_<N>.png;
-the output is committed. The package installs every size, and the window and
-the setup dialog take the 64-pixel one, built into the program.
+It reads ASSETS_DIR/title_picture.png and writes ASSETS_DIR/icon/tavir_<N>.png
+and the same pictures as one Windows icon, ASSETS_DIR/icon/tavir.ico; the
+output is committed. The package installs every size, and the window and the
+setup dialog take the 64-pixel one, built into the program. tavir.exe carries
+the .ico, and the page takes its favicon and its app icons from the PNGs.
 """
 
 import os
@@ -110,8 +112,13 @@ def main():
     glyph = letter(Image.open(os.path.join(assets, "title_picture.png")))
     out = os.path.join(assets, "icon")
     os.makedirs(out, exist_ok=True)
-    for size in SIZES:
-        icon(glyph, size).save(os.path.join(out, "tavir_%d.png" % size), optimize=True)
+    drawn = [icon(glyph, size) for size in SIZES]
+    for size, picture in zip(SIZES, drawn):
+        picture.save(os.path.join(out, "tavir_%d.png" % size), optimize=True)
+    # Each size as drawn, not scaled down from the largest; bitmaps, which every
+    # Windows and wine read.
+    drawn[-1].save(os.path.join(out, "tavir.ico"), sizes=[(size, size) for size in SIZES],
+                   append_images=drawn[:-1], bitmap_format="bmp")
 
 
 if __name__ == "__main__":

@@ -37,6 +37,16 @@ std::string find_module(const std::string& name, const std::string& program_dir,
     return name;
 }
 
+std::string module_not_found_text(const std::string& name, const std::string& program_dir) {
+    std::string text = "sound: " + name + " is in none of the places searched:";
+    const char* separator = " ";
+    for (const std::string& candidate : module_candidates(name, program_dir)) {
+        text += separator + candidate + (candidate == name ? " (the working directory)" : "");
+        separator = ", ";
+    }
+    return text;
+}
+
 bool readable_file(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error) && access(path.c_str(), R_OK) == 0;

@@ -24,6 +24,10 @@ std::vector<std::string> module_candidates(const std::string& name, const std::s
 std::string find_module(const std::string& name, const std::string& program_dir,
                         const std::function<bool(const std::string&)>& readable);
 
+// The line for stderr when find_module found none: every place searched, in
+// order, the first being the working directory.
+std::string module_not_found_text(const std::string& name, const std::string& program_dir);
+
 // A regular file this process may read.
 bool readable_file(const std::string& path);
 

@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "app_icon.h"
 #include "echoed_message_box.hpp"
 #include "setup_dialog_ids.h"
 #include "setup_logic.hpp"
@@ -95,8 +97,19 @@ int accept(HWND dialog, DialogState& state) {
     return logic.accept(state.sample_rate, state.window_mode);
 }
 
+// The program's icon in the dialog's title bar and its taskbar button.
+void show_program_icon(HWND dialog) {
+    const HINSTANCE program = GetModuleHandleA(nullptr);
+    for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        const int pixels = GetSystemMetrics(size);
+        const HANDLE icon = LoadImageA(program, MAKEINTRESOURCEA(TAVIR_ICON), IMAGE_ICON, pixels, pixels, 0);
+        if (icon != nullptr) SendMessageA(dialog, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
 INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
+        show_program_icon(dialog);
         open_dialog(dialog, *reinterpret_cast<DialogState*>(lparam));
         return TRUE;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app_icon.h"
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
 #include "refresh_cadence.hpp"
@@ -290,6 +291,10 @@ void register_window_class() {
     window_class.lpfnWndProc = window_proc;
     window_class.hInstance = GetModuleHandleA(nullptr);
     window_class.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+    // The program's icon in the title bar, the taskbar and Alt+Tab.
+    window_class.hIcon = LoadIconA(window_class.hInstance, MAKEINTRESOURCEA(TAVIR_ICON));
+    window_class.hIconSm = static_cast<HICON>(LoadImageA(window_class.hInstance, MAKEINTRESOURCEA(TAVIR_ICON), IMAGE_ICON,
+                                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     window_class.lpszClassName = window_class_name;
     if (RegisterClassExA(&window_class) == 0) fail_system("Cannot open the display window");
 }

@@ -2,13 +2,15 @@
 //   probe dialog          the setup dialog's four lists: "ID SELECTION ENTRY|ENTRY|..."
 //   probe window TITLE    a window's client and screen size and whether it has a frame
 //   probe box CAPTION     a message box's text and whether it stays on top (system-modal), then presses its OK
-// Each waits up to 30 s for its window and exits 1 when none appears.
+//   probe file PROGRAM    a program's version texts, as Explorer's properties show them, and its icon count
 //   probe desktop FILE    stays on the desktop until ended, and writes FILE once it is there
+// Each waits up to 30 s for its window and exits 1 when none appears.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,26 @@ void print_list(HWND dialog, int id) {
         std::printf("%s%ls", i > 0 ? "|" : "", text);
     }
     std::printf("\n");
+}
+
+// "NAME TEXT" for each version text NAME the program carries in US English, Unicode.
+void print_version_texts(const char* program) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(program, &ignored);
+    if (size == 0) {
+        std::printf("no version information\n");
+        return;
+    }
+    std::vector<char> data(size);
+    if (!GetFileVersionInfoA(program, 0, size, data.data())) return;
+    for (const char* name : {"ProductName", "ProductVersion", "FileVersion", "FileDescription", "LegalCopyright"}) {
+        const std::string key = std::string("\\StringFileInfo\\040904B0\\") + name;
+        char* text = nullptr;
+        UINT length = 0;
+        if (VerQueryValueA(data.data(), key.c_str(), reinterpret_cast<void**>(&text), &length) && length > 0) {
+            std::printf("%s %s\n", name, text);
+        }
+    }
 }
 
 }  // namespace
@@ -75,6 +97,11 @@ int main(int argc, char** argv) {
         std::fclose(ready);
         Sleep(INFINITE);
     }
-    std::fprintf(stderr, "usage: probe dialog | window TITLE | box CAPTION | desktop FILE\n");
+    if (what == "file" && argc == 3) {
+        print_version_texts(argv[2]);
+        std::printf("icons %u\n", ExtractIconExA(argv[2], -1, nullptr, nullptr, 0));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: probe dialog | window TITLE | box CAPTION | file PROGRAM | desktop FILE\n");
     return 2;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real tavir.exe under wine, on the private X server of
-# scripts/with-wine.sh. usage: show_e2e.sh CASE TAVIR_EXE PROBE_EXE MAKE_TEST_MODULE_EXE
+# scripts/with-wine.sh. usage: show_e2e.sh CASE TAVIR_EXE PROBE_EXE MAKE_TEST_MODULE_EXE DOWNLOAD_ZIP
 # Exits 77 (skipped) outside that harness.
 set -uo pipefail
 
@@ -8,6 +8,9 @@ case_name=$1
 tavir=$2
 probe=$3
 make_module=$4
+download=$5
+# The icon as drawn, to compare the one the windows show with.
+icons=$(cd "$(dirname "$0")/../../../assets/icon" && pwd)
 title="TAVIR - a quorlen and friends presentation"
 
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
@@ -22,8 +25,9 @@ show_output=1
 
 unset TAVIR_SKIP_SETUP TAVIR_WINDOWED TAVIR_ASPECT TAVIR_PLAYER
 
+# The show started in $run_dir (default $work).
 start() {
-  (cd "$work" && exec wine "$tavir" "$@" >"$work/out.txt" 2>&1) &
+  (cd "${run_dir:-$work}" && exec wine "$tavir" "$@" >"$work/out.txt" 2>&1) &
   pid=$!
 }
 
@@ -34,6 +38,16 @@ probe() { (cd "$work" && wine "$probe" "$@") | tr -d '\r'; }
 press() { xdotool key "$1"; }
 
 valid_module() { (cd "$work" && wine "$make_module" ibo.mod valid) || fail "cannot write the test module"; }
+
+# The window titled $1 shows the program's icon in its title bar and taskbar button,
+# as wine hands it to the desktop; $2 names it.
+shows_icon() {
+  local window verdict
+  window=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+  [ -n "$window" ] || fail "no X window for $2"
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon.txt" 2>&1
+  verdict=$(/usr/bin/python3 "$(dirname "$0")/shown_icon.py" "$work/icon.txt" "$icons") || fail "$2: $verdict"
+}
 
 expect_line() { grep -qxF "$2" <<<"$1" || fail "no line \"$2\" in: $1"; }
 
@@ -116,6 +130,43 @@ missing_module | no_sound)
   expect_line "$shown" "on top yes"
   wait_exit 30
   [ "$rc" -eq 1 ] || fail "exit code $rc, not 1"
+  ;;
+download)
+  # Unzipped into an empty folder, as a person would, and run from there.
+  run_dir=$work/unzipped
+  mkdir "$run_dir" && (cd "$run_dir" && cmake -E tar xf "$download") || fail "cannot unzip $download"
+  files=$(cd "$run_dir" && LC_ALL=C ls -A | tr '\n' ' ')
+  [ "$files" = "LICENSE README.txt ibo.mod tavir.exe " ] || fail "the download holds: $files"
+  grep -q '^MIT License' "$run_dir/LICENSE" || fail "LICENSE is not the MIT licence"
+  # README.txt names every flag the program's own usage names.
+  usage=$(cd "$run_dir" && wine ./tavir.exe --help | tr -d '\r')
+  flags=$(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u)
+  [ -n "$flags" ] || fail "tavir.exe --help names no flags: $usage"
+  for flag in $flags; do
+    grep -qe "$flag" "$run_dir/README.txt" || fail "README.txt does not name $flag"
+  done
+  [ "$(grep -c $'\r$' "$run_dir/README.txt")" -eq "$(wc -l <"$run_dir/README.txt")" ] ||
+    fail "README.txt has lines without Windows' line end"
+  version=$(basename "$download" | sed -n 's/^tavir-\(.*\)-win64\.zip$/\1/p')
+  (cd "$run_dir" && wine ./tavir.exe --version) | tr -d '\r' | grep -qxF "tavir $version" ||
+    fail "tavir.exe --version does not say tavir $version"
+  tavir=$run_dir/tavir.exe
+  info=$(probe file "$tavir")
+  expect_line "$info" "ProductName TAVIR"
+  expect_line "$info" "ProductVersion $version"
+  expect_line "$info" "FileVersion $version"
+  grep -q '^FileDescription .' <<<"$info" || fail "no file description: $info"
+  grep -qE '^icons [1-9]' <<<"$info" || fail "tavir.exe carries no icon: $info"
+  start
+  probe dialog >/dev/null || fail "no setup dialog from the unzipped folder"
+  shows_icon "T A V I R - a quorlen & friends presentation" "the dialog"
+  press Return
+  probe window "$title" >/dev/null || fail "no window titled \"$title\" after Return"
+  shows_icon "$title" "the show's window"
+  sleep 1
+  press space
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
   ;;
 command_line)
   # With its output going somewhere, the program writes there; CR LF line ends.

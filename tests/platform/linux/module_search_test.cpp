@@ -32,5 +32,12 @@ TEST(ModuleSearch, TakesTheFirstReadableAndFallsBackToTheName) {
     EXPECT_EQ(module_candidates("ibo.mod", "").size(), 2u);
 }
 
+TEST(ModuleSearch, ANotFoundLineNamesEveryPlaceSearchedInOrder) {
+    EXPECT_EQ(module_not_found_text("ibo.mod", "/opt/tavir/games"),
+              "sound: ibo.mod is in none of the places searched: ibo.mod (the working directory), "
+              "/opt/tavir/games/ibo.mod, /opt/tavir/share/games/tavir/ibo.mod, " +
+                  installed_data_directory() + "/ibo.mod");
+}
+
 }  // namespace
 }  // namespace tavir
