@@ -21,7 +21,6 @@ show_output=1
 show_title="TAVIR - a quorlen and friends presentation"
 dialog_title="T A V I R - a quorlen & friends presentation"
 sound_error="FSOUND_Init - Can't initialize player"
-load_error="FMUSIC_LoadSong - Can't load the module ibo.mod"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset TAVIR_WINDOWED TAVIR_SKIP_SETUP WAYLAND_DISPLAY SDL_VIDEODRIVER
 
@@ -62,7 +61,11 @@ sound_box)
   title=Error expected_rc=1 once=$sound_error args+=(--no-setup)
   export SDL_AUDIODRIVER=none_here
   ;;
-module_box) title=Error expected_rc=1 once=$load_error args+=(--no-setup --module "$work/missing.mod") ;;
+module_box)
+  # The box names the module the user gave.
+  title=Error expected_rc=1 once="FMUSIC_LoadSong - Can't load the module $work/missing.mod"
+  args+=(--no-setup --module "$work/missing.mod")
+  ;;
 *)
   echo "unknown case $case_name"
   exit 2

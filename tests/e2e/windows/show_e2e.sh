@@ -134,8 +134,8 @@ missing_module | no_sound)
 download)
   # Unzipped into an empty folder, as a person would, and run from there.
   run_dir=$work/unzipped
-  mkdir "$run_dir" && (cd "$run_dir" && cmake -E tar xf "$download") || fail "cannot unzip $download"
-  files=$(cd "$run_dir" && LC_ALL=C ls -A | tr '\n' ' ')
+  if ! mkdir "$run_dir" || ! (cd "$run_dir" && cmake -E tar xf "$download"); then fail "cannot unzip $download"; fi
+  files=$(find "$run_dir" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
   [ "$files" = "LICENSE README.txt ibo.mod tavir.exe " ] || fail "the download holds: $files"
   grep -q '^MIT License' "$run_dir/LICENSE" || fail "LICENSE is not the MIT licence"
   # README.txt names every flag the program's own usage names.
