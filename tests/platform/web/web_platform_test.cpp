@@ -23,13 +23,17 @@ namespace tavir {
 namespace {
 
 // The page's clock, performance.now(), set to ms.
+// Defined on the object itself: node 18 keeps now() on the prototype as a
+// read-only property, so a plain assignment is silently ignored there.
 EM_JS(void, set_page_clock, (double ms), {
     if (!Module['real_now']) Module['real_now'] = performance.now.bind(performance);
-    performance.now = () => ms;
+    Object.defineProperty(performance, 'now', { value: () => ms, configurable: true, writable: true });
 });
 
 EM_JS(void, restore_page_clock, (), {
-    if (Module['real_now']) performance.now = Module['real_now'];
+    if (Module['real_now']) {
+        Object.defineProperty(performance, 'now', { value: Module['real_now'], configurable: true, writable: true });
+    }
 });
 
 // The page clock's reading, in milliseconds, at which a counter started at 0 ms reads the
