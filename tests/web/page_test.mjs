@@ -530,9 +530,9 @@ describe('the page as a site', () => {
 
   test('opens with no error from the browser: every file it names is there', async () => {
     const page = await openPage();
-    // The favicon and the manifest are fetched after the load; give them the time a person would.
-    await page.waitFor(`performance.getEntriesByType('resource')
-      .some((e) => e.name === document.querySelector('link[rel="icon"]').href)`, 'the favicon\'s request');
+    // Whether and when headless Chromium asks for the favicon varies (its browser side fetches
+    // it, out of the page's sight); the next case checks it is served. Here: everything the
+    // page itself loads, up to its service worker taking over, comes without an error.
     await page.waitFor(serviceWorkerActive, 'the service worker');
     assert.deepEqual(page.errors, []);
   });
