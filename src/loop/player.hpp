@@ -45,14 +45,19 @@ public:
     std::string start_option();
 
     // A control or a pointer move at counter reading count shows the timeline.
-    void touch(uint64_t count) { touched_ = count; }
-    bool timeline_shown(uint64_t count) const { return touched_ && count - *touched_ < timeline_counts; }
+    void touch(uint64_t count) {
+        touched_ = true;
+        touched_at_ = count;
+    }
+    bool timeline_shown(uint64_t count) const { return touched_ && count - touched_at_ < timeline_counts; }
 
 private:
     PlayerStep pause_or_resume();
 
     TickClock& clock_;
-    std::optional<uint64_t> touched_;
+    // Not a std::optional: GCC 12 at -O1 takes its value for unset where it is read.
+    bool touched_ = false;
+    uint64_t touched_at_ = 0;
 };
 
 // The scene start a previous- or next-scene jump from tick lands on; past the
