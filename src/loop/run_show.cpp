@@ -134,7 +134,7 @@ int run_show(Platform& platform) {
             uint32_t* surface = display.lock();
             const Ticks t = clock->now();
             render_pass(*state, static_cast<int32_t>(t));
-            std::memcpy(surface, state->output_frame.pixels.data(), sizeof state->output_frame.pixels);
+            std::memcpy(surface, state->output_frame().pixels.data(), sizeof state->output_frame().pixels);
             display.unlock();
             display.copy_to_console();
             if (view) {

@@ -83,7 +83,7 @@ protected:
     static std::vector<uint8_t> expected_raw(int32_t tick, bool scene) {
         static auto state = std::make_unique<ShowState>();
         render_pass(*state, tick);
-        return frame_raw_bytes(scene ? state->scene_frame : state->output_frame);
+        return frame_raw_bytes(scene ? state->scene_frame() : state->output_frame());
     }
 
     const tavir::testing::ScratchDir scratch_;

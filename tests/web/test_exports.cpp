@@ -26,7 +26,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const uint32_t* tavir_test_frame(int t) {
     tavir::ShowState& state = test_state();
     tavir::render_pass(state, t);
-    return state.output_frame.pixels.data();
+    return state.output_frame().pixels.data();
 }
 
 // The page clock's reading (ms) at which a show started at 0 ms is in the middle of tick t.
@@ -49,7 +49,7 @@ EMSCRIPTEN_KEEPALIVE double tavir_measure_scene(int s) {
     const auto start = std::chrono::steady_clock::now();
     for (int32_t t = scene.first_tick; t <= scene.last_tick; ++t) {
         tavir::render_pass(state, t);
-        std::memcpy(surface.pixels.data(), state.output_frame.pixels.data(), sizeof surface.pixels);
+        std::memcpy(surface.pixels.data(), state.output_frame().pixels.data(), sizeof surface.pixels);
     }
     const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / (scene.last_tick - scene.first_tick + 1);

@@ -21,15 +21,15 @@ using Clock = std::chrono::steady_clock;
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// The clear, the copy to output_frame and the copy to the surface; the median
-// of many runs, so a stray interruption does not move it.
+// The clear of the scene, its copy to a second frame and the copy to the
+// surface; the median of many runs, so a stray interruption does not move it.
 double measure_floor(ShowState& state, Frame& surface) {
     std::vector<double> runs;
     for (int i = 0; i < 2000; ++i) {
         const auto start = Clock::now();
-        std::memset(state.scene_frame.pixels.data(), 0, sizeof state.scene_frame.pixels);
-        std::memcpy(state.output_frame.pixels.data(), state.scene_frame.pixels.data(), sizeof surface.pixels);
-        std::memcpy(surface.pixels.data(), state.output_frame.pixels.data(), sizeof surface.pixels);
+        std::memset(state.scene_work.pixels.data(), 0, sizeof state.scene_work.pixels);
+        std::memcpy(state.overlay_work.pixels.data(), state.scene_work.pixels.data(), sizeof surface.pixels);
+        std::memcpy(surface.pixels.data(), state.overlay_work.pixels.data(), sizeof surface.pixels);
         asm volatile("" : : "r"(surface.pixels.data()) : "memory");
         runs.push_back(microseconds(Clock::now() - start));
     }
@@ -63,7 +63,7 @@ int bench_command(int argc, char**) {
         for (Tick& tick : ticks) {
             const auto start = Clock::now();
             render_pass(*state, tick.t);
-            std::memcpy(surface->pixels.data(), state->output_frame.pixels.data(), sizeof surface->pixels);
+            std::memcpy(surface->pixels.data(), state->output_frame().pixels.data(), sizeof surface->pixels);
             asm volatile("" : : "r"(surface->pixels.data()) : "memory");
             const double us = microseconds(Clock::now() - start);
             tick.us = sweep == 0 ? us : std::min(tick.us, us);

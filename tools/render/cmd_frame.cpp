@@ -14,7 +14,7 @@ namespace tavir::render {
 namespace {
 
 const Frame& staged_frame(const ShowState& state, Stage stage) {
-    return stage == Stage::scene ? state.scene_frame : state.output_frame;
+    return stage == Stage::scene ? state.scene_frame() : state.output_frame();
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ int sheet_command(int argc, char** argv) {
         const int left = gutter + static_cast<int>(n % columns) * cell_width;
         const int top = gutter + static_cast<int>(n / columns) * cell_height;
         render_pass(*state, ticks[n]);
-        put_thumbnail(state->output_frame, sheet, left, top);
+        put_thumbnail(state->output_frame(), sheet, left, top);
         put_label(ticks[n], *scratch, sheet, left, top + thumb_height + 1);
     }
 

@@ -210,8 +210,8 @@ int video_command(int argc, char** argv) {
     bool pipe_ok = true;
     for (int64_t n = 0; n < frames && pipe_ok && !interrupted(); ++n) {
         render_pass(*state, static_cast<int32_t>(video_frame_tick(n, options.fps)));
-        pipe_ok = write_all(frames_pipe.write_end.get(), state->output_frame.pixels.data(),
-                            sizeof state->output_frame.pixels);
+        pipe_ok = write_all(frames_pipe.write_end.get(), state->output_frame().pixels.data(),
+                            sizeof state->output_frame().pixels);
         const auto now = std::chrono::steady_clock::now();
         if (show_progress && (now - last_report > std::chrono::milliseconds(500) || n + 1 == frames)) {
             last_report = now;

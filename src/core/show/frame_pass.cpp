@@ -1,26 +1,27 @@
 #include "show/frame_pass.hpp"
 
-#include "show/layers.hpp"
 #include "show/script.hpp"
 
 namespace tavir {
 
 void render_pass(ShowState& state, int32_t t) {
-    // The scene layers on a blank scene_frame: where the first routine writes
-    // every word (rotozoomers, tunnels) the clear is skipped, as it would
-    // only be overwritten.
-    FramePainter scene(state.scene_frame, nullptr, FramePainter::Target::blank);
-    ScriptContext context{scene, &state.images};
-    run_script(opening_script(), context, t);
-    run_script(main_script(), context, t);
-    if (scene.blank()) {
-        // No scene at this tick: both frames black, written without reading either.
-        state.scene_frame.pixels.fill(0);
-        state.output_frame.pixels.fill(0);
-    } else {
-        state.output_frame = state.scene_frame;
-    }
-    draw_overlay_layer(state.output_frame, state.scene_frame, state.images, t);
+    // The scene layers on a blank frame: where the first routine writes every
+    // word (rotozoomers, tunnels) the clear is skipped, as it would only be
+    // overwritten, and where no routine runs the scene is the black frame.
+    FramePainter scene(state.scene_work, nullptr, FramePainter::Target::blank);
+    ScriptContext scene_context{scene, &state.images};
+    run_script(opening_script(), scene_context, t);
+    run_script(main_script(), scene_context, t);
+    state.scene_black = scene.untouched();
+
+    // The overlay draws on a copy of the scene (a clear one for the black
+    // scene), made only once one of its routines runs: where none does, the
+    // scene is the picture shown and no second copy of it is made.
+    FramePainter overlay(state.overlay_work, &state.scene_frame(),
+                         state.scene_black ? FramePainter::Target::blank : FramePainter::Target::source_copy);
+    ScriptContext overlay_context{overlay, &state.images};
+    run_script(overlay_script(), overlay_context, t);
+    state.overlaid = !overlay.untouched();
 }
 
 }  // namespace tavir

@@ -1,4 +1,4 @@
-// One frame of the show: the three layers over the two frames of a ShowState.
+// One frame of the show: the three layers over the frames of a ShowState.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,9 @@
 
 namespace tavir {
 
-// Leaves both frames as clearing scene_frame, drawing the opening and main
-// layers into it, copying it to output_frame and drawing the overlay layer
-// into output_frame would; whatever the frames held before.
+// Leaves scene_frame() and output_frame() as clearing a frame, drawing the
+// opening and main layers into it, copying it to a second frame and drawing
+// the overlay layer into that one would; whatever the state's frames held before.
 void render_pass(ShowState& state, int32_t t);
 
 }  // namespace tavir

@@ -18,8 +18,9 @@ void run_script(std::span<const ScriptRow> rows, ScriptContext& context, int32_t
 }
 
 void FramePainter::before(bool fills) {
-    if (blank_ && !fills) target_.pixels.fill(0);
-    blank_ = false;
+    if (state_ == Target::blank && !fills) target_.pixels.fill(0);
+    if (state_ == Target::source_copy && source_ != nullptr) target_ = *source_;
+    state_ = Target::drawn;
 }
 
 void FramePainter::starfield(int32_t ticks) {
@@ -40,11 +41,12 @@ void FramePainter::wave_text(const char* text, int32_t x, int32_t y, float phase
 
 void FramePainter::ball_lattice(int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
                                 const PointSet& to_points) {
-    if (blank_) {
+    if (state_ == Target::blank) {
         before(true);
         fill_ball_lattice(target_, angle, offset, blend, from_points, to_points);
         return;
     }
+    before(false);
     draw_ball_lattice(target_, angle, offset, blend, from_points, to_points);
 }
 
@@ -55,11 +57,12 @@ void FramePainter::scaled_image(const uint32_t* image, int32_t cx, int32_t cy, i
 }
 
 void FramePainter::rotozoom(const Texture64& texture, int32_t angle_index, float zoom) {
-    if (blank_) {
+    if (state_ == Target::blank) {
         before(true);
         fill_rotozoom(target_, texture, angle_index, zoom);
         return;
     }
+    before(false);
     draw_rotozoom(target_, texture, angle_index, zoom);
 }
 

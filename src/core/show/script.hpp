@@ -44,16 +44,18 @@ public:
 // (the lenses read source, which must then be given and differ from target).
 // A blank target holds no picture yet and stands for a cleared frame: a first
 // routine that writes every word draws over it as is, any other first
-// routine gets the clear before it.
+// routine gets the clear before it. A source_copy target stands for a copy of
+// source, made before the first routine draws.
 class FramePainter final : public Painter {
 public:
-    enum class Target { drawn, blank };
+    enum class Target { drawn, blank, source_copy };
 
     explicit FramePainter(Frame& target, const Frame* source = nullptr, Target state = Target::drawn)
-        : target_(target), source_(source), blank_(state == Target::blank) {}
+        : target_(target), source_(source), state_(state) {}
 
-    // True while nothing has been drawn on a blank target, so it still needs its clear.
-    bool blank() const { return blank_; }
+    // True while no routine has drawn, so a blank target still needs its
+    // clear and a source_copy target its copy.
+    bool untouched() const { return state_ != Target::drawn; }
 
     void starfield(int32_t ticks) override;
     void logo() override;
@@ -72,12 +74,12 @@ public:
 
 private:
     // The next routine writes every word (fills) or not; a blank target is
-    // cleared before one that does not.
+    // cleared before one that does not, a source_copy target copied before any.
     void before(bool fills);
 
     Frame& target_;
     const Frame* source_;
-    bool blank_;
+    Target state_;
 };
 
 // What a row's step sees: where to draw, and the pictures it may name (the

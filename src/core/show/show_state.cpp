@@ -12,7 +12,7 @@
 
 namespace tavir {
 
-ShowState::ShowState() : scene_frame{}, output_frame{}, images{} {
+ShowState::ShowState() : images{}, scene_work{}, overlay_work{}, black_frame{} {
     unpack_rgb(texture_a_rgb.data(), images.texture_a.texels.data(), 4096);
     unpack_rgb(texture_b_rgb.data(), images.texture_b.texels.data(), 4096);
     unpack_rgb(title_picture_rgb.data(), images.title_picture.data(), 39840);

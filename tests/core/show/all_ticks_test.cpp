@@ -72,13 +72,13 @@ TEST_P(AllTicks, RenderEachTickWithinTheLayersWindowsToTheBit) {
     for (int32_t t = first; t <= last; ++t) {
         render_pass(*state, t);
         if (scene_idle(t)) {
-            ASSERT_TRUE(is_black(state->scene_frame)) << "tick " << t;
+            ASSERT_TRUE(is_black(state->scene_frame())) << "tick " << t;
         }
         if (overlay_idle(t)) {
-            ASSERT_EQ(state->output_frame.pixels, state->scene_frame.pixels) << "tick " << t;
+            ASSERT_EQ(state->output_frame().pixels, state->scene_frame().pixels) << "tick " << t;
         }
-        hash = testing::fnv1a_64(state->output_frame, hash);
-        hash = testing::fnv1a_64(state->scene_frame, hash);
+        hash = testing::fnv1a_64(state->output_frame(), hash);
+        hash = testing::fnv1a_64(state->scene_frame(), hash);
     }
     computed[shard] = hash;
     if (testing::printing_hashes()) return;

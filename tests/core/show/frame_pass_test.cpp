@@ -1,7 +1,8 @@
 // The frame pass skips work the plain pass does (the clear under a scene that
-// writes every word, the copy of a black scene), so it is checked against the
-// plain pass itself, written out step by step, on frames left full of words
-// no routine writes: a skipped step that mattered leaves them showing.
+// writes every word, the clears of a black scene, the copy of a scene no
+// overlay draws on), so it is checked against the plain pass itself, written
+// out step by step, on frames left full of words no routine writes: a skipped
+// step that mattered leaves them showing.
 #include "show/frame_pass.hpp"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,11 @@ TEST(FramePass, LeavesThePlainPassesFramesWhateverTheFramesHeld) {
             *output = *scene;
             draw_overlay_layer(*output, *scene, state->images, t);
 
-            fill_with_leftovers(state->scene_frame);
-            fill_with_leftovers(state->output_frame);
+            fill_with_leftovers(state->scene_work);
+            fill_with_leftovers(state->overlay_work);
             render_pass(*state, t);
-            ASSERT_EQ(state->scene_frame.pixels, scene->pixels) << s.name << ", tick " << t;
-            ASSERT_EQ(state->output_frame.pixels, output->pixels) << s.name << ", tick " << t;
+            ASSERT_EQ(state->scene_frame().pixels, scene->pixels) << s.name << ", tick " << t;
+            ASSERT_EQ(state->output_frame().pixels, output->pixels) << s.name << ", tick " << t;
         }
     }
 }

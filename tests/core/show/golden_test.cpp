@@ -65,8 +65,8 @@ TEST_F(GoldenFrames, MatchTheRecordedHashes) {
     std::vector<testing::RecordedRow> table;
     for (const Golden& golden : frames) {
         render_pass(*state, golden.tick);
-        const std::string output = testing::hash_word(fnv1a_64(state->output_frame));
-        const std::string scene = testing::hash_word(fnv1a_64(state->scene_frame));
+        const std::string output = testing::hash_word(fnv1a_64(state->output_frame()));
+        const std::string scene = testing::hash_word(fnv1a_64(state->scene_frame()));
         const std::string scene_column = scene == output ? "same" : scene;
         table.push_back({{std::to_string(golden.tick), output, scene_column}, golden.what});
         if (testing::printing_hashes()) continue;
@@ -82,7 +82,7 @@ TEST_F(GoldenFrames, DoNotDependOnTheTicksRenderedBefore) {
     const std::vector<Golden> frames = golden_frames();
     for (auto golden = frames.rbegin(); golden != frames.rend(); ++golden) {
         render_pass(*state, golden->tick);
-        EXPECT_EQ(testing::hash_word(fnv1a_64(state->output_frame)), golden->output) << "tick " << golden->tick;
+        EXPECT_EQ(testing::hash_word(fnv1a_64(state->output_frame())), golden->output) << "tick " << golden->tick;
     }
 }
 

@@ -41,7 +41,7 @@ std::vector<Drawn> draw(ShowState& state, const std::vector<int32_t>& ticks) {
     std::vector<Drawn> drawn;
     for (int32_t t : ticks) {
         render_pass(state, t);
-        drawn.push_back({t, std::make_unique<Frame>(state.scene_frame), std::make_unique<Frame>(state.output_frame)});
+        drawn.push_back({t, std::make_unique<Frame>(state.scene_frame()), std::make_unique<Frame>(state.output_frame())});
     }
     return drawn;
 }
