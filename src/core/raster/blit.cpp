@@ -23,9 +23,13 @@ bool triplet_visible(const uint8_t* triplet) { return triplet[0] != 0 && triplet
 // without a branch: keep is the fourth byte where the pixel is drawn and the
 // whole word where it is keyed out, rgb the pixel's colour or 0. About three
 // times faster than testing the triplets, and the lattice draws 250 a frame.
+// Rows are padded to sprite_stride words with a keyed-out word, which leaves
+// the frame as it is: a whole padded row is five full vector steps, where 19
+// words took four and three single ones.
+constexpr int sprite_stride = 20;
 struct SpriteWords {
-    std::array<uint32_t, ball_size * ball_size> keep;
-    std::array<uint32_t, ball_size * ball_size> rgb;
+    std::array<uint32_t, ball_size * sprite_stride> keep;
+    std::array<uint32_t, ball_size * sprite_stride> rgb;
 };
 
 // count triplets as keep and colour masks.
@@ -39,7 +43,12 @@ void convert_keyed(const uint8_t* triplets, int count, uint32_t* keep, uint32_t*
 }
 
 void convert_sprite(const uint8_t* sprite, SpriteWords& words) {
-    convert_keyed(sprite, ball_size * ball_size, words.keep.data(), words.rgb.data());
+    words.keep.fill(0xFFFFFFFFu);
+    words.rgb.fill(0);
+    for (int i = 0; i < ball_size; ++i) {
+        convert_keyed(sprite + 3 * ball_size * i, ball_size, words.keep.data() + sprite_stride * i,
+                      words.rgb.data() + sprite_stride * i);
+    }
 }
 
 // The two built-in sprites are constant, so the start-up converts them once.
@@ -63,9 +72,19 @@ void draw_sprite_words(Frame& frame, const SpriteWords& words, int32_t cx, int32
     const int64_t first_col = std::max<int64_t>(0, 1 - left);
     const int64_t end_col = std::min<int64_t>(ball_size, frame_width - 1 - left);
     if (first_col >= end_col) return;
+    if (first_col == 0 && left + sprite_stride <= frame_width) {
+        // Whole padded rows: the pad word lands on column 319 at most.
+        for (int64_t i = first_row; i < end_row; ++i) {
+            uint32_t* row = &frame.at(static_cast<int>(left), static_cast<int>(top + i));
+            const uint32_t* keep = words.keep.data() + i * sprite_stride;
+            const uint32_t* rgb = words.rgb.data() + i * sprite_stride;
+            for (int n = 0; n < sprite_stride; ++n) row[n] = (row[n] & keep[n]) | rgb[n];
+        }
+        return;
+    }
     for (int64_t i = first_row; i < end_row; ++i) {
         uint32_t* row = &frame.at(static_cast<int>(left + first_col), static_cast<int>(top + i));
-        const int64_t base = i * ball_size + first_col;
+        const int64_t base = i * sprite_stride + first_col;
         for (int64_t n = 0; n < end_col - first_col; ++n) row[n] = (row[n] & words.keep[base + n]) | words.rgb[base + n];
     }
 }
