@@ -159,4 +159,17 @@ void draw_wave_text(Frame& frame, const char* text, int32_t x, int32_t y, float 
     }
 }
 
+WaveTextRows wave_text_rows(int32_t y, float amplitude) {
+    // |amplitude * sin| never exceeds |amplitude|, so neither does its truncation;
+    // beyond int32 (or NaN) the lift is unbounded as far as rows go.
+    const double reach_f = std::fabs(static_cast<double>(amplitude));
+    const int64_t reach = reach_f < 2147483648.0 ? static_cast<int64_t>(reach_f) : int64_t{1} << 31;
+    WaveTextRows rows{int64_t{y} - reach, int64_t{y} + reach + cell_height};
+    if (amplitude == band_amplitude) {
+        rows.first = std::min(rows.first, int64_t{y} - band_above);
+        rows.end = std::max(rows.end, int64_t{y} + band_below + 1);
+    }
+    return rows;
+}
+
 }  // namespace tavir

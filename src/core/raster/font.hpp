@@ -27,4 +27,12 @@ void draw_glyph(Frame& frame, const uint8_t* font, int32_t x, int32_t y, int32_t
 // a glyph draws nothing.
 void draw_wave_text(Frame& frame, const char* text, int32_t x, int32_t y, float phase, float amplitude);
 
+// The rows first..end-1 that draw_wave_text on base row y may write, unclipped:
+// the lifts are at most |amplitude|, and the band's rows are among them.
+struct WaveTextRows {
+    int64_t first;
+    int64_t end;
+};
+WaveTextRows wave_text_rows(int32_t y, float amplitude);
+
 }  // namespace tavir

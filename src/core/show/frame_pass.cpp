@@ -1,5 +1,7 @@
 #include "show/frame_pass.hpp"
 
+#include <algorithm>
+
 #include "show/script.hpp"
 
 namespace tavir {
@@ -12,16 +14,24 @@ void render_pass(ShowState& state, int32_t t) {
     ScriptContext scene_context{scene, &state.images};
     run_script(opening_script(), scene_context, t);
     run_script(main_script(), scene_context, t);
-    state.scene_black = scene.untouched();
 
-    // The overlay draws on a copy of the scene (a clear one for the black
-    // scene), made only once one of its routines runs: where none does, the
-    // scene is the picture shown and no second copy of it is made.
-    FramePainter overlay(state.overlay_work, &state.scene_frame(),
-                         state.scene_black ? FramePainter::Target::blank : FramePainter::Target::source_copy);
+    if (scene.blank()) {
+        // The overlay on a clear frame of its own; the lenses read the black one.
+        state.pictures = ShowState::Pictures::black;
+        FramePainter overlay(state.overlay_work, &state.scene_frame(), FramePainter::Target::blank);
+        ScriptContext overlay_context{overlay, &state.images};
+        run_script(overlay_script(), overlay_context, t);
+        if (!overlay.blank()) state.pictures = ShowState::Pictures::black_overlaid;
+        return;
+    }
+    // Over a scene, in place: only the rows the overlay draws over are copied
+    // first, where a whole copy of the scene used to be drawn on.
+    state.saved_rows.fill(false);
+    FramePainter overlay(state.scene_work, state.overlay_work, state.saved_rows);
     ScriptContext overlay_context{overlay, &state.images};
     run_script(overlay_script(), overlay_context, t);
-    state.overlaid = !overlay.untouched();
+    const bool drawn = std::find(state.saved_rows.begin(), state.saved_rows.end(), true) != state.saved_rows.end();
+    state.pictures = drawn ? ShowState::Pictures::scene_overlaid : ShowState::Pictures::scene;
 }
 
 }  // namespace tavir

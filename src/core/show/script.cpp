@@ -1,5 +1,8 @@
 #include "show/script.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "effects/lens.hpp"
 #include "effects/rotozoom.hpp"
 #include "effects/scrollers.hpp"
@@ -17,10 +20,23 @@ void run_script(std::span<const ScriptRow> rows, ScriptContext& context, int32_t
     }
 }
 
-void FramePainter::before(bool fills) {
-    if (state_ == Target::blank && !fills) target_.pixels.fill(0);
-    if (state_ == Target::source_copy && source_ != nullptr) target_ = *source_;
-    state_ = Target::drawn;
+void FramePainter::before(bool fills, int64_t first, int64_t end) {
+    if (blank_ && !fills) target_.pixels.fill(0);
+    blank_ = false;
+    if (saved_ == nullptr) return;
+    // Each run of rows not yet saved in one copy: a copy a row cost a lens
+    // frame more than the rows it saved.
+    const int64_t last = std::min<int64_t>(end, frame_height);
+    for (int64_t y = std::max<int64_t>(first, 0); y < last;) {
+        if ((*saved_rows_)[y]) {
+            ++y;
+            continue;
+        }
+        const int64_t run = y;
+        while (y < last && !(*saved_rows_)[y]) (*saved_rows_)[y++] = true;
+        std::memcpy(saved_->pixels.data() + run * frame_width, target_.pixels.data() + run * frame_width,
+                    static_cast<size_t>(y - run) * frame_width * sizeof(uint32_t));
+    }
 }
 
 void FramePainter::starfield(int32_t ticks) {
@@ -35,13 +51,14 @@ void FramePainter::logo() {
 }
 
 void FramePainter::wave_text(const char* text, int32_t x, int32_t y, float phase, float amplitude) {
-    before(false);
+    const WaveTextRows rows = wave_text_rows(y, amplitude);
+    before(false, rows.first, rows.end);
     draw_wave_text(target_, text, x, y, phase, amplitude);
 }
 
 void FramePainter::ball_lattice(int32_t angle, Point3 offset, int32_t blend, const PointSet& from_points,
                                 const PointSet& to_points) {
-    if (state_ == Target::blank) {
+    if (blank_) {
         before(true);
         fill_ball_lattice(target_, angle, offset, blend, from_points, to_points);
         return;
@@ -57,7 +74,7 @@ void FramePainter::scaled_image(const uint32_t* image, int32_t cx, int32_t cy, i
 }
 
 void FramePainter::rotozoom(const Texture64& texture, int32_t angle_index, float zoom) {
-    if (state_ == Target::blank) {
+    if (blank_) {
         before(true);
         fill_rotozoom(target_, texture, angle_index, zoom);
         return;
@@ -86,7 +103,7 @@ void FramePainter::dot_grid(float progress, uint32_t colour) {
 
 void FramePainter::lens(int32_t cx, int32_t cy) {
     // Only the overlay draws lenses, and it always names its source.
-    before(false);
+    before(false, int64_t{cy} - lens_reach, int64_t{cy} + lens_reach);
     if (source_ != nullptr) draw_lens(target_, *source_, cx, cy);
 }
 

@@ -40,22 +40,31 @@ public:
     virtual void credits(const TitlePicture& title_picture, int32_t y) = 0;
 };
 
+// Which rows of a frame have been saved; see FramePainter's in-place form.
+using SavedRows = std::array<bool, frame_height>;
+
 // The painter of the show: every call goes to its drawing routine, into target
 // (the lenses read source, which must then be given and differ from target).
 // A blank target holds no picture yet and stands for a cleared frame: a first
 // routine that writes every word draws over it as is, any other first
-// routine gets the clear before it. A source_copy target stands for a copy of
-// source, made before the first routine draws.
+// routine gets the clear before it.
 class FramePainter final : public Painter {
 public:
-    enum class Target { drawn, blank, source_copy };
+    enum class Target { drawn, blank };
 
     explicit FramePainter(Frame& target, const Frame* source = nullptr, Target state = Target::drawn)
-        : target_(target), source_(source), state_(state) {}
+        : target_(target), source_(source), blank_(state == Target::blank) {}
 
-    // True while no routine has drawn, so a blank target still needs its
-    // clear and a source_copy target its copy.
-    bool untouched() const { return state_ != Target::drawn; }
+    // In place: target holds a picture that is drawn over where it stands.
+    // Before a routine writes rows of it, the rows not yet marked in
+    // saved_rows are copied into saved and marked, so the marked rows of saved
+    // hold the picture as it was; the lenses read those. Unmarked rows of
+    // target are as they were.
+    FramePainter(Frame& target, Frame& saved, SavedRows& saved_rows)
+        : target_(target), source_(&saved), saved_(&saved), saved_rows_(&saved_rows), blank_(false) {}
+
+    // True while nothing has been drawn on a blank target, so it still needs its clear.
+    bool blank() const { return blank_; }
 
     void starfield(int32_t ticks) override;
     void logo() override;
@@ -73,13 +82,16 @@ public:
     void credits(const TitlePicture& title_picture, int32_t y) override;
 
 private:
-    // The next routine writes every word (fills) or not; a blank target is
-    // cleared before one that does not, a source_copy target copied before any.
-    void before(bool fills);
+    // The next routine writes every word (fills) or not, and writes only
+    // rows first..end-1 (clipped to the frame); a blank target is cleared
+    // before one that does not fill, an in-place target saves those rows.
+    void before(bool fills, int64_t first = 0, int64_t end = frame_height);
 
     Frame& target_;
     const Frame* source_;
-    Target state_;
+    Frame* saved_ = nullptr;
+    SavedRows* saved_rows_ = nullptr;
+    bool blank_;
 };
 
 // What a row's step sees: where to draw, and the pictures it may name (the

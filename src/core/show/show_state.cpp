@@ -1,5 +1,7 @@
 #include "show/show_state.hpp"
 
+#include <cstring>
+
 #include "assets/assets.hpp"
 #include "effects/ball_lattice.hpp"
 #include "effects/lens.hpp"
@@ -27,6 +29,38 @@ ShowState::ShowState() : images{}, scene_work{}, overlay_work{}, black_frame{} {
     build_tunnel_tables();
     build_lens_tables();
     build_sprite_masks();
+}
+
+const Frame& ShowState::scene_frame() const {
+    switch (pictures) {
+    case Pictures::black:
+    case Pictures::black_overlaid:
+        return black_frame;
+    case Pictures::scene:
+        return scene_work;
+    case Pictures::scene_overlaid:
+        break;
+    }
+    // The rows the overlay never drew over are the scene's as they stand.
+    for (int y = 0; y < frame_height; ++y) {
+        if (saved_rows[y]) continue;
+        saved_rows[y] = true;
+        std::memcpy(&overlay_work.at(0, y), scene_work.pixels.data() + y * frame_width, frame_width * sizeof(uint32_t));
+    }
+    return overlay_work;
+}
+
+const Frame& ShowState::output_frame() const {
+    switch (pictures) {
+    case Pictures::black:
+        return black_frame;
+    case Pictures::black_overlaid:
+        return overlay_work;
+    case Pictures::scene:
+    case Pictures::scene_overlaid:
+        break;
+    }
+    return scene_work;
 }
 
 }  // namespace tavir

@@ -1,6 +1,8 @@
 // The show's one start-up: the pictures, tables and sprite masks every frame is drawn from.
 #pragma once
 
+#include <array>
+
 #include "raster/frame.hpp"
 
 namespace tavir {
@@ -19,20 +21,29 @@ struct ShowImages {
 struct ShowState {
     ShowState();
 
-    // The scene layers' picture at the last render_pass's tick.
-    const Frame& scene_frame() const { return scene_black ? black_frame : scene_work; }
+    // The scene layers' picture at the last render_pass's tick. Where the
+    // overlay drew over the scene in place, the first call after the pass
+    // completes it from the rows saved before they were drawn over.
+    const Frame& scene_frame() const;
     // The picture the last render_pass presents: the scene with the overlay
     // drawn over it, which is the scene frame itself where no overlay drew.
-    const Frame& output_frame() const { return overlaid ? overlay_work : scene_frame(); }
+    const Frame& output_frame() const;
 
     ShowImages images;
 
-    // The pass's own frames and what it left in them: whatever else they
-    // hold, the two accessors above name the pictures.
+    // What the last pass left where: the black frame for a scene no routine
+    // drew, scene_work for any other; the overlay draws on a clear
+    // overlay_work over the black scene and over scene_work in place over any
+    // other, saving the rows it draws over into overlay_work (marked in
+    // saved_rows) first.
+    enum class Pictures { black, black_overlaid, scene, scene_overlaid };
+
+    // The pass's own frames: whatever else they hold, the two accessors
+    // above name the pictures.
     Frame scene_work;
-    Frame overlay_work;
-    bool scene_black = true;
-    bool overlaid = false;
+    mutable Frame overlay_work;
+    Pictures pictures = Pictures::black;
+    mutable std::array<bool, frame_height> saved_rows{};
 
 private:
     Frame black_frame;

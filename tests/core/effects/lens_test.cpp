@@ -213,5 +213,33 @@ TEST_F(LensTest, NeverWritesTheSource) {
     EXPECT_EQ(source->pixels, before->pixels);
 }
 
+// The frame pass saves only the rows within lens_reach of a lens's centre
+// before drawing it over a scene in place: a lens reading or writing beyond
+// them would read a row already drawn over, or lose one from the scene.
+TEST_F(LensTest, ReadsAndWritesOnlyWithinItsReach) {
+    const struct {
+        int32_t cx, cy;
+    } centres[] = {{160, 100}, {40, 40}, {1, 199}, {300, 5}, {-20, 100}, {160, 215}};
+    for (const auto& c : centres) {
+        auto inside = [&c](int x, int y) {
+            return x >= c.cx - lens_reach && x < c.cx + lens_reach && y >= c.cy - lens_reach && y < c.cy + lens_reach;
+        };
+        auto elsewhere = std::make_unique<Frame>(*source);
+        for (int y = 0; y < frame_height; ++y)
+            for (int x = 0; x < frame_width; ++x)
+                if (!inside(x, y)) elsewhere->at(x, y) = ~elsewhere->at(x, y);
+        target->pixels.fill(0x5A5A5A5Au);
+        auto from_elsewhere = std::make_unique<Frame>(*target);
+        draw_lens(*target, *source, c.cx, c.cy);
+        draw_lens(*from_elsewhere, *elsewhere, c.cx, c.cy);
+        ASSERT_EQ(target->pixels, from_elsewhere->pixels) << "centre " << c.cx << "," << c.cy;
+        for (int y = 0; y < frame_height; ++y)
+            for (int x = 0; x < frame_width; ++x)
+                if (!inside(x, y)) {
+                    ASSERT_EQ(target->at(x, y), 0x5A5A5A5Au) << x << "," << y;
+                }
+    }
+}
+
 }  // namespace
 }  // namespace tavir

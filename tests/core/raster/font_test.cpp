@@ -270,5 +270,51 @@ TEST(DrawWaveText, TextFarOffTheFrameDrawsNothing) {
     EXPECT_EQ(changed_pixels(before, *frame).count, 0);
 }
 
+// The frame pass saves exactly these rows before greetings are drawn over a
+// scene in place, so a row written outside them would be lost from the scene.
+TEST(WaveTextRows, HoldEveryRowTheTextWrites) {
+    const char* text = "greetings, all. abcdefghijklmnopqrstuvwxyz 0123456789";
+    const struct {
+        int32_t y;
+        float amplitude;
+    } cases[] = {{173, 12.0f}, {93, 20.0f}, {93, -20.0f}, {40, 0.0f}, {5, 12.0f}, {190, 7.9f}, {-5, 12.0f}};
+    for (const auto& c : cases) {
+        const WaveTextRows rows = wave_text_rows(c.y, c.amplitude);
+        for (const float phase : {0.0f, 77.0f, 300.0f}) {
+            auto frame = patterned_frame();
+            const auto before = *frame;
+            draw_wave_text(*frame, text, 0, c.y, phase, c.amplitude);
+            const auto changed = changed_pixels(before, *frame);
+            ASSERT_GT(changed.count, 0) << "row " << c.y << ", amplitude " << c.amplitude;
+            EXPECT_GE(changed.y0, rows.first) << "row " << c.y << ", amplitude " << c.amplitude << ", phase " << phase;
+            EXPECT_LT(changed.y1, rows.end) << "row " << c.y << ", amplitude " << c.amplitude << ", phase " << phase;
+        }
+    }
+}
+
+TEST(WaveTextRows, AreTheBandAndTheLiftsForTheShowsText) {
+    const struct {
+        int32_t y;
+        float amplitude;
+        int64_t first, end;
+    } cases[] = {
+        {173, 12.0f, 160, 198},  // the greetings: band 160..196, glyphs lifted to 161..197
+        {93, 20.0f, 73, 126},    // the names
+        {113, 0.0f, 113, 126},   // a credits line
+        {50, 11.99f, 39, 74},    // no band below 12 exactly
+    };
+    for (const auto& c : cases) {
+        const WaveTextRows rows = wave_text_rows(c.y, c.amplitude);
+        EXPECT_EQ(rows.first, c.first) << "row " << c.y << ", amplitude " << c.amplitude;
+        EXPECT_EQ(rows.end, c.end) << "row " << c.y << ", amplitude " << c.amplitude;
+    }
+    // A lift beyond int32 or NaN is not bounded by any row of the frame.
+    for (const float amplitude : {1e30f, -1e30f, std::nanf("")}) {
+        const WaveTextRows unbounded = wave_text_rows(100, amplitude);
+        EXPECT_LE(unbounded.first, 0) << amplitude;
+        EXPECT_GE(unbounded.end, frame_height) << amplitude;
+    }
+}
+
 }  // namespace
 }  // namespace tavir
