@@ -13,11 +13,9 @@ constexpr int line_buffer_size = 900;
 constexpr int credits_walk_end = credits_length - 2;  // the final CR LF starts no line
 constexpr int64_t line_spacing = 20;
 constexpr int64_t cell_height = 13;
-}  // namespace
 
-void draw_credits_scroller(Frame& frame, const TitlePicture& title_picture, int32_t y) {
-    draw_scaled_image(frame, title_picture.data(), 160, y, title_width, title_height, title_width, title_height);
-
+// The 67 lines below the picture centred on row y.
+void draw_credits_lines(Frame& frame, int32_t y) {
     const char* text = credits_text.data();
     char line_buffer[line_buffer_size];
     // 64-bit so that no y makes the row overflow; rows off the frame are never drawn.
@@ -37,6 +35,18 @@ void draw_credits_scroller(Frame& frame, const TitlePicture& title_picture, int3
         offset += length + 2;
         row += line_spacing;
     }
+}
+
+}  // namespace
+
+void draw_credits_scroller(Frame& frame, const TitlePicture& title_picture, int32_t y) {
+    draw_scaled_image(frame, title_picture.data(), 160, y, title_width, title_height, title_width, title_height);
+    draw_credits_lines(frame, y);
+}
+
+void fill_credits_scroller(Frame& frame, const TitlePicture& title_picture, int32_t y) {
+    fill_scaled_image(frame, title_picture.data(), 160, y, title_width, title_height, title_width, title_height);
+    draw_credits_lines(frame, y);
 }
 
 }  // namespace tavir

@@ -146,12 +146,27 @@ void draw_logo(Frame& frame) {
     }
 }
 
-void draw_scaled_image(Frame& frame, const uint32_t* image, int32_t cx, int32_t cy,
-                       int32_t src_w, int32_t src_h, int32_t dst_w, int32_t dst_h) {
+namespace {
+
+// whole_words: the frame is taken for cleared, so the key selects 0 and every
+// word outside the image is written 0.
+template <bool whole_words>
+void scaled_image_into(Frame& frame, const uint32_t* image, int32_t cx, int32_t cy, int32_t src_w, int32_t src_h,
+                       int32_t dst_w, int32_t dst_h) {
     const ScaledBox box = clip_scaled_box(cx, cy, src_w, src_h, dst_w, dst_h);
-    if (box.empty()) return;
+    if (box.empty()) {
+        if constexpr (whole_words) frame.pixels.fill(0);
+        return;
+    }
     const int64_t u_start = box.first_col * box.u_step;
     const int64_t count = box.end_col - box.first_col;
+    const int64_t first_x = box.left + box.first_col;
+    const int64_t first_y = box.top + box.first_row;
+    const int64_t end_y = box.top + box.end_row;
+    if constexpr (whole_words) {
+        std::fill(frame.pixels.begin(), frame.pixels.begin() + first_y * frame_width, 0u);
+        std::fill(frame.pixels.begin() + end_y * frame_width, frame.pixels.end(), 0u);
+    }
     // Scaled columns: each visible column's source column, once a call, so
     // the rows below are a keyed select without a branch a pixel. Testing the
     // key with a branch cost the title's scaled frames 1200 mispredictions.
@@ -164,19 +179,36 @@ void draw_scaled_image(Frame& frame, const uint32_t* image, int32_t cx, int32_t 
     int64_t v = box.first_row * box.v_step;
     for (int64_t i = box.first_row; i < box.end_row; ++i, v += box.v_step) {
         const uint32_t* source_row = image + (v >> 16) * src_w;
-        uint32_t* out = &frame.at(static_cast<int>(box.left + box.first_col), static_cast<int>(box.top + i));
-        if (!scaled) {
-            // Unscaled columns: a plain keyed copy, which the compiler vectorises.
-            const uint32_t* source = source_row + (u_start >> 16);
-            for (int64_t n = 0; n < count; ++n) out[n] = source[n] != title_key ? source[n] : out[n];
-            continue;
+        uint32_t* row = &frame.at(0, static_cast<int>(box.top + i));
+        uint32_t* out = row + first_x;
+        if constexpr (whole_words) {
+            std::fill(row, out, 0u);
+            std::fill(out + count, row + frame_width, 0u);
         }
-        // The row's words gathered first, then the same keyed copy as above,
-        // which the compiler vectorises; in one loop it made the key a branch again.
+        const uint32_t* source = source_row + (u_start >> 16);
         std::array<uint32_t, frame_width> words;
-        for (int64_t n = 0; n < count; ++n) words[static_cast<size_t>(n)] = source_row[source_column[static_cast<size_t>(n)]];
-        for (int64_t n = 0; n < count; ++n) out[n] = words[static_cast<size_t>(n)] != title_key ? words[static_cast<size_t>(n)] : out[n];
+        if (scaled) {
+            // The row's words gathered first, then the same keyed copy as
+            // unscaled, which the compiler vectorises; in one loop it made the
+            // key a branch again.
+            for (int64_t n = 0; n < count; ++n) words[static_cast<size_t>(n)] = source_row[source_column[static_cast<size_t>(n)]];
+            source = words.data();
+        }
+        // A plain keyed copy, which the compiler vectorises.
+        for (int64_t n = 0; n < count; ++n) out[n] = source[n] != title_key ? source[n] : whole_words ? 0u : out[n];
     }
+}
+
+}  // namespace
+
+void draw_scaled_image(Frame& frame, const uint32_t* image, int32_t cx, int32_t cy,
+                       int32_t src_w, int32_t src_h, int32_t dst_w, int32_t dst_h) {
+    scaled_image_into<false>(frame, image, cx, cy, src_w, src_h, dst_w, dst_h);
+}
+
+void fill_scaled_image(Frame& frame, const uint32_t* image, int32_t cx, int32_t cy,
+                       int32_t src_w, int32_t src_h, int32_t dst_w, int32_t dst_h) {
+    scaled_image_into<true>(frame, image, cx, cy, src_w, src_h, dst_w, dst_h);
 }
 
 }  // namespace tavir

@@ -30,4 +30,9 @@ void draw_logo(Frame& frame);
 void draw_scaled_image(Frame& frame, const uint32_t* image, int32_t cx, int32_t cy,
                        int32_t src_w, int32_t src_h, int32_t dst_w, int32_t dst_h);
 
+// What draw_scaled_image leaves on a cleared frame, whatever frame holds:
+// every word written whole, 0 outside the image and under its key.
+void fill_scaled_image(Frame& frame, const uint32_t* image, int32_t cx, int32_t cy,
+                       int32_t src_w, int32_t src_h, int32_t dst_w, int32_t dst_h);
+
 }  // namespace tavir

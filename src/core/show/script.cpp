@@ -84,7 +84,7 @@ void FramePainter::rotozoom(const Texture64& texture, int32_t angle_index, float
 }
 
 // The tunnels write every word whole, so a blank target needs no clear; the
-// lattice's floor and the rotozoomer have whole-word forms for one.
+// lattice's floor, the rotozoomer and the credits have whole-word forms for one.
 void FramePainter::tunnel(const Texture64& texture, int32_t u_offset, int32_t v_offset) {
     before(true);
     draw_tunnel(target_, texture, u_offset, v_offset);
@@ -108,6 +108,11 @@ void FramePainter::lens(int32_t cx, int32_t cy) {
 }
 
 void FramePainter::credits(const TitlePicture& title_picture, int32_t y) {
+    if (blank_) {
+        before(true);
+        fill_credits_scroller(target_, title_picture, y);
+        return;
+    }
     before(false);
     draw_credits_scroller(target_, title_picture, y);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,22 @@ TEST_F(CreditsTest, EveryPositionMatchesDrawingEveryLine) {
         *frame = *before;
         draw_credits_scroller(*frame, *title, y);
         EXPECT_EQ(frame->pixels, before->pixels) << "y " << y;
+    }
+}
+
+TEST_F(CreditsTest, FillLeavesWhatDrawingOnAClearedFrameLeaves) {
+    auto expected = std::make_unique<Frame>();
+    for (int32_t y = -1700; y <= 400; y += 7) {
+        expected->pixels.fill(0);
+        draw_credits_scroller(*expected, *title, y);
+        *frame = *before;
+        fill_credits_scroller(*frame, *title, y);
+        ASSERT_EQ(frame->pixels, expected->pixels) << "y " << y;
+    }
+    for (const int32_t y : {INT32_MIN, INT32_MAX}) {
+        fill_credits_scroller(*frame, *title, y);
+        EXPECT_TRUE(std::all_of(frame->pixels.begin(), frame->pixels.end(), [](uint32_t w) { return w == 0; }))
+            << "y " << y;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "assets/assets.hpp"
@@ -233,6 +234,28 @@ TEST(DrawScaledImage, MatchesThePerPixelRuleAtEveryEdge) {
             const uint32_t word = picture[row * title_width + col];
             if (word != green_key) expected->at(x, y) = word;
         });
+        EXPECT_TRUE(frame->pixels == expected->pixels) << c.cx << "," << c.cy << " " << c.w << "x" << c.h;
+    }
+}
+
+TEST(FillScaledImage, LeavesWhatDrawingOnAClearedFrameLeavesWhateverTheFrameHeld) {
+    // The edge boxes, the title's own size and its scaled-in sizes, and boxes
+    // that draw nothing, where the fill must still clear every word.
+    const auto picture = fixture_picture();
+    const struct {
+        int cx, cy, w, h;
+    } cases[] = {
+        {160, 100, 249, 160}, {160, -79, 249, 160}, {160, 279, 249, 160}, {-124, 100, 249, 160},
+        {443, 100, 249, 160}, {0, 0, 1, 1},         {319, 199, 2, 2},     {-3, 7, 250, 161},
+        {160, 100, 649, 1},   {160, 100, 400, 120}, {161, 99, 640, 400},  {160, 100, 3, 1000},
+        {160, -100, 249, 160}, {444, 100, 249, 160}, {160, 100, 0, 160},  {INT32_MIN, INT32_MIN, 249, 160},
+    };
+    for (const auto& c : cases) {
+        auto expected = std::make_unique<Frame>();
+        expected->pixels.fill(0);
+        draw_scaled_image(*expected, picture.data(), c.cx, c.cy, 249, 160, c.w, c.h);
+        auto frame = patterned_frame();
+        fill_scaled_image(*frame, picture.data(), c.cx, c.cy, 249, 160, c.w, c.h);
         EXPECT_TRUE(frame->pixels == expected->pixels) << c.cx << "," << c.cy << " " << c.w << "x" << c.h;
     }
 }
