@@ -24,13 +24,14 @@ void render_pass(ShowState& state, int32_t t) {
         if (!overlay.blank()) state.pictures = ShowState::Pictures::black_overlaid;
         return;
     }
-    // Over a scene, in place: only the rows the overlay draws over are copied
+    // Over a scene, in place: only the parts the overlay draws over are copied
     // first, where a whole copy of the scene used to be drawn on.
-    state.saved_rows.fill(false);
-    FramePainter overlay(state.scene_work, state.overlay_work, state.saved_rows);
+    state.saved_spans.fill(SavedSpan{});
+    FramePainter overlay(state.scene_work, state.overlay_work, state.saved_spans);
     ScriptContext overlay_context{overlay, &state.images};
     run_script(overlay_script(), overlay_context, t);
-    const bool drawn = std::find(state.saved_rows.begin(), state.saved_rows.end(), true) != state.saved_rows.end();
+    const bool drawn = std::any_of(state.saved_spans.begin(), state.saved_spans.end(),
+                                   [](const SavedSpan& span) { return span.first < span.end; });
     state.pictures = drawn ? ShowState::Pictures::scene_overlaid : ShowState::Pictures::scene;
 }
 

@@ -20,22 +20,31 @@ void run_script(std::span<const ScriptRow> rows, ScriptContext& context, int32_t
     }
 }
 
-void FramePainter::before(bool fills, int64_t first, int64_t end) {
+void FramePainter::before(bool fills, int64_t first, int64_t end, int64_t left, int64_t right) {
     if (blank_ && !fills) target_.pixels.fill(0);
     blank_ = false;
     if (saved_ == nullptr) return;
-    // Each run of rows not yet saved in one copy: a copy a row cost a lens
-    // frame more than the rows it saved.
-    const int64_t last = std::min<int64_t>(end, frame_height);
-    for (int64_t y = std::max<int64_t>(first, 0); y < last;) {
-        if ((*saved_rows_)[y]) {
-            ++y;
+    const int16_t x0 = static_cast<int16_t>(std::clamp<int64_t>(left, 0, frame_width));
+    const int16_t x1 = static_cast<int16_t>(std::clamp<int64_t>(right, 0, frame_width));
+    if (x0 >= x1) return;
+    // Only the part of each row a routine may write: a lens saves 64 columns,
+    // where saving its whole rows copied more than half the frame a lens frame.
+    auto save = [this](int64_t y, int16_t from, int16_t to) {
+        const int64_t k = y * frame_width + from;
+        std::memcpy(saved_->pixels.data() + k, target_.pixels.data() + k, static_cast<size_t>(to - from) * sizeof(uint32_t));
+    };
+    for (int64_t y = std::max<int64_t>(first, 0); y < std::min<int64_t>(end, frame_height); ++y) {
+        SavedSpan& span = (*saved_spans_)[static_cast<size_t>(y)];
+        if (span.first >= span.end) {
+            save(y, x0, x1);
+            span = {x0, x1};
             continue;
         }
-        const int64_t run = y;
-        while (y < last && !(*saved_rows_)[y]) (*saved_rows_)[y++] = true;
-        std::memcpy(saved_->pixels.data() + run * frame_width, target_.pixels.data() + run * frame_width,
-                    static_cast<size_t>(y - run) * frame_width * sizeof(uint32_t));
+        // Between two parts lies only what was never drawn over, so the span
+        // may grow over it.
+        if (x0 < span.first) save(y, x0, span.first);
+        if (x1 > span.end) save(y, span.end, x1);
+        span = {std::min(span.first, x0), std::max(span.end, x1)};
     }
 }
 
@@ -103,7 +112,8 @@ void FramePainter::dot_grid(float progress, uint32_t colour) {
 
 void FramePainter::lens(int32_t cx, int32_t cy) {
     // Only the overlay draws lenses, and it always names its source.
-    before(false, int64_t{cy} - lens_reach, int64_t{cy} + lens_reach);
+    before(false, int64_t{cy} - lens_reach, int64_t{cy} + lens_reach, int64_t{cx} - lens_reach,
+           int64_t{cx} + lens_reach);
     if (source_ != nullptr) draw_lens(target_, *source_, cx, cy);
 }
 

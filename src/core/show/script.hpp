@@ -40,9 +40,6 @@ public:
     virtual void credits(const TitlePicture& title_picture, int32_t y) = 0;
 };
 
-// Which rows of a frame have been saved; see FramePainter's in-place form.
-using SavedRows = std::array<bool, frame_height>;
-
 // The painter of the show: every call goes to its drawing routine, into target
 // (the lenses read source, which must then be given and differ from target).
 // A blank target holds no picture yet and stands for a cleared frame: a first
@@ -56,12 +53,12 @@ public:
         : target_(target), source_(source), blank_(state == Target::blank) {}
 
     // In place: target holds a picture that is drawn over where it stands.
-    // Before a routine writes rows of it, the rows not yet marked in
-    // saved_rows are copied into saved and marked, so the marked rows of saved
-    // hold the picture as it was; the lenses read those. Unmarked rows of
-    // target are as they were.
-    FramePainter(Frame& target, Frame& saved, SavedRows& saved_rows)
-        : target_(target), source_(&saved), saved_(&saved), saved_rows_(&saved_rows), blank_(false) {}
+    // Before a routine writes part of a row, what of that part lies outside
+    // the row's span in saved_spans is copied into saved and the span grown
+    // to hold it, so saved holds the picture as it was within every span (the
+    // lenses read it there), and target outside them is as it was.
+    FramePainter(Frame& target, Frame& saved, SavedSpans& saved_spans)
+        : target_(target), source_(&saved), saved_(&saved), saved_spans_(&saved_spans), blank_(false) {}
 
     // True while nothing has been drawn on a blank target, so it still needs its clear.
     bool blank() const { return blank_; }
@@ -83,14 +80,16 @@ public:
 
 private:
     // The next routine writes every word (fills) or not, and writes only
-    // rows first..end-1 (clipped to the frame); a blank target is cleared
-    // before one that does not fill, an in-place target saves those rows.
-    void before(bool fills, int64_t first = 0, int64_t end = frame_height);
+    // rows first..end-1 and columns left..right-1 (clipped to the frame); a
+    // blank target is cleared before one that does not fill, an in-place
+    // target saves that part.
+    void before(bool fills, int64_t first = 0, int64_t end = frame_height, int64_t left = 0,
+                int64_t right = frame_width);
 
     Frame& target_;
     const Frame* source_;
     Frame* saved_ = nullptr;
-    SavedRows* saved_rows_ = nullptr;
+    SavedSpans* saved_spans_ = nullptr;
     bool blank_;
 };
 

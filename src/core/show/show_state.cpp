@@ -41,11 +41,18 @@ const Frame& ShowState::scene_frame() const {
     case Pictures::scene_overlaid:
         break;
     }
-    // The rows the overlay never drew over are the scene's as they stand.
+    // The parts of rows the overlay never drew over are the scene's as they stand.
     for (int y = 0; y < frame_height; ++y) {
-        if (saved_rows[y]) continue;
-        saved_rows[y] = true;
-        std::memcpy(&overlay_work.at(0, y), scene_work.pixels.data() + y * frame_width, frame_width * sizeof(uint32_t));
+        SavedSpan& span = saved_spans[y];
+        const uint32_t* from = scene_work.pixels.data() + y * frame_width;
+        uint32_t* to = overlay_work.pixels.data() + y * frame_width;
+        if (span.first >= span.end) {
+            std::memcpy(to, from, frame_width * sizeof(uint32_t));
+        } else {
+            std::memcpy(to, from, static_cast<size_t>(span.first) * sizeof(uint32_t));
+            std::memcpy(to + span.end, from + span.end, static_cast<size_t>(frame_width - span.end) * sizeof(uint32_t));
+        }
+        span = {0, frame_width};
     }
     return overlay_work;
 }
