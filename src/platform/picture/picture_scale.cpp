@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -80,9 +81,15 @@ inline void fill_run(uint32_t* out, uint32_t pixel, int count) {
 // frame does not: streamed past the caches where the machine can. On a
 // 1920x1080 Xvfb that took the show's CPU at 5x from 7.9-9.2% of a core to
 // 5.3%, and at 4:3 from 9.4-9.7% to 7.9% (bench/desktop_cpu.sh).
+// Short runs (a changed tile) go through the caches: streamed, their
+// partly written lines cost more than they save.
 inline void put_row(uint32_t* out, const uint32_t* source, int count) {
     int x = 0;
 #if defined(__SSE2__)
+    if (count < 256) {
+        std::memcpy(out, source, static_cast<size_t>(count) * sizeof(uint32_t));
+        return;
+    }
     for (; x < count && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = source[x];
     for (; x + 4 <= count; x += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), load(source + x));
 #endif
@@ -130,86 +137,223 @@ std::vector<LinearTap> linear_taps(int source_size, int prescale, int out_size) 
     return taps;
 }
 
-void PictureScaler::draw(const uint32_t* picture, int width, int height, uint32_t* target, int target_pitch,
-                         const Placement& placement) {
-    if (width <= 0 || height <= 0 || placement.w <= 0 || placement.h <= 0) return;
-    uint32_t* origin = target + static_cast<ptrdiff_t>(placement.y) * target_pitch + placement.x;
-    if (!needs_filter(placement, width, height)) {
-        // Each source row is widened once, then put down prescale_y times.
-        widened_.resize(static_cast<size_t>(placement.w) + 3);
-        for (int y = 0; y < height; ++y) {
-            uint32_t* first = origin + static_cast<ptrdiff_t>(y) * placement.prescale_y * target_pitch;
-            widen_row(picture + static_cast<ptrdiff_t>(y) * width, width, placement.prescale_x, widened_.data());
-            for (int copy = 0; copy < placement.prescale_y; ++copy) {
-                put_row(first + static_cast<ptrdiff_t>(copy) * target_pitch, widened_.data(), placement.w);
-            }
-        }
-        puts_done();
-        return;
+namespace {
+
+// The runs of set bits in a row's mask of changed tiles, as source columns [from, to).
+template <typename Run>
+void for_each_run(uint64_t mask, int width, Run run) {
+    while (mask != 0) {
+        const int first = std::countr_zero(mask);
+        const int count = std::countr_one(mask >> first);
+        run(first * KeptPicture::tile_width, std::min((first + count) * KeptPicture::tile_width, width));
+        mask = first + count >= 64 ? 0 : mask & ~((uint64_t{1} << (first + count)) - 1);
     }
-    draw_filtered(picture, width, height, origin, target_pitch, placement);
 }
 
-void PictureScaler::draw_filtered(const uint32_t* picture, int width, int height, uint32_t* origin, int target_pitch,
-                                  const Placement& placement) {
+}  // namespace
+
+void PictureScaler::draw(const uint32_t* picture, int width, int height, uint32_t* target, int target_pitch,
+                         const Placement& placement, const KeptPicture* changes) {
+    drawn_.clear();
+    if (width <= 0 || height <= 0 || placement.w <= 0 || placement.h <= 0) return;
+    // Changes taken of another size say nothing of this picture; changes
+    // everywhere are the whole picture.
+    if (changes != nullptr && (changes->width() != width || changes->height() != height ||
+                               width > KeptPicture::widest || changes->everywhere())) {
+        changes = nullptr;
+    }
+    uint32_t* origin = target + static_cast<ptrdiff_t>(placement.y) * target_pitch + placement.x;
+    bands_.resize(static_cast<size_t>((placement.h + band_height - 1) / band_height));
+    if (needs_filter(placement, width, height)) {
+        draw_filtered(picture, width, height, origin, target_pitch, placement, changes);
+    } else {
+        draw_widened(picture, width, height, origin, target_pitch, placement, changes);
+    }
+    puts_done();
+    join_written();
+    if (changes == nullptr) drawn_.assign(1, {0, 0, placement.w, placement.h});
+    for (PictureRect& rect : drawn_) {
+        rect.x += placement.x;
+        rect.y += placement.y;
+    }
+}
+
+void PictureScaler::note_written(int x, int y, int w, int h) {
+    for (int band = y / band_height; band * band_height < y + h; ++band) {
+        const int top = std::max(y, band * band_height);
+        const int bottom = std::min(y + h, (band + 1) * band_height);
+        std::vector<PictureRect>& runs = bands_[static_cast<size_t>(band)];
+        // Most rows' runs fall where the row above had them.
+        bool joined = false;
+        for (PictureRect& run : runs) {
+            if (x <= run.x + run.w + join_gap && run.x <= x + w + join_gap) {
+                const int right = std::max(run.x + run.w, x + w);
+                run.x = std::min(run.x, x);
+                run.w = right - run.x;
+                const int lowest = std::max(run.y + run.h, bottom);
+                run.y = std::min(run.y, top);
+                run.h = lowest - run.y;
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) runs.push_back({x, top, w, bottom - top});
+    }
+}
+
+// A band's runs, grown, may now reach each other: they are joined left to right.
+void PictureScaler::join_written() {
+    for (std::vector<PictureRect>& runs : bands_) {
+        if (runs.empty()) continue;
+        std::sort(runs.begin(), runs.end(), [](const PictureRect& a, const PictureRect& b) { return a.x < b.x; });
+        PictureRect joined = runs.front();
+        for (size_t i = 1; i < runs.size(); ++i) {
+            const PictureRect& run = runs[i];
+            if (run.x <= joined.x + joined.w + join_gap) {
+                const int right = std::max(joined.x + joined.w, run.x + run.w);
+                const int bottom = std::max(joined.y + joined.h, run.y + run.h);
+                joined.y = std::min(joined.y, run.y);
+                joined.w = right - joined.x;
+                joined.h = bottom - joined.y;
+            } else {
+                drawn_.push_back(joined);
+                joined = run;
+            }
+        }
+        drawn_.push_back(joined);
+        runs.clear();
+    }
+}
+
+// Each source row is widened once, then put down prescale_y times.
+void PictureScaler::draw_widened(const uint32_t* picture, int width, int height, uint32_t* origin, int target_pitch,
+                                 const Placement& placement, const KeptPicture* changes) {
+    const int kx = placement.prescale_x;
+    const int ky = placement.prescale_y;
+    widened_.resize(static_cast<size_t>(placement.w) + 3);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* first = origin + static_cast<ptrdiff_t>(y) * ky * target_pitch;
+        const auto draw_columns = [&](int from, int to) {
+            const int out = from * kx;
+            const int count = (to - from) * kx;
+            widen_row(picture + static_cast<ptrdiff_t>(y) * width + from, to - from, kx, widened_.data() + out);
+            for (int copy = 0; copy < ky; ++copy) {
+                put_row(first + static_cast<ptrdiff_t>(copy) * target_pitch + out, widened_.data() + out, count);
+            }
+            note_written(out, y * ky, count, ky);
+        };
+        if (changes == nullptr) {
+            draw_columns(0, width);
+        } else {
+            for_each_run(changes->row(y), width, draw_columns);
+        }
+    }
+}
+
+void PictureScaler::build_taps(int width, int height, const Placement& placement) {
     const bool built = built_.w == placement.w && built_.h == placement.h &&
                        built_.prescale_x == placement.prescale_x && built_.prescale_y == placement.prescale_y &&
                        built_width_ == width && built_height_ == height;
-    if (!built) {
-        built_ = placement;
-        built_width_ = width;
-        built_height_ = height;
-        columns_ = linear_taps(width, placement.prescale_x, placement.w);
-        rows_ = linear_taps(height, placement.prescale_y, placement.h);
-        column_spans_.clear();
-        for (int x = 0; x < placement.w;) {
-            const LinearTap& tap = columns_[static_cast<size_t>(x)];
-            int count = 1;
-            if (tap.weight == 0) {
-                while (x + count < placement.w && columns_[static_cast<size_t>(x + count)].weight == 0 &&
-                       columns_[static_cast<size_t>(x + count)].first == tap.first) {
-                    ++count;
-                }
+    if (built) return;
+    built_ = placement;
+    built_width_ = width;
+    built_height_ = height;
+    columns_ = linear_taps(width, placement.prescale_x, placement.w);
+    rows_ = linear_taps(height, placement.prescale_y, placement.h);
+    column_spans_.clear();
+    span_of_column_.assign(static_cast<size_t>(placement.w), 0);
+    for (int x = 0; x < placement.w;) {
+        const LinearTap& tap = columns_[static_cast<size_t>(x)];
+        int count = 1;
+        if (tap.weight == 0) {
+            while (x + count < placement.w && columns_[static_cast<size_t>(x + count)].weight == 0 &&
+                   columns_[static_cast<size_t>(x + count)].first == tap.first) {
+                ++count;
             }
-            column_spans_.push_back({x, count, tap});
-            x += count;
         }
-        // Room for the last run's whole fours.
-        for (auto& row : filtered_) row.assign(static_cast<size_t>(placement.w) + 3, 0);
+        std::fill_n(span_of_column_.begin() + x, count, static_cast<int>(column_spans_.size()));
+        column_spans_.push_back({x, count, tap});
+        x += count;
     }
+    // Both taps only grow along the row, and the second is never before the first.
+    reach_from_.assign(static_cast<size_t>(width) + 1, placement.w);
+    reach_to_.assign(static_cast<size_t>(width) + 1, placement.w);
+    for (int x = 0, from = 0, to = 0; x < placement.w; ++x) {
+        const LinearTap& tap = columns_[static_cast<size_t>(x)];
+        for (; from <= tap.second; ++from) reach_from_[static_cast<size_t>(from)] = x;
+        for (; to <= tap.first; ++to) reach_to_[static_cast<size_t>(to)] = x;
+    }
+    // Room for the last run's whole fours.
+    for (auto& row : filtered_) row.assign(static_cast<size_t>(placement.w) + 3, 0);
+    filtered_index_[0] = filtered_index_[1] = -1;
+}
+
+void PictureScaler::draw_filtered(const uint32_t* picture, int width, int height, uint32_t* origin, int target_pitch,
+                                  const Placement& placement, const KeptPicture* changes) {
+    build_taps(width, height, placement);
     filtered_index_[0] = filtered_index_[1] = -1;
     for (int y = 0; y < placement.h; ++y) {
         const LinearTap& tap = rows_[static_cast<size_t>(y)];
-        const uint32_t* upper = filtered_row(picture, width, tap.first, tap.second);
         uint32_t* out = origin + static_cast<ptrdiff_t>(y) * target_pitch;
-        if (tap.weight == 0) {
-            put_row(out, upper, placement.w);
+        const auto draw_columns = [&](int from, int to) {
+            const uint32_t* upper = filtered_row(picture, width, tap.first, tap.second, from, to);
+            note_written(from, y, to - from, 1);
+            if (tap.weight == 0) {
+                put_row(out + from, upper + from, to - from);
+                return;
+            }
+            const uint32_t* lower = filtered_row(picture, width, tap.second, tap.first, from, to);
+            int x = from;
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+            const Lanes keep = colour_factors(static_cast<uint16_t>(256 - tap.weight));
+            const Lanes weight = colour_factors(static_cast<uint16_t>(tap.weight));
+            for (; x + 4 <= to; x += 4) store(out + x, blend(load(upper + x), load(lower + x), keep, weight));
+#endif
+            for (; x < to; ++x) out[x] = mix(upper[x], lower[x], tap.weight);
+        };
+        if (changes == nullptr) {
+            draw_columns(0, placement.w);
             continue;
         }
-        const uint32_t* lower = filtered_row(picture, width, tap.second, tap.first);
-        int x = 0;
-#if defined(__SSE2__) || defined(__wasm_simd128__)
-        const Lanes keep = colour_factors(static_cast<uint16_t>(256 - tap.weight));
-        const Lanes weight = colour_factors(static_cast<uint16_t>(tap.weight));
-        for (; x + 4 <= placement.w; x += 4) store(out + x, blend(load(upper + x), load(lower + x), keep, weight));
-#endif
-        for (; x < placement.w; ++x) out[x] = mix(upper[x], lower[x], tap.weight);
+        // Both source rows' changes, each run widened to the output columns its taps reach.
+        const uint64_t first_row = changes->row(tap.first);
+        const uint64_t mask = tap.weight == 0 ? first_row : first_row | changes->row(tap.second);
+        if (mask == 0) continue;
+        int pending_from = 0;
+        int pending_to = 0;
+        for_each_run(mask, width, [&](int from, int to) {
+            const int out_from = reach_from_[static_cast<size_t>(from)];
+            const int out_to = reach_to_[static_cast<size_t>(to)];
+            if (out_from >= out_to) return;
+            // Runs whose reaches touch are drawn as one.
+            if (pending_to > pending_from && out_from <= pending_to) {
+                pending_to = std::max(pending_to, out_to);
+                return;
+            }
+            if (pending_to > pending_from) draw_columns(pending_from, pending_to);
+            pending_from = out_from;
+            pending_to = out_to;
+        });
+        if (pending_to > pending_from) draw_columns(pending_from, pending_to);
     }
-    puts_done();
 }
 
-// Source row `row` filtered across, in whichever buffer does not hold row `keep`.
-const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, int row, int keep) {
+// Source row `row` filtered across for output columns [from, to), in the
+// buffer that already holds them, else in whichever does not hold row `keep`.
+const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, int row, int keep, int from, int to) {
     for (int i = 0; i < 2; ++i) {
-        if (filtered_index_[i] == row) return filtered_[i].data();
+        if (filtered_index_[i] == row && filtered_from_[i] <= from && to <= filtered_to_[i]) return filtered_[i].data();
     }
-    const int slot = filtered_index_[0] == keep ? 1 : 0;
+    int slot = filtered_index_[0] == keep ? 1 : 0;
+    if (filtered_index_[1 - slot] == row) slot = 1 - slot;
     const uint32_t* source = picture + static_cast<ptrdiff_t>(row) * width;
     uint32_t* out = filtered_[slot].data();
     // Most output pixels copy a source pixel, a run of them for each; the
     // blends between runs go one at a time. A run overwrites no earlier
     // pixel, so every span written after it corrects its overreach.
-    for (const ColumnSpan& span : column_spans_) {
+    for (size_t s = static_cast<size_t>(span_of_column_[static_cast<size_t>(from)]);
+         s < column_spans_.size() && column_spans_[s].start < to; ++s) {
+        const ColumnSpan& span = column_spans_[s];
         const uint32_t a = source[span.tap.first];
         if (span.tap.weight == 0) {
             fill_run(out + span.start, a, span.count);
@@ -218,6 +362,8 @@ const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, 
         }
     }
     filtered_index_[slot] = row;
+    filtered_from_[slot] = column_spans_[static_cast<size_t>(span_of_column_[static_cast<size_t>(from)])].start;
+    filtered_to_[slot] = to;
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sdl_window.hpp"
+#include "support/kept_frame.hpp"
 
 // In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
 // the process ends, as in display_test; leaks of our own are other tests' to find.
@@ -132,6 +133,7 @@ protected:
     // never comes fails with the first pixel that differs. The bound is on
     // passes, not time: a pass per 20 ms for up to 10 s.
     void expect_window(int w, int h, int left, int top, int scale) {
+        KeptPicture kept_frame;
         const std::vector<uint32_t> expected = expected_window(w, h, left, top, scale);
         std::string difference;
         for (int pass = 0; pass < 500; ++pass) {
@@ -139,7 +141,7 @@ protected:
             while (display->poll(event)) {
                 // SDL's events, the resize among them
             }
-            display->present(frame.data(), nullptr);
+            display->present(testing::kept(kept_frame, frame), nullptr);
             difference = first_difference(reader.read(window, w, h), expected, w);
             if (difference.empty()) return;
             SDL_Delay(20);
