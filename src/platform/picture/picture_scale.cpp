@@ -296,13 +296,13 @@ void PictureScaler::draw_filtered(const uint32_t* picture, int width, int height
         const LinearTap& tap = rows_[static_cast<size_t>(y)];
         uint32_t* out = origin + static_cast<ptrdiff_t>(y) * target_pitch;
         const auto draw_columns = [&](int from, int to) {
-            const uint32_t* upper = filtered_row(picture, width, tap.first, tap.second, from, to);
+            const uint32_t* upper = filtered_row(picture, width, tap.first, tap.second, changes);
             note_written(from, y, to - from, 1);
             if (tap.weight == 0) {
                 put_row(out + from, upper + from, to - from);
                 return;
             }
-            const uint32_t* lower = filtered_row(picture, width, tap.second, tap.first, from, to);
+            const uint32_t* lower = filtered_row(picture, width, tap.second, tap.first, changes);
             int x = from;
 #if defined(__SSE2__) || defined(__wasm_simd128__)
             const Lanes keep = colour_factors(static_cast<uint16_t>(256 - tap.weight));
@@ -338,19 +338,38 @@ void PictureScaler::draw_filtered(const uint32_t* picture, int width, int height
     }
 }
 
-// Source row `row` filtered across for output columns [from, to), in the
-// buffer that already holds them, else in whichever does not hold row `keep`.
-const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, int row, int keep, int from, int to) {
+// Source row `row` filtered across, in whichever buffer does not hold row
+// `keep`: all of it, or given changes, where the output rows that blend it
+// in can have changed, which are those its own and its neighbours' changed
+// tiles reach.
+const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, int row, int keep,
+                                            const KeptPicture* changes) {
     for (int i = 0; i < 2; ++i) {
-        if (filtered_index_[i] == row && filtered_from_[i] <= from && to <= filtered_to_[i]) return filtered_[i].data();
+        if (filtered_index_[i] == row) return filtered_[i].data();
     }
-    int slot = filtered_index_[0] == keep ? 1 : 0;
-    if (filtered_index_[1 - slot] == row) slot = 1 - slot;
+    const int slot = filtered_index_[0] == keep ? 1 : 0;
     const uint32_t* source = picture + static_cast<ptrdiff_t>(row) * width;
     uint32_t* out = filtered_[slot].data();
-    // Most output pixels copy a source pixel, a run of them for each; the
-    // blends between runs go one at a time. A run overwrites no earlier
-    // pixel, so every span written after it corrects its overreach.
+    if (changes == nullptr) {
+        filter_columns(source, out, 0, built_.w);
+    } else {
+        uint64_t mask = changes->row(row);
+        if (row > 0) mask |= changes->row(row - 1);
+        if (row + 1 < built_height_) mask |= changes->row(row + 1);
+        for_each_run(mask, width, [&](int from, int to) {
+            filter_columns(source, out, reach_from_[static_cast<size_t>(from)], reach_to_[static_cast<size_t>(to)]);
+        });
+    }
+    filtered_index_[slot] = row;
+    return out;
+}
+
+// Output columns [from, to) of a source row. Most output pixels copy a source
+// pixel, a run of them for each; the blends between runs go one at a time. A
+// run overwrites no earlier pixel, so every span written after it corrects
+// its overreach.
+void PictureScaler::filter_columns(const uint32_t* source, uint32_t* out, int from, int to) {
+    if (from >= to) return;
     for (size_t s = static_cast<size_t>(span_of_column_[static_cast<size_t>(from)]);
          s < column_spans_.size() && column_spans_[s].start < to; ++s) {
         const ColumnSpan& span = column_spans_[s];
@@ -361,10 +380,6 @@ const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, 
             out[span.start] = mix(a, source[span.tap.second], span.tap.weight);
         }
     }
-    filtered_index_[slot] = row;
-    filtered_from_[slot] = column_spans_[static_cast<size_t>(span_of_column_[static_cast<size_t>(from)])].start;
-    filtered_to_[slot] = to;
-    return out;
 }
 
 }  // namespace tavir

@@ -58,7 +58,8 @@ private:
     void draw_filtered(const uint32_t* picture, int width, int height, uint32_t* origin, int target_pitch,
                        const Placement& placement, const KeptPicture* changes);
     void build_taps(int width, int height, const Placement& placement);
-    const uint32_t* filtered_row(const uint32_t* picture, int width, int row, int keep, int from, int to);
+    const uint32_t* filtered_row(const uint32_t* picture, int width, int row, int keep, const KeptPicture* changes);
+    void filter_columns(const uint32_t* source, uint32_t* out, int from, int to);
     void note_written(int x, int y, int w, int h);
     void join_written();
 
@@ -84,12 +85,9 @@ private:
     std::vector<int> reach_to_;
     // One source row widened, to put down as many times as it is tall.
     std::vector<uint32_t> widened_;
-    // Two source rows filtered across, which rows they are and the output
-    // columns [from, to) that hold them.
+    // Two source rows filtered across, and which rows they are.
     std::vector<uint32_t> filtered_[2];
     int filtered_index_[2] = {-1, -1};
-    int filtered_from_[2] = {0, 0};
-    int filtered_to_[2] = {0, 0};
     // What each band of rows had written, its runs as rectangles not yet joined.
     std::vector<std::vector<PictureRect>> bands_;
     std::vector<PictureRect> drawn_;
