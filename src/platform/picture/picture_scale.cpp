@@ -150,6 +150,21 @@ void for_each_run(uint64_t mask, int width, Run run) {
     }
 }
 
+// For each source boundary s (0 to source_size), the first output pixel whose
+// taps reach s or past it, and the first whose taps lie wholly at s or past
+// it. Both taps only grow along the output, and the second is never before
+// the first.
+void reaches(const std::vector<LinearTap>& taps, int source_size, std::vector<int>& from, std::vector<int>& to) {
+    const int out_size = static_cast<int>(taps.size());
+    from.assign(static_cast<size_t>(source_size) + 1, out_size);
+    to.assign(static_cast<size_t>(source_size) + 1, out_size);
+    for (int i = 0, f = 0, t = 0; i < out_size; ++i) {
+        const LinearTap& tap = taps[static_cast<size_t>(i)];
+        for (; f <= tap.second; ++f) from[static_cast<size_t>(f)] = i;
+        for (; t <= tap.first; ++t) to[static_cast<size_t>(t)] = i;
+    }
+}
+
 }  // namespace
 
 void PictureScaler::draw(const uint32_t* picture, int width, int height, uint32_t* target, int target_pitch,
@@ -163,65 +178,44 @@ void PictureScaler::draw(const uint32_t* picture, int width, int height, uint32_
         changes = nullptr;
     }
     uint32_t* origin = target + static_cast<ptrdiff_t>(placement.y) * target_pitch + placement.x;
-    bands_.resize(static_cast<size_t>((placement.h + band_height - 1) / band_height));
-    if (needs_filter(placement, width, height)) {
+    const bool filtered = needs_filter(placement, width, height);
+    if (filtered) {
         draw_filtered(picture, width, height, origin, target_pitch, placement, changes);
     } else {
         draw_widened(picture, width, height, origin, target_pitch, placement, changes);
     }
     puts_done();
-    join_written();
-    if (changes == nullptr) drawn_.assign(1, {0, 0, placement.w, placement.h});
+    if (changes == nullptr) {
+        drawn_.assign(1, {0, 0, placement.w, placement.h});
+    } else {
+        note_changed(width, height, placement, filtered, *changes);
+    }
     for (PictureRect& rect : drawn_) {
         rect.x += placement.x;
         rect.y += placement.y;
     }
 }
 
-void PictureScaler::note_written(int x, int y, int w, int h) {
-    for (int band = y / band_height; band * band_height < y + h; ++band) {
-        const int top = std::max(y, band * band_height);
-        const int bottom = std::min(y + h, (band + 1) * band_height);
-        std::vector<PictureRect>& runs = bands_[static_cast<size_t>(band)];
-        // Most rows' runs fall where the row above had them.
-        bool joined = false;
-        for (PictureRect& run : runs) {
-            if (x <= run.x + run.w + join_gap && run.x <= x + w + join_gap) {
-                const int right = std::max(run.x + run.w, x + w);
-                run.x = std::min(run.x, x);
-                run.w = right - run.x;
-                const int lowest = std::max(run.y + run.h, bottom);
-                run.y = std::min(run.y, top);
-                run.h = lowest - run.y;
-                joined = true;
-                break;
-            }
+void PictureScaler::note_changed(int width, int height, const Placement& placement, bool filtered,
+                                 const KeptPicture& changes) {
+    for (int top = 0; top < height; top += band_rows) {
+        const int bottom = std::min(top + band_rows, height);
+        // A filtered output row blends a row of the band with one beside it.
+        uint64_t mask = 0;
+        for (int y = filtered ? std::max(top - 1, 0) : top; y < (filtered ? std::min(bottom + 1, height) : bottom); ++y) {
+            mask |= changes.row(y);
         }
-        if (!joined) runs.push_back({x, top, w, bottom - top});
-    }
-}
-
-// A band's runs, grown, may now reach each other: they are joined left to right.
-void PictureScaler::join_written() {
-    for (std::vector<PictureRect>& runs : bands_) {
-        if (runs.empty()) continue;
-        std::sort(runs.begin(), runs.end(), [](const PictureRect& a, const PictureRect& b) { return a.x < b.x; });
-        PictureRect joined = runs.front();
-        for (size_t i = 1; i < runs.size(); ++i) {
-            const PictureRect& run = runs[i];
-            if (run.x <= joined.x + joined.w + join_gap) {
-                const int right = std::max(joined.x + joined.w, run.x + run.w);
-                const int bottom = std::max(joined.y + joined.h, run.y + run.h);
-                joined.y = std::min(joined.y, run.y);
-                joined.w = right - joined.x;
-                joined.h = bottom - joined.y;
-            } else {
-                drawn_.push_back(joined);
-                joined = run;
+        mask |= (mask << 1) & (mask >> 1);
+        if (mask == 0) continue;
+        const int out_top = filtered ? row_reach_from_[static_cast<size_t>(top)] : top * placement.prescale_y;
+        const int out_bottom = filtered ? row_reach_to_[static_cast<size_t>(bottom)] : bottom * placement.prescale_y;
+        for_each_run(mask, width, [&](int from, int to) {
+            const int out_from = filtered ? reach_from_[static_cast<size_t>(from)] : from * placement.prescale_x;
+            const int out_to = filtered ? reach_to_[static_cast<size_t>(to)] : to * placement.prescale_x;
+            if (out_from < out_to && out_top < out_bottom) {
+                drawn_.push_back({out_from, out_top, out_to - out_from, out_bottom - out_top});
             }
-        }
-        drawn_.push_back(joined);
-        runs.clear();
+        });
     }
 }
 
@@ -240,7 +234,6 @@ void PictureScaler::draw_widened(const uint32_t* picture, int width, int height,
             for (int copy = 0; copy < ky; ++copy) {
                 put_row(first + static_cast<ptrdiff_t>(copy) * target_pitch + out, widened_.data() + out, count);
             }
-            note_written(out, y * ky, count, ky);
         };
         if (changes == nullptr) {
             draw_columns(0, width);
@@ -275,14 +268,8 @@ void PictureScaler::build_taps(int width, int height, const Placement& placement
         column_spans_.push_back({x, count, tap});
         x += count;
     }
-    // Both taps only grow along the row, and the second is never before the first.
-    reach_from_.assign(static_cast<size_t>(width) + 1, placement.w);
-    reach_to_.assign(static_cast<size_t>(width) + 1, placement.w);
-    for (int x = 0, from = 0, to = 0; x < placement.w; ++x) {
-        const LinearTap& tap = columns_[static_cast<size_t>(x)];
-        for (; from <= tap.second; ++from) reach_from_[static_cast<size_t>(from)] = x;
-        for (; to <= tap.first; ++to) reach_to_[static_cast<size_t>(to)] = x;
-    }
+    reaches(columns_, width, reach_from_, reach_to_);
+    reaches(rows_, height, row_reach_from_, row_reach_to_);
     // Room for the last run's whole fours.
     for (auto& row : filtered_) row.assign(static_cast<size_t>(placement.w) + 3, 0);
     filtered_index_[0] = filtered_index_[1] = -1;
@@ -297,7 +284,6 @@ void PictureScaler::draw_filtered(const uint32_t* picture, int width, int height
         uint32_t* out = origin + static_cast<ptrdiff_t>(y) * target_pitch;
         const auto draw_columns = [&](int from, int to) {
             const uint32_t* upper = filtered_row(picture, width, tap.first, tap.second, changes);
-            note_written(from, y, to - from, 1);
             if (tap.weight == 0) {
                 put_row(out + from, upper + from, to - from);
                 return;

@@ -44,13 +44,12 @@ public:
               const Placement& placement, const KeptPicture* changes = nullptr);
 
     // Rectangles that hold all the last draw wrote, in the target's words:
-    // the whole rectangle without changes, else a few to a band of
-    // band_height rows, the runs written in it joined where they come
-    // within join_gap columns of each other. Each rectangle is one request
-    // to the display, so a few larger ones cost it less than many exact.
+    // the whole rectangle without changes, else a few for each band of
+    // band_rows source rows, one for each run of tiles that changed in the
+    // band, runs a tile apart joined. Each rectangle is one request to the
+    // display, so a few larger ones cost it less than many exact.
     const std::vector<PictureRect>& drawn() const { return drawn_; }
-    static constexpr int band_height = 32;
-    static constexpr int join_gap = 32;
+    static constexpr int band_rows = 8;
 
 private:
     void draw_widened(const uint32_t* picture, int width, int height, uint32_t* origin, int target_pitch,
@@ -60,8 +59,7 @@ private:
     void build_taps(int width, int height, const Placement& placement);
     const uint32_t* filtered_row(const uint32_t* picture, int width, int row, int keep, const KeptPicture* changes);
     void filter_columns(const uint32_t* source, uint32_t* out, int from, int to);
-    void note_written(int x, int y, int w, int h);
-    void join_written();
+    void note_changed(int width, int height, const Placement& placement, bool filtered, const KeptPicture& changes);
 
     Placement built_{};
     int built_width_ = 0;
@@ -80,16 +78,16 @@ private:
     // For each source column boundary x (0 to width): the first output
     // column whose taps reach x or past it, and the first whose taps lie
     // wholly at x or past it, so a change to source columns [a, b) reaches
-    // output columns [reach_from_[a], reach_to_[b]).
+    // output columns [reach_from_[a], reach_to_[b]). The same of rows.
     std::vector<int> reach_from_;
     std::vector<int> reach_to_;
+    std::vector<int> row_reach_from_;
+    std::vector<int> row_reach_to_;
     // One source row widened, to put down as many times as it is tall.
     std::vector<uint32_t> widened_;
     // Two source rows filtered across, and which rows they are.
     std::vector<uint32_t> filtered_[2];
     int filtered_index_[2] = {-1, -1};
-    // What each band of rows had written, its runs as rectangles not yet joined.
-    std::vector<std::vector<PictureRect>> bands_;
     std::vector<PictureRect> drawn_;
 };
 

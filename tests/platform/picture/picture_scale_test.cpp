@@ -190,8 +190,8 @@ TEST_P(PictureScalerDraws, TheChangesOverThePictureBeforeGiveTheWholeDrawing) {
     }
 }
 
-// Of a 320x200 picture with one pixel changed, a window redraws and is sent
-// that pixel's tile, not the picture.
+// Of a 320x200 picture with one pixel changed, a window is sent that pixel's
+// tile in its band of rows, not the picture.
 TEST(PictureScaler, OnePixelChangedIsOneSmallRectangle) {
     for (const Placement& p : {Placement{0, 0, 960, 600, 3, 3}, Placement{240, 0, 1440, 1080, 5, 6}}) {
         std::vector<uint32_t> picture = telling_picture(320, 200);
@@ -206,7 +206,7 @@ TEST(PictureScaler, OnePixelChangedIsOneSmallRectangle) {
         kept.settle();
         kept.take(picture.data(), 320, 200);
         scaler.draw(picture.data(), 320, 200, target.data(), p.x + p.w, p, &kept);
-        // Its tile, and a pixel more each way where the filter blends it in.
+        // Its tile and band of rows, and a pixel more each way where the filter blends it in.
         int left = p.x + p.w, top = p.y + p.h, right = 0, bottom = 0;
         for (const PictureRect& r : scaler.drawn()) {
             left = std::min(left, r.x);
@@ -215,7 +215,7 @@ TEST(PictureScaler, OnePixelChangedIsOneSmallRectangle) {
             bottom = std::max(bottom, r.y + r.h);
         }
         EXPECT_LE(right - left, 18 * p.w / 320) << p.w;
-        EXPECT_LE(bottom - top, 3 * p.h / 200) << p.w;
+        EXPECT_LE(bottom - top, (PictureScaler::band_rows + 2) * p.h / 200) << p.w;
     }
 }
 
