@@ -39,6 +39,9 @@ public:
     bool any() const { return any_; }
     // Whether every tile changed.
     bool everywhere() const { return everywhere_; }
+    // How many tiles changed, and how many there are.
+    int changed_tiles() const { return changed_tiles_; }
+    int tiles() const;
     // Bit i is set where pixels [i * tile_width, (i + 1) * tile_width) of
     // row y changed; of a picture wider than widest, every bit.
     uint64_t row(int y) const { return rows_[static_cast<size_t>(y)]; }
@@ -54,6 +57,7 @@ private:
     int height_ = 0;
     bool any_ = false;
     bool everywhere_ = false;
+    int changed_tiles_ = 0;
 };
 
 }  // namespace tavir

@@ -82,12 +82,14 @@ inline void fill_run(uint32_t* out, uint32_t pixel, int count) {
 // 1920x1080 Xvfb that took the show's CPU at 5x from 7.9-9.2% of a core to
 // 5.3%, and at 4:3 from 9.4-9.7% to 7.9% (bench/desktop_cpu.sh).
 // Short runs (a changed tile) go through the caches: streamed, their
-// partly written lines cost more than they save.
+// partly written lines cost more than they save. They are copied in lanes,
+// as a string move's start-up costs about as much as such a run.
 inline void put_row(uint32_t* out, const uint32_t* source, int count) {
     int x = 0;
 #if defined(__SSE2__)
     if (count < 256) {
-        std::memcpy(out, source, static_cast<size_t>(count) * sizeof(uint32_t));
+        for (; x + 4 <= count; x += 4) store(out + x, load(source + x));
+        for (; x < count; ++x) out[x] = source[x];
         return;
     }
     for (; x < count && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = source[x];
@@ -172,9 +174,9 @@ void PictureScaler::draw(const uint32_t* picture, int width, int height, uint32_
     drawn_.clear();
     if (width <= 0 || height <= 0 || placement.w <= 0 || placement.h <= 0) return;
     // Changes taken of another size say nothing of this picture; changes
-    // everywhere are the whole picture.
+    // nearly everywhere are drawn faster as the whole picture.
     if (changes != nullptr && (changes->width() != width || changes->height() != height ||
-                               width > KeptPicture::widest || changes->everywhere())) {
+                               width > KeptPicture::widest || changes->changed_tiles() * 4 >= changes->tiles() * 3)) {
         changes = nullptr;
     }
     uint32_t* origin = target + static_cast<ptrdiff_t>(placement.y) * target_pitch + placement.x;

@@ -39,7 +39,8 @@ public:
     // each output row is one blend of two of those, or a copy of one.
     // Given changes, which keeps this picture, only the output pixels that
     // its changed tiles reach are drawn: the target must hold, at the same
-    // placement, the picture before them.
+    // placement, the picture before them. Changes to most tiles are drawn
+    // as the whole picture.
     void draw(const uint32_t* picture, int width, int height, uint32_t* target, int target_pitch,
               const Placement& placement, const KeptPicture* changes = nullptr);
 

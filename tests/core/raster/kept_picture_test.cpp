@@ -40,6 +40,7 @@ TEST(KeptPicture, AChangedPixelMarksItsTileOfItsRowAlone) {
             EXPECT_EQ(kept.row(y), y == c.y ? uint64_t{1} << c.tile : 0) << c.width << " wide, row " << y;
         }
         EXPECT_TRUE(kept.changed(c.tile, c.y));
+        EXPECT_EQ(kept.changed_tiles(), 1);
         EXPECT_EQ(std::vector<uint32_t>(kept.picture(), kept.picture() + picture.size()), picture);
     }
 }
@@ -60,6 +61,8 @@ TEST(KeptPicture, ChangesAddUpUntilSettled) {
     EXPECT_EQ(kept.row(0), 0b0001u);
     EXPECT_EQ(kept.row(1), 0u);
     EXPECT_EQ(kept.row(2), 0b0100u);
+    EXPECT_EQ(kept.changed_tiles(), 2);
+    EXPECT_EQ(kept.tiles(), 12);
     EXPECT_FALSE(kept.everywhere());
 }
 
