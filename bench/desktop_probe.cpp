@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    std::map<Window, long> pictures;  // drawing requests into each window
+    std::map<Window, long> pictures;  // pictures drawn into each window
+    std::map<Window, double> last_drawn;
     double first_picture = -1;
     Window shown = 0;
     bool measuring = false;
@@ -146,11 +147,19 @@ int main(int argc, char** argv) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == CreateNotify) {
-            XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
+            // As a compositor watches: one event each time the window's damage
+            // stops being empty, which taking it away here starts again.
+            XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (event.type == damage_event + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            // One request's rectangles end with the one that has no more after it.
-            if (damage.more) continue;
+            XDamageSubtract(display, damage.damage, None, None);
+            // A picture may come in several requests, one rectangle each, all
+            // within a millisecond or so; pictures come 16 ms apart at 60 a second.
+            const double at = seconds_since(start);
+            const auto last = last_drawn.find(damage.drawable);
+            const bool fresh = last == last_drawn.end() || at - last->second > 0.004;
+            last_drawn[damage.drawable] = at;
+            if (!fresh) continue;
             ++pictures[damage.drawable];
             if (first_picture < 0 && shows_a_colour(display, damage.drawable, damage.area)) {
                 first_picture = seconds_since(start);

@@ -51,7 +51,7 @@ void WindowDisplay::open(std::string_view title, int width, int height) {
     pointer_moved_ = false;
     width_ = width;
     height_ = height;
-    console_pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    console_picture_.start(width, height);
 }
 
 int WindowDisplay::width() {
@@ -138,13 +138,14 @@ void WindowDisplay::copy_to_console() {
     if (surface_.empty()) fail("Cannot copy the surface: there is none");
     if (!open_) fail("Cannot copy the surface: the display is not open");
     if (surface_width_ != width_ || surface_height_ != height_) fail("Cannot copy the surface: its size is not the display's");
-    console_pixels_ = surface_;
+    console_picture_.take(surface_.data(), width_, height_);
 }
 
 void WindowDisplay::update() {
     if (!open_) fail("Cannot update the display: it is not open");
     const TimelineView* timeline = mode_ == KeyMode::player && timeline_ ? &*timeline_ : nullptr;
-    through_window([&] { window_.present(console_pixels_.data(), timeline); });
+    through_window([&] { window_.present(console_picture_, timeline); });
+    console_picture_.settle();
 }
 
 void WindowDisplay::destroy_surface() {
@@ -170,7 +171,7 @@ void WindowDisplay::close_window() {
     open_ = false;
     width_ = 0;
     height_ = 0;
-    console_pixels_.clear();
+    console_picture_.forget();
 }
 
 }  // namespace tavir

@@ -22,7 +22,7 @@ namespace tavir {
 // full-screen toggles switch the window's mode, and in player mode the
 // controls, a click on the picture and the page's timeline are kept for
 // next_control. A click ends the show outside player mode. The surface is copied to the console's own
-// picture, which update presents. Every misstep, and every failure of the
+// picture, which update presents with what changed in it since the last present. Every misstep, and every failure of the
 // window, throws DisplayError; report shows it in a message box.
 class WindowDisplay final : public Display {
 public:
@@ -77,7 +77,7 @@ private:
     bool key_seen_ = false;
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> console_pixels_;
+    KeptPicture console_picture_;
     int surface_width_ = 0;
     int surface_height_ = 0;
     std::vector<uint32_t> surface_;

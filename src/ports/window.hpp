@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "raster/kept_picture.hpp"
 #include "show/timing.hpp"
 
 namespace tavir {
@@ -123,8 +124,11 @@ public:
     virtual void open(const WindowParams& params) = 0;
     // Shows a finished frame of the size params gave (0x00RRGGBB words, rows
     // without gaps), at most once a display refresh: it may wait for one.
+    // picture's changes are those since the frame presented before, or
+    // everywhere for the first since open, so an unchanged frame can be left
+    // alone and a changed one redrawn where it changed.
     // In player mode timeline is given; otherwise it is null.
-    virtual void present(const uint32_t* pixels, const TimelineView* timeline) = 0;
+    virtual void present(const KeptPicture& picture, const TimelineView* timeline) = 0;
     // The next thing that happened to the window, if any; false when there is none.
     virtual bool poll(WindowEvent& event) = 0;
     // Between full screen and a window, keeping what is shown.

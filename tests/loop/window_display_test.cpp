@@ -157,6 +157,27 @@ TEST(WindowDisplay, PresentsTheSurfaceAsCopiedNotAsDrawnAfterTheCopy) {
     EXPECT_EQ(d.window.presented, (std::vector<uint32_t>{0x010203u, 0x020406u, 0x030609u, 0x04080Cu, 0x050A0Fu, 0x060C12u}));
 }
 
+// The window is told what changed since it last presented: everything at
+// first, then nothing until a copy brings a different surface, however often
+// the console is updated.
+TEST(WindowDisplay, TellsTheWindowWhetherThePictureChangedSinceItsLastPresent) {
+    BareDisplay d;
+    ready(d);
+    d.open("t", 3, 2);
+    d.create_surface(3, 2);
+    d.update();
+    d.copy_to_console();
+    d.update();
+    d.update();
+    d.lock()[5] = 0x00FFFFFFu;
+    d.copy_to_console();
+    d.copy_to_console();
+    d.update();
+    d.copy_to_console();
+    d.update();
+    EXPECT_EQ(d.window.changed, (std::vector<bool>{true, false, false, true, false}));
+}
+
 // Windowed output lasts until the next console: each console starts full screen.
 TEST(WindowDisplay, OpensWindowedOnlyAfterTheOptionAndUntilTheNextConsole) {
     BareDisplay d(PictureShape::four_by_three);

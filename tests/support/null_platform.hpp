@@ -36,6 +36,7 @@ public:
     int presents = 0;
     std::vector<uint32_t> presented;  // the last frame shown
     std::vector<std::optional<TimelineView>> timelines;  // given with each present
+    std::vector<bool> changed;  // whether each present's picture said anything changed
     WindowMode mode = WindowMode::full_screen;
 
     void open(const WindowParams& params) override {
@@ -44,10 +45,12 @@ public:
         mode = params.mode;
         is_open = true;
     }
-    void present(const uint32_t* pixels, const TimelineView* timeline) override {
+    void present(const KeptPicture& picture, const TimelineView* timeline) override {
         check("present");
         const WindowParams& last = opened.back();
+        const uint32_t* pixels = picture.picture();
         presented.assign(pixels, pixels + static_cast<size_t>(last.width) * static_cast<size_t>(last.height));
+        changed.push_back(picture.any());
         ++presents;
         timelines.push_back(timeline != nullptr ? std::optional<TimelineView>(*timeline) : std::nullopt);
         if (on_present) on_present();

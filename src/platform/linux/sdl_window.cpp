@@ -411,7 +411,7 @@ void SdlWindow::note_keys_down() {
     fresh_keys_.keys_down_now(keymap);
 }
 
-void SdlWindow::present(const uint32_t* pixels, const TimelineView* timeline) {
+void SdlWindow::present(const KeptPicture& picture, const TimelineView* timeline) {
     if (window_ == nullptr) fail("Cannot update the display: it is not open");
     // The picture the window shows already (the break, a paused player) is
     // left alone, at the same pace, until the window is uncovered or resized
@@ -420,24 +420,17 @@ void SdlWindow::present(const uint32_t* pixels, const TimelineView* timeline) {
         timeline != nullptr && timeline->shown ? std::optional<TimelineView>(*timeline) : std::nullopt;
     const bool timeline_same = timeline_now == timeline_;
     timeline_ = timeline_now;
-    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    if (shown_.size() != count) {
-        shown_.assign(pixels, pixels + count);
-    } else {
-        // Only what follows the first difference needs copying.
-        const uint32_t* differs = std::mismatch(pixels, pixels + count, shown_.begin()).first;
-        if (differs == pixels + count && timeline_same && !repaint_all_) {
-            wait_for_refresh();
-            return;
-        }
-        std::copy(differs, pixels + count, shown_.begin() + (differs - pixels));
+    if (!picture.any() && timeline_same && !repaint_all_) {
+        wait_for_refresh();
+        return;
     }
+    const uint32_t* pixels = picture.picture();
     if (presentation_ == Presentation::renderer) {
         if (SDL_UpdateTexture(texture_, nullptr, pixels, width_ * 4) != 0) fail_sdl("Cannot copy the surface");
         present_with_renderer(pixels);
         repaint_all_ = false;
     } else {
-        present_to_window_surface(pixels);
+        present_to_window_surface(picture);
     }
 }
 
@@ -541,7 +534,9 @@ void SdlWindow::present_timeline_with_renderer(int output_w, int output_h, const
     if (!drawn) fail_sdl("Cannot draw the timeline");
 }
 
-void SdlWindow::present_to_window_surface(const uint32_t* pixels) {
+// Of a picture the surface holds the one before, only the changes are drawn
+// and sent.
+void SdlWindow::present_to_window_surface(const KeptPicture& picture) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!takes_our_pixels(surface)) fail_sdl("Cannot update the display: its window surface is gone");
     const Placement p = place_picture(width_, height_, surface->w, surface->h, shape_);
@@ -553,17 +548,23 @@ void SdlWindow::present_to_window_surface(const uint32_t* pixels) {
     if (moved || repaint_all_) SDL_FillRect(surface, nullptr, 0);
     auto* window_pixels = static_cast<uint32_t*>(surface->pixels);
     const int pitch = surface->pitch / 4;
-    timeline_drawn_ = draw_picture_and_timeline(scaler_, pixels, width_, height_, window_pixels, surface->w, surface->h,
-                                                pitch, p, timeline_ ? &*timeline_ : nullptr);
+    const bool whole = moved || repaint_all_;
+    timeline_drawn_ = draw_picture_and_timeline(scaler_, picture.picture(), width_, height_, window_pixels, surface->w,
+                                                surface->h, pitch, p, timeline_ ? &*timeline_ : nullptr,
+                                                whole ? nullptr : &picture);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     wait_for_refresh();
     int result = 0;
-    if (moved || repaint_all_) {
+    if (whole) {
         result = SDL_UpdateWindowSurface(window_);
     } else {
-        const TimelineBand band = timeline_band(surface->w, surface->h, p);
-        const SDL_Rect rects[] = {{p.x, p.y, p.w, p.h}, {band.x, band.y, band.w, band.h}};
-        result = SDL_UpdateWindowSurfaceRects(window_, rects, timeline_ ? 2 : 1);
+        sent_.clear();
+        for (const PictureRect& r : scaler_.drawn()) sent_.push_back({r.x, r.y, r.w, r.h});
+        if (timeline_) {
+            const TimelineBand band = timeline_band(surface->w, surface->h, p);
+            sent_.push_back({band.x, band.y, band.w, band.h});
+        }
+        if (!sent_.empty()) result = SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
     }
     if (result != 0) fail_sdl("Cannot update the display");
     drawn_surface_ = surface;
@@ -591,7 +592,6 @@ void SdlWindow::close() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     prescaled_ = nullptr;
-    shown_.clear();
     prescaled_w_ = prescaled_h_ = 0;
     texture_ = nullptr;
     renderer_ = nullptr;

@@ -17,6 +17,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace tavir {
@@ -45,7 +46,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void open(const WindowParams& params) override;
-    void present(const uint32_t* pixels, const TimelineView* timeline) override;
+    void present(const KeptPicture& picture, const TimelineView* timeline) override;
     bool poll(WindowEvent& event) override;
     void set_mode(WindowMode mode) override;
     void close() override;
@@ -63,7 +64,7 @@ private:
     bool take_event(const SDL_Event& event, WindowEvent& taken);
     void note_keys_down();
     void present_with_renderer(const uint32_t* pixels);
-    void present_to_window_surface(const uint32_t* pixels);
+    void present_to_window_surface(const KeptPicture& picture);
     void present_timeline_with_renderer(int output_w, int output_h, const Placement& picture);
     void wait_for_refresh();
 
@@ -88,8 +89,8 @@ private:
     Placement drawn_placement_{};
     bool repaint_all_ = true;
     bool stop_delivered_ = false;  // a signal's close event was given
-    // The picture last presented, to leave an unchanged one alone.
-    std::vector<uint32_t> shown_;
+    // The rectangles sent to the window server.
+    std::vector<SDL_Rect> sent_;
     PictureScaler scaler_;
     RefreshCadence cadence_;
     FreshKeys fresh_keys_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -80,9 +81,19 @@ inline void fill_run(uint32_t* out, uint32_t pixel, int count) {
 // frame does not: streamed past the caches where the machine can. On a
 // 1920x1080 Xvfb that took the show's CPU at 5x from 7.9-9.2% of a core to
 // 5.3%, and at 4:3 from 9.4-9.7% to 7.9% (bench/desktop_cpu.sh).
+// A run shorter than a cache line goes through the caches, copied in lanes:
+// a string move's start-up costs about as much as such a run. A changed
+// tile's run, at 3x and more, is streamed too: on a 1920x1080 Xvfb that took
+// the show's CPU in the window from 3.1-3.2% to 2.7-3.0% of a core, and at 5x
+// from 3.9-4.3% to 3.7-3.9%.
 inline void put_row(uint32_t* out, const uint32_t* source, int count) {
     int x = 0;
 #if defined(__SSE2__)
+    if (count < 16) {
+        for (; x + 4 <= count; x += 4) store(out + x, load(source + x));
+        for (; x < count; ++x) out[x] = source[x];
+        return;
+    }
     for (; x < count && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = source[x];
     for (; x + 4 <= count; x += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), load(source + x));
 #endif
@@ -130,86 +141,228 @@ std::vector<LinearTap> linear_taps(int source_size, int prescale, int out_size) 
     return taps;
 }
 
-void PictureScaler::draw(const uint32_t* picture, int width, int height, uint32_t* target, int target_pitch,
-                         const Placement& placement) {
-    if (width <= 0 || height <= 0 || placement.w <= 0 || placement.h <= 0) return;
-    uint32_t* origin = target + static_cast<ptrdiff_t>(placement.y) * target_pitch + placement.x;
-    if (!needs_filter(placement, width, height)) {
-        // Each source row is widened once, then put down prescale_y times.
-        widened_.resize(static_cast<size_t>(placement.w) + 3);
-        for (int y = 0; y < height; ++y) {
-            uint32_t* first = origin + static_cast<ptrdiff_t>(y) * placement.prescale_y * target_pitch;
-            widen_row(picture + static_cast<ptrdiff_t>(y) * width, width, placement.prescale_x, widened_.data());
-            for (int copy = 0; copy < placement.prescale_y; ++copy) {
-                put_row(first + static_cast<ptrdiff_t>(copy) * target_pitch, widened_.data(), placement.w);
-            }
-        }
-        puts_done();
-        return;
+namespace {
+
+// The runs of set bits in a row's mask of changed tiles, as source columns [from, to).
+template <typename Run>
+void for_each_run(uint64_t mask, int width, Run run) {
+    while (mask != 0) {
+        const int first = std::countr_zero(mask);
+        const int count = std::countr_one(mask >> first);
+        run(first * KeptPicture::tile_width, std::min((first + count) * KeptPicture::tile_width, width));
+        mask = first + count >= 64 ? 0 : mask & ~((uint64_t{1} << (first + count)) - 1);
     }
-    draw_filtered(picture, width, height, origin, target_pitch, placement);
 }
 
-void PictureScaler::draw_filtered(const uint32_t* picture, int width, int height, uint32_t* origin, int target_pitch,
-                                  const Placement& placement) {
+// For each source boundary s (0 to source_size), the first output pixel whose
+// taps reach s or past it, and the first whose taps lie wholly at s or past
+// it. Both taps only grow along the output, and the second is never before
+// the first.
+void reaches(const std::vector<LinearTap>& taps, int source_size, std::vector<int>& from, std::vector<int>& to) {
+    const int out_size = static_cast<int>(taps.size());
+    from.assign(static_cast<size_t>(source_size) + 1, out_size);
+    to.assign(static_cast<size_t>(source_size) + 1, out_size);
+    for (int i = 0, f = 0, t = 0; i < out_size; ++i) {
+        const LinearTap& tap = taps[static_cast<size_t>(i)];
+        for (; f <= tap.second; ++f) from[static_cast<size_t>(f)] = i;
+        for (; t <= tap.first; ++t) to[static_cast<size_t>(t)] = i;
+    }
+}
+
+}  // namespace
+
+void PictureScaler::draw(const uint32_t* picture, int width, int height, uint32_t* target, int target_pitch,
+                         const Placement& placement, const KeptPicture* changes) {
+    drawn_.clear();
+    if (width <= 0 || height <= 0 || placement.w <= 0 || placement.h <= 0) return;
+    // Changes taken of another size say nothing of this picture; changes
+    // nearly everywhere are drawn faster as the whole picture.
+    if (changes != nullptr && (changes->width() != width || changes->height() != height ||
+                               width > KeptPicture::widest || changes->changed_tiles() * 4 >= changes->tiles() * 3)) {
+        changes = nullptr;
+    }
+    uint32_t* origin = target + static_cast<ptrdiff_t>(placement.y) * target_pitch + placement.x;
+    const bool filtered = needs_filter(placement, width, height);
+    if (filtered) {
+        draw_filtered(picture, width, height, origin, target_pitch, placement, changes);
+    } else {
+        draw_widened(picture, width, height, origin, target_pitch, placement, changes);
+    }
+    puts_done();
+    if (changes == nullptr) {
+        drawn_.assign(1, {0, 0, placement.w, placement.h});
+    } else {
+        note_changed(width, height, placement, filtered, *changes);
+    }
+    for (PictureRect& rect : drawn_) {
+        rect.x += placement.x;
+        rect.y += placement.y;
+    }
+}
+
+void PictureScaler::note_changed(int width, int height, const Placement& placement, bool filtered,
+                                 const KeptPicture& changes) {
+    for (int top = 0; top < height; top += band_rows) {
+        const int bottom = std::min(top + band_rows, height);
+        // A filtered output row blends a row of the band with one beside it.
+        uint64_t mask = 0;
+        for (int y = filtered ? std::max(top - 1, 0) : top; y < (filtered ? std::min(bottom + 1, height) : bottom); ++y) {
+            mask |= changes.row(y);
+        }
+        mask |= (mask << 1) & (mask >> 1);
+        if (mask == 0) continue;
+        const int out_top = filtered ? row_reach_from_[static_cast<size_t>(top)] : top * placement.prescale_y;
+        const int out_bottom = filtered ? row_reach_to_[static_cast<size_t>(bottom)] : bottom * placement.prescale_y;
+        for_each_run(mask, width, [&](int from, int to) {
+            const int out_from = filtered ? reach_from_[static_cast<size_t>(from)] : from * placement.prescale_x;
+            const int out_to = filtered ? reach_to_[static_cast<size_t>(to)] : to * placement.prescale_x;
+            if (out_from < out_to && out_top < out_bottom) {
+                drawn_.push_back({out_from, out_top, out_to - out_from, out_bottom - out_top});
+            }
+        });
+    }
+}
+
+// Each source row is widened once, then put down prescale_y times.
+void PictureScaler::draw_widened(const uint32_t* picture, int width, int height, uint32_t* origin, int target_pitch,
+                                 const Placement& placement, const KeptPicture* changes) {
+    const int kx = placement.prescale_x;
+    const int ky = placement.prescale_y;
+    widened_.resize(static_cast<size_t>(placement.w) + 3);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* first = origin + static_cast<ptrdiff_t>(y) * ky * target_pitch;
+        const auto draw_columns = [&](int from, int to) {
+            const int out = from * kx;
+            const int count = (to - from) * kx;
+            widen_row(picture + static_cast<ptrdiff_t>(y) * width + from, to - from, kx, widened_.data() + out);
+            for (int copy = 0; copy < ky; ++copy) {
+                put_row(first + static_cast<ptrdiff_t>(copy) * target_pitch + out, widened_.data() + out, count);
+            }
+        };
+        if (changes == nullptr) {
+            draw_columns(0, width);
+        } else {
+            for_each_run(changes->row(y), width, draw_columns);
+        }
+    }
+}
+
+void PictureScaler::build_taps(int width, int height, const Placement& placement) {
     const bool built = built_.w == placement.w && built_.h == placement.h &&
                        built_.prescale_x == placement.prescale_x && built_.prescale_y == placement.prescale_y &&
                        built_width_ == width && built_height_ == height;
-    if (!built) {
-        built_ = placement;
-        built_width_ = width;
-        built_height_ = height;
-        columns_ = linear_taps(width, placement.prescale_x, placement.w);
-        rows_ = linear_taps(height, placement.prescale_y, placement.h);
-        column_spans_.clear();
-        for (int x = 0; x < placement.w;) {
-            const LinearTap& tap = columns_[static_cast<size_t>(x)];
-            int count = 1;
-            if (tap.weight == 0) {
-                while (x + count < placement.w && columns_[static_cast<size_t>(x + count)].weight == 0 &&
-                       columns_[static_cast<size_t>(x + count)].first == tap.first) {
-                    ++count;
-                }
+    if (built) return;
+    built_ = placement;
+    built_width_ = width;
+    built_height_ = height;
+    columns_ = linear_taps(width, placement.prescale_x, placement.w);
+    rows_ = linear_taps(height, placement.prescale_y, placement.h);
+    column_spans_.clear();
+    span_of_column_.assign(static_cast<size_t>(placement.w), 0);
+    for (int x = 0; x < placement.w;) {
+        const LinearTap& tap = columns_[static_cast<size_t>(x)];
+        int count = 1;
+        if (tap.weight == 0) {
+            while (x + count < placement.w && columns_[static_cast<size_t>(x + count)].weight == 0 &&
+                   columns_[static_cast<size_t>(x + count)].first == tap.first) {
+                ++count;
             }
-            column_spans_.push_back({x, count, tap});
-            x += count;
         }
-        // Room for the last run's whole fours.
-        for (auto& row : filtered_) row.assign(static_cast<size_t>(placement.w) + 3, 0);
+        std::fill_n(span_of_column_.begin() + x, count, static_cast<int>(column_spans_.size()));
+        column_spans_.push_back({x, count, tap});
+        x += count;
     }
+    reaches(columns_, width, reach_from_, reach_to_);
+    reaches(rows_, height, row_reach_from_, row_reach_to_);
+    // Room for the last run's whole fours.
+    for (auto& row : filtered_) row.assign(static_cast<size_t>(placement.w) + 3, 0);
+    filtered_index_[0] = filtered_index_[1] = -1;
+}
+
+void PictureScaler::draw_filtered(const uint32_t* picture, int width, int height, uint32_t* origin, int target_pitch,
+                                  const Placement& placement, const KeptPicture* changes) {
+    build_taps(width, height, placement);
     filtered_index_[0] = filtered_index_[1] = -1;
     for (int y = 0; y < placement.h; ++y) {
         const LinearTap& tap = rows_[static_cast<size_t>(y)];
-        const uint32_t* upper = filtered_row(picture, width, tap.first, tap.second);
         uint32_t* out = origin + static_cast<ptrdiff_t>(y) * target_pitch;
-        if (tap.weight == 0) {
-            put_row(out, upper, placement.w);
+        const auto draw_columns = [&](int from, int to) {
+            const uint32_t* upper = filtered_row(picture, width, tap.first, tap.second, changes);
+            if (tap.weight == 0) {
+                put_row(out + from, upper + from, to - from);
+                return;
+            }
+            const uint32_t* lower = filtered_row(picture, width, tap.second, tap.first, changes);
+            int x = from;
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+            const Lanes keep = colour_factors(static_cast<uint16_t>(256 - tap.weight));
+            const Lanes weight = colour_factors(static_cast<uint16_t>(tap.weight));
+            for (; x + 4 <= to; x += 4) store(out + x, blend(load(upper + x), load(lower + x), keep, weight));
+#endif
+            for (; x < to; ++x) out[x] = mix(upper[x], lower[x], tap.weight);
+        };
+        if (changes == nullptr) {
+            draw_columns(0, placement.w);
             continue;
         }
-        const uint32_t* lower = filtered_row(picture, width, tap.second, tap.first);
-        int x = 0;
-#if defined(__SSE2__) || defined(__wasm_simd128__)
-        const Lanes keep = colour_factors(static_cast<uint16_t>(256 - tap.weight));
-        const Lanes weight = colour_factors(static_cast<uint16_t>(tap.weight));
-        for (; x + 4 <= placement.w; x += 4) store(out + x, blend(load(upper + x), load(lower + x), keep, weight));
-#endif
-        for (; x < placement.w; ++x) out[x] = mix(upper[x], lower[x], tap.weight);
+        // Both source rows' changes, each run widened to the output columns its taps reach.
+        const uint64_t first_row = changes->row(tap.first);
+        const uint64_t mask = tap.weight == 0 ? first_row : first_row | changes->row(tap.second);
+        if (mask == 0) continue;
+        int pending_from = 0;
+        int pending_to = 0;
+        for_each_run(mask, width, [&](int from, int to) {
+            const int out_from = reach_from_[static_cast<size_t>(from)];
+            const int out_to = reach_to_[static_cast<size_t>(to)];
+            if (out_from >= out_to) return;
+            // Runs whose reaches touch are drawn as one.
+            if (pending_to > pending_from && out_from <= pending_to) {
+                pending_to = std::max(pending_to, out_to);
+                return;
+            }
+            if (pending_to > pending_from) draw_columns(pending_from, pending_to);
+            pending_from = out_from;
+            pending_to = out_to;
+        });
+        if (pending_to > pending_from) draw_columns(pending_from, pending_to);
     }
-    puts_done();
 }
 
-// Source row `row` filtered across, in whichever buffer does not hold row `keep`.
-const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, int row, int keep) {
+// Source row `row` filtered across, in whichever buffer does not hold row
+// `keep`: all of it, or given changes, where the output rows that blend it
+// in can have changed, which are those its own and its neighbours' changed
+// tiles reach.
+const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, int row, int keep,
+                                            const KeptPicture* changes) {
     for (int i = 0; i < 2; ++i) {
         if (filtered_index_[i] == row) return filtered_[i].data();
     }
     const int slot = filtered_index_[0] == keep ? 1 : 0;
     const uint32_t* source = picture + static_cast<ptrdiff_t>(row) * width;
     uint32_t* out = filtered_[slot].data();
-    // Most output pixels copy a source pixel, a run of them for each; the
-    // blends between runs go one at a time. A run overwrites no earlier
-    // pixel, so every span written after it corrects its overreach.
-    for (const ColumnSpan& span : column_spans_) {
+    if (changes == nullptr) {
+        filter_columns(source, out, 0, built_.w);
+    } else {
+        uint64_t mask = changes->row(row);
+        if (row > 0) mask |= changes->row(row - 1);
+        if (row + 1 < built_height_) mask |= changes->row(row + 1);
+        for_each_run(mask, width, [&](int from, int to) {
+            filter_columns(source, out, reach_from_[static_cast<size_t>(from)], reach_to_[static_cast<size_t>(to)]);
+        });
+    }
+    filtered_index_[slot] = row;
+    return out;
+}
+
+// Output columns [from, to) of a source row. Most output pixels copy a source
+// pixel, a run of them for each; the blends between runs go one at a time. A
+// run overwrites no earlier pixel, so every span written after it corrects
+// its overreach.
+void PictureScaler::filter_columns(const uint32_t* source, uint32_t* out, int from, int to) {
+    if (from >= to) return;
+    for (size_t s = static_cast<size_t>(span_of_column_[static_cast<size_t>(from)]);
+         s < column_spans_.size() && column_spans_[s].start < to; ++s) {
+        const ColumnSpan& span = column_spans_[s];
         const uint32_t a = source[span.tap.first];
         if (span.tap.weight == 0) {
             fill_run(out + span.start, a, span.count);
@@ -217,8 +370,6 @@ const uint32_t* PictureScaler::filtered_row(const uint32_t* picture, int width, 
             out[span.start] = mix(a, source[span.tap.second], span.tap.weight);
         }
     }
-    filtered_index_[slot] = row;
-    return out;
 }
 
 }  // namespace tavir

@@ -175,7 +175,8 @@ void draw_timeline(uint32_t* origin, int pitch, const TimelineBand& band, Ticks 
 
 bool draw_picture_and_timeline(PictureScaler& scaler, const uint32_t* picture, int width, int height,
                                uint32_t* target, int target_w, int target_h, int target_pitch,
-                               const Placement& placement, const TimelineView* timeline) {
+                               const Placement& placement, const TimelineView* timeline,
+                               const KeptPicture* changes) {
     const bool shown = timeline != nullptr && timeline->shown;
     const TimelineBand band = timeline_band(target_w, target_h, placement);
     if (shown) {
@@ -183,7 +184,7 @@ bool draw_picture_and_timeline(PictureScaler& scaler, const uint32_t* picture, i
             std::fill_n(target + static_cast<size_t>(row) * static_cast<size_t>(target_pitch) + band.x, band.w, 0u);
         }
     }
-    scaler.draw(picture, width, height, target, target_pitch, placement);
+    scaler.draw(picture, width, height, target, target_pitch, placement, shown ? nullptr : changes);
     if (shown) {
         dim_timeline_band(target, target_pitch, band);
         draw_timeline(target, target_pitch, band, timeline->tick, timeline->paused);

@@ -41,8 +41,12 @@ void draw_timeline(uint32_t* origin, int pitch, const TimelineBand& band, Ticks 
 // and the timeline over its band when one is given: the band is made black
 // first where the picture does not cover it, so the last present's ink goes,
 // and the picture is darkened under the ink. Returns whether it drew one.
+// Without a timeline, only what changes says changed is drawn, as
+// PictureScaler::draw does; under one, the whole picture, as the band over
+// it is darkened afresh.
 bool draw_picture_and_timeline(PictureScaler& scaler, const uint32_t* picture, int width, int height,
                                uint32_t* target, int target_w, int target_h, int target_pitch,
-                               const Placement& placement, const TimelineView* timeline);
+                               const Placement& placement, const TimelineView* timeline,
+                               const KeptPicture* changes = nullptr);
 
 }  // namespace tavir

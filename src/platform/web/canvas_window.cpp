@@ -128,14 +128,19 @@ constexpr uint32_t canvas_rgba(uint32_t word) {
 
 class CanvasWindow final : public Window {
 public:
-    void present(const uint32_t* pixels, const TimelineView* timeline) override {
+    void present(const KeptPicture& picture, const TimelineView* timeline) override {
         if (!open_) fail("Cannot update the display: it is not open");
         if (timeline != nullptr) show_timeline(*timeline);
-        bool changed = false;
-        for (size_t i = 0; i < rgba_.size(); ++i) {
-            const uint32_t word = canvas_rgba(pixels[i]);
-            changed |= word != rgba_[i];
-            rgba_[i] = word;
+        const bool changed = picture.any();
+        // rgba_ holds the picture before the changes: only the changed tiles are turned.
+        const uint32_t* pixels = picture.picture();
+        for (int y = 0; y < height_ && changed; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
+            for (int x = 0; x < width_; x += KeptPicture::tile_width) {
+                if (!picture.changed(x / KeptPicture::tile_width, y)) continue;
+                const size_t end = row + static_cast<size_t>(std::min(width_, x + KeptPicture::tile_width));
+                for (size_t i = row + static_cast<size_t>(x); i < end; ++i) rgba_[i] = canvas_rgba(pixels[i]);
+            }
         }
         // Placed afresh each time, so the picture follows the window as it is resized.
         const Placement p = place_picture(width_, height_, page_display_room_width(), page_display_room_height(), shape_);

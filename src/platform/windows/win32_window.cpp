@@ -168,8 +168,10 @@ struct DisplayWindow {
         return true;
     }
 
-    // whole: the bars too, as a repaint needs; otherwise only the picture's rectangle.
-    void present(HDC dc, bool whole) {
+    // whole: the bars too, as a repaint needs; otherwise only the picture's
+    // rectangle, or given changes, which the canvas holds the picture before,
+    // only what they reach.
+    void present(HDC dc, bool whole, const KeptPicture* changes = nullptr) {
         RECT client;
         GetClientRect(handle, &client);
         if (client.right <= 0 || client.bottom <= 0 || !prepare_canvas(dc, client.right, client.bottom)) return;
@@ -182,18 +184,19 @@ struct DisplayWindow {
             placed = p;
             canvas_current = false;
             whole = true;
+            changes = nullptr;
         }
         if (!canvas_current) {
             GdiFlush();
             timeline_drawn = draw_picture_and_timeline(scaler, pixels.data(), width, height, canvas, canvas_w, canvas_h,
-                                                       canvas_w, p, timeline ? &*timeline : nullptr);
+                                                       canvas_w, p, timeline ? &*timeline : nullptr, changes);
             canvas_current = true;
         }
         // The timeline's band may lie in the bars, so with it the whole canvas goes.
         if (whole || timeline_drawn) {
             BitBlt(dc, 0, 0, canvas_w, canvas_h, canvas_dc, 0, 0, SRCCOPY);
         } else {
-            BitBlt(dc, p.x, p.y, p.w, p.h, canvas_dc, p.x, p.y, SRCCOPY);
+            for (const PictureRect& r : scaler.drawn()) BitBlt(dc, r.x, r.y, r.w, r.h, canvas_dc, r.x, r.y, SRCCOPY);
         }
     }
 
@@ -370,13 +373,16 @@ public:
         return true;
     }
 
-    void present(const uint32_t* pixels, const TimelineView* timeline) override {
+    void present(const KeptPicture& picture, const TimelineView* timeline) override {
         if (!window_) fail("Cannot update the display: it is not open");
         // An unchanged picture is left alone on the screen (the break, a paused
         // player), at the same pace; WM_PAINT still repaints it when uncovered.
-        const bool same = std::equal(pixels, pixels + window_->pixels.size(), window_->pixels.begin());
+        // A changed one is redrawn where it changed, when the canvas holds the
+        // picture before.
+        const bool same = !picture.any();
+        bool canvas_before = window_->canvas_current;
         if (!same) {
-            std::copy_n(pixels, window_->pixels.size(), window_->pixels.begin());
+            std::copy_n(picture.picture(), window_->pixels.size(), window_->pixels.begin());
             window_->canvas_current = false;
         }
         const std::optional<TimelineView> timeline_now =
@@ -384,12 +390,13 @@ public:
         if (timeline_now != window_->timeline) {
             window_->timeline = timeline_now;
             window_->canvas_current = false;
+            canvas_before = false;
         }
         window_->pace();
         if (same && window_->canvas_current) return;
         const HDC dc = GetDC(window_->handle);
         if (dc == nullptr) fail_system("Cannot update the display");
-        window_->present(dc, false);
+        window_->present(dc, false, canvas_before ? &picture : nullptr);
         ReleaseDC(window_->handle, dc);
     }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sdl_window.hpp"
+#include "support/kept_frame.hpp"
 
 // In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
 // the process ends, as in display_test; leaks of our own are other tests' to find.
@@ -79,13 +80,14 @@ private:
     ::Display* display_;
 };
 
-// What a w x h window shows of the pattern placed at (left, top), scale times
-// its size, black elsewhere.
-std::vector<uint32_t> expected_window(int w, int h, int left, int top, int scale) {
+// What a w x h window shows of frame placed at (left, top), scale times its
+// size, black elsewhere.
+std::vector<uint32_t> expected_window(const std::vector<uint32_t>& frame, int w, int h, int left, int top, int scale) {
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     for (int y = 0; y < height * scale; ++y) {
         for (int x = 0; x < width * scale; ++x) {
-            pixels[static_cast<size_t>(top + y) * w + left + x] = pattern(x / scale, y / scale) & 0xFFFFFFu;
+            pixels[static_cast<size_t>(top + y) * w + left + x] =
+                frame[static_cast<size_t>(y / scale * width + x / scale)] & 0xFFFFFFu;
         }
     }
     return pixels;
@@ -132,14 +134,14 @@ protected:
     // never comes fails with the first pixel that differs. The bound is on
     // passes, not time: a pass per 20 ms for up to 10 s.
     void expect_window(int w, int h, int left, int top, int scale) {
-        const std::vector<uint32_t> expected = expected_window(w, h, left, top, scale);
+        const std::vector<uint32_t> expected = expected_window(frame, w, h, left, top, scale);
         std::string difference;
         for (int pass = 0; pass < 500; ++pass) {
             WindowEvent event;
             while (display->poll(event)) {
                 // SDL's events, the resize among them
             }
-            display->present(frame.data(), nullptr);
+            display->present(testing::kept(kept_frame, frame), nullptr);
             difference = first_difference(reader.read(window, w, h), expected, w);
             if (difference.empty()) return;
             SDL_Delay(20);
@@ -151,6 +153,9 @@ protected:
     ShowWindow shown;
     std::unique_ptr<SdlWindow> display;
     std::vector<uint32_t> frame;
+    // Kept from test to test's step, as the console keeps it, so a changed
+    // frame is sent where it changed.
+    KeptPicture kept_frame;
     ::Window window = 0;
 };
 
@@ -159,6 +164,20 @@ TEST_F(DisplayReadback, TheOpeningWindowShowsEverySurfacePixelAtItsWholeMultiple
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
     const WindowSize size = fresh_window_size(width, height, usable.w, usable.h, PictureShape::square);
+    expect_window(size.w, size.h, 0, 0, size.w / width);
+}
+
+// After the whole picture, a frame changed in a few tiles is sent only there:
+// the server then shows all of the new frame, at the tiles' edges too.
+TEST_F(DisplayReadback, AFrameChangedInAFewTilesReachesTheServerWhole) {
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    const WindowSize size = fresh_window_size(width, height, usable.w, usable.h, PictureShape::square);
+    expect_window(size.w, size.h, 0, 0, size.w / width);
+    const struct {
+        int x, y;
+    } changed[] = {{0, 0}, {319, 199}, {15, 40}, {16, 40}, {175, 100}, {176, 107}, {300, 8}, {40, 199}};
+    for (const auto& c : changed) frame[static_cast<size_t>(c.y * width + c.x)] ^= 0x00FFFFFFu;
     expect_window(size.w, size.h, 0, 0, size.w / width);
 }
 

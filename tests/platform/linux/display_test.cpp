@@ -17,6 +17,7 @@
 #include "sdl_message_box.hpp"
 #include "sdl_video.hpp"
 #include "show_icon.hpp"
+#include "support/kept_frame.hpp"
 
 // In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until
 // the process ends, some in libraries already unloaded, so no suppression
@@ -96,13 +97,14 @@ protected:
 
 // Each frame's corners and middle land at the placement's corners and middle.
 TEST_F(OffscreenSdlWindow, ShowsEachFrameInItsSurfaceWhenAskedFor) {
+    KeptPicture kept_frame;
     std::vector<uint32_t> frame(64000, 0x00102030u);
     for (uint32_t pass = 0; pass < 3; ++pass) {
         // Rows 1280 bytes apart, no gap: the last pixel is word 63999.
         frame[0] = 0x00FF0000u + pass;
         frame[319] = 0x0000FF00u;
         frame[63999] = 0x000000FFu;
-        window.present(frame.data(), nullptr);
+        window.present(testing::kept(kept_frame, frame), nullptr);
         SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
         ASSERT_NE(surface, nullptr);
         const Placement p = place_picture(320, 200, surface->w, surface->h, PictureShape::square);
@@ -118,12 +120,14 @@ TEST_F(OffscreenSdlWindow, ShowsEachFrameInItsSurfaceWhenAskedFor) {
     EXPECT_EQ(shown.window, nullptr);
 }
 
-// A picture the window already shows is not scaled again: a mark put into
-// the surface behind the window's back stays through an unchanged frame, and
-// goes with the first frame that differs, even in its last pixel alone.
-TEST_F(OffscreenSdlWindow, LeavesAnUnchangedPictureAloneAndRedrawsTheFirstThatDiffers) {
+// A picture the window already shows is not scaled again, and of a changed
+// one only the changed tiles are: a mark put into the surface behind the
+// window's back stays through an unchanged frame and through a change
+// elsewhere, which shows, and goes with a change in its own tile.
+TEST_F(OffscreenSdlWindow, LeavesAnUnchangedPictureAloneAndRedrawsOnlyTheChangedTiles) {
+    KeptPicture kept_frame;
     std::vector<uint32_t> frame(64000, 0x00102030u);
-    window.present(frame.data(), nullptr);
+    window.present(testing::kept(kept_frame, frame), nullptr);
     SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
     ASSERT_NE(surface, nullptr);
     const Placement p = place_picture(320, 200, surface->w, surface->h, PictureShape::square);
@@ -131,29 +135,32 @@ TEST_F(OffscreenSdlWindow, LeavesAnUnchangedPictureAloneAndRedrawsTheFirstThatDi
     constexpr uint32_t mark = 0x00ABCDEFu;
 
     middle = mark;
-    window.present(frame.data(), nullptr);
+    window.present(testing::kept(kept_frame, frame), nullptr);
     EXPECT_EQ(middle & 0xFFFFFFu, mark) << "an unchanged picture was drawn again";
 
+    const auto& last = static_cast<uint32_t*>(surface->pixels)[(p.y + p.h - 1) * (surface->pitch / 4) + p.x + p.w - 1];
     frame[63999] = 0x000000FFu;
-    window.present(frame.data(), nullptr);
-    EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a picture changed in its last pixel was left alone";
+    window.present(testing::kept(kept_frame, frame), nullptr);
+    EXPECT_EQ(last & 0xFFFFFFu, 0x000000FFu) << "a picture changed in its last pixel was left alone";
+    EXPECT_EQ(middle & 0xFFFFFFu, mark) << "a tile that did not change was drawn again";
 
-    middle = mark;
-    frame[0] = 0x00FF0000u;
-    window.present(frame.data(), nullptr);
-    EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a picture changed in its first pixel was left alone";
+    // The middle pixel's tile holds source columns 160 to 175.
+    frame[100 * 320 + 175] = 0x00102031u;
+    window.present(testing::kept(kept_frame, frame), nullptr);
+    EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a change in the mark's tile left it";
 
     middle = mark;
     const TimelineView timeline{.tick = 100, .paused = true, .shown = true};
-    window.present(frame.data(), &timeline);
+    window.present(testing::kept(kept_frame, frame), &timeline);
     EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "an unchanged picture under a new timeline was left alone";
 }
 
 TEST(SdlWindow, FailuresAreWindowErrors) {
+    KeptPicture kept_frame;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SdlWindow window;
     const std::vector<uint32_t> frame(64000, 0);
-    EXPECT_THROW(window.present(frame.data(), nullptr), WindowError) << "not open";
+    EXPECT_THROW(window.present(testing::kept(kept_frame, frame), nullptr), WindowError) << "not open";
     EXPECT_THROW(window.open(WindowParams{"TAVIR test", 0, 200, WindowMode::windowed, PictureShape::square}), WindowError);
     WindowEvent event;
     EXPECT_FALSE(window.poll(event)) << "a closed window has nothing to say";
@@ -347,6 +354,7 @@ struct PathCase {
 class SdlWindowPaths : public SdlWindowOnScreen, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(SdlWindowPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
+    KeptPicture kept_frame;
     const PathCase& c = GetParam();
     setenv("TAVIR_PRESENT", c.present, 1);
     ShowWindow shown;
@@ -355,7 +363,7 @@ TEST_P(SdlWindowPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
     EXPECT_EQ(window.presentation(),
               std::string(c.present) == "surface" ? Presentation::window_surface : Presentation::renderer);
     const std::vector<uint32_t> picture = telling_frame();
-    for (int pass = 0; pass < 3; ++pass) window.present(picture.data(), nullptr);
+    for (int pass = 0; pass < 3; ++pass) window.present(testing::kept(kept_frame, picture), nullptr);
 
     int w = 0;
     int h = 0;

@@ -137,6 +137,88 @@ TEST_P(PictureScalerDraws, ThePrescaleThenTheLinearFilterInsideTheRectangleOnly)
     }
 }
 
+// Drawn only where it changed, over the picture before, each of a few
+// pictures in turn comes out exactly as drawn whole, and the rectangles
+// given hold every pixel that differs from the drawing before.
+TEST_P(PictureScalerDraws, TheChangesOverThePictureBeforeGiveTheWholeDrawing) {
+    const ScaleCase& c = GetParam();
+    const Placement& p = c.placement;
+    const int pitch = p.x + p.w + 3;
+    const int rows = p.y + p.h + 2;
+    std::vector<uint32_t> picture = telling_picture(c.width, c.height);
+    std::vector<uint32_t> target(static_cast<size_t>(pitch * rows), untouched);
+    PictureScaler scaler;
+    KeptPicture kept;
+    kept.take(picture.data(), c.width, c.height);
+    scaler.draw(picture.data(), c.width, c.height, target.data(), pitch, p, &kept);
+    uint32_t seed = 12345;
+    for (int round = 0; round < 3; ++round) {
+        const auto change = [&](int x, int y) {
+            picture[static_cast<size_t>(y * c.width + x)] ^= 0x00A5C3E1u >> round;
+        };
+        // A corner each round, and a scatter of single pixels between.
+        change(round == 1 ? c.width - 1 : 0, round == 2 ? c.height - 1 : 0);
+        for (int i = 0; i < std::max(1, c.width * c.height / 400); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            change(static_cast<int>(seed >> 8) % c.width, static_cast<int>(seed >> 20) % c.height);
+        }
+        const std::vector<uint32_t> before = target;
+        kept.settle();
+        kept.take(picture.data(), c.width, c.height);
+        scaler.draw(picture.data(), c.width, c.height, target.data(), pitch, p, &kept);
+
+        std::vector<uint32_t> whole(target.size(), untouched);
+        PictureScaler fresh;
+        fresh.draw(picture.data(), c.width, c.height, whole.data(), pitch, p);
+        const auto differs = std::mismatch(target.begin(), target.end(), whole.begin()).first;
+        ASSERT_EQ(differs, target.end()) << "round " << round << ", at " << (differs - target.begin()) % pitch << ","
+                                         << (differs - target.begin()) / pitch;
+        for (const PictureRect& r : scaler.drawn()) {
+            EXPECT_TRUE(r.x >= p.x && r.y >= p.y && r.x + r.w <= p.x + p.w && r.y + r.h <= p.y + p.h && r.w > 0 && r.h > 0)
+                << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < pitch; ++x) {
+                const size_t i = static_cast<size_t>(y * pitch + x);
+                if (before[i] == whole[i]) continue;
+                const bool held = std::any_of(scaler.drawn().begin(), scaler.drawn().end(), [&](const PictureRect& r) {
+                    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                });
+                ASSERT_TRUE(held) << "round " << round << ": " << x << "," << y << " changed outside every rectangle";
+            }
+        }
+    }
+}
+
+// Of a 320x200 picture with one pixel changed, a window is sent that pixel's
+// tile in its band of rows, not the picture.
+TEST(PictureScaler, OnePixelChangedIsOneSmallRectangle) {
+    for (const Placement& p : {Placement{0, 0, 960, 600, 3, 3}, Placement{240, 0, 1440, 1080, 5, 6}}) {
+        std::vector<uint32_t> picture = telling_picture(320, 200);
+        std::vector<uint32_t> target(static_cast<size_t>((p.x + p.w) * p.h), 0);
+        PictureScaler scaler;
+        KeptPicture kept;
+        kept.take(picture.data(), 320, 200);
+        scaler.draw(picture.data(), 320, 200, target.data(), p.x + p.w, p, &kept);
+        const std::vector<PictureRect> whole{PictureRect{p.x, p.y, p.w, p.h}};
+        ASSERT_EQ(scaler.drawn(), whole) << "a first picture is whole";
+        picture[100 * 320 + 170] ^= 0xFFu;
+        kept.settle();
+        kept.take(picture.data(), 320, 200);
+        scaler.draw(picture.data(), 320, 200, target.data(), p.x + p.w, p, &kept);
+        // Its tile and band of rows, and a pixel more each way where the filter blends it in.
+        int left = p.x + p.w, top = p.y + p.h, right = 0, bottom = 0;
+        for (const PictureRect& r : scaler.drawn()) {
+            left = std::min(left, r.x);
+            top = std::min(top, r.y);
+            right = std::max(right, r.x + r.w);
+            bottom = std::max(bottom, r.y + r.h);
+        }
+        EXPECT_LE(right - left, 18 * p.w / 320) << p.w;
+        EXPECT_LE(bottom - top, (PictureScaler::band_rows + 2) * p.h / 200) << p.w;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PictureScalerDraws,
     ::testing::Values(

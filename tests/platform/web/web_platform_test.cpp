@@ -18,6 +18,7 @@
 #include "show/timing.hpp"
 #include "support/null_platform.hpp"
 #include "web_audio_device.hpp"
+#include "support/kept_frame.hpp"
 
 namespace tavir {
 namespace {
@@ -168,6 +169,7 @@ struct StageCase {
 class CanvasStage : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(CanvasStage, HandsThePageThePictureAsRgbaAndTheDesktopsPlacement) {
+    KeptPicture kept_frame;
     const StageCase& c = GetParam();
     set_page_stage(c.room_w, c.room_h);
     Window& window = page_canvas_window();
@@ -175,7 +177,7 @@ TEST_P(CanvasStage, HandsThePageThePictureAsRgbaAndTheDesktopsPlacement) {
     std::vector<uint32_t> frame(64000, 0);
     frame[0] = 0x00112233u;
     frame[1] = 0xFF4455AAu;
-    window.present(frame.data(), nullptr);
+    window.present(testing::kept(kept_frame, frame), nullptr);
     EXPECT_EQ(last_present(), c.present);
     window.close();
     EXPECT_EQ(last_present().substr(last_present().size() - 6), "closed");
@@ -286,18 +288,19 @@ TEST(CanvasWindow, KeysByTheirNameClicksDoubleClicksMovesAndTheTimelinesSeeks) {
 }
 
 TEST(CanvasWindow, ThePagesTimelineGetsTheScenesOnceAndEveryPicturesMoment) {
+    KeptPicture kept_frame;
     set_page_stage(1000, 700);
     Window& window = page_canvas_window();
     window.open(WindowParams{"TAVIR", 320, 200, WindowMode::windowed, PictureShape::square});
     std::vector<uint32_t> frame(64000, 0);
-    window.present(frame.data(), nullptr);
+    window.present(testing::kept(kept_frame, frame), nullptr);
     char* nothing = page_player_told();
     EXPECT_STREQ(nothing, "nothing") << "the show without controls has no timeline";
     free(nothing);
     const TimelineView first{5826, false, false};
     const TimelineView paused{5827, true, true};
-    window.present(frame.data(), &first);
-    window.present(frame.data(), &paused);
+    window.present(testing::kept(kept_frame, frame), &first);
+    window.present(testing::kept(kept_frame, frame), &paused);
     char* told = page_player_told();
     EXPECT_STREQ(told, "25100 0.006865675 | stars and logo@0 names@2112 balls and title@4240 sphere to cube@6359 "
                        "rotozoomer@8476 tunnel@10680 warped tunnel@12713 wipes@14701 lenses@15062 break@16394 "

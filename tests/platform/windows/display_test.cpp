@@ -13,6 +13,7 @@
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
 #include "win32_window.hpp"
+#include "support/kept_frame.hpp"
 
 namespace tavir {
 namespace {
@@ -31,11 +32,12 @@ void open_window(Window& window, bool windowed, PictureShape shape = PictureShap
 }
 
 void show_pattern(Window& window) {
+    KeptPicture kept_frame;
     std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y) * width + x] = pattern(x, y);
     }
-    window.present(frame.data(), nullptr);
+    window.present(testing::kept(kept_frame, frame), nullptr);
 }
 
 // Takes every event waiting; the last key or close among them, if any.
