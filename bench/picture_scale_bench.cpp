@@ -51,7 +51,7 @@ const std::vector<std::vector<uint32_t>>& show_pictures(int first_tick) {
     std::vector<std::vector<uint32_t>> pictures;
     for (int i = 0; i < 120; ++i) {
         tavir::render_pass(*state, first_tick + i * 5 / 3);
-        pictures.emplace_back(state->output_frame.pixels.begin(), state->output_frame.pixels.end());
+        pictures.emplace_back(state->output_frame().pixels.begin(), state->output_frame().pixels.end());
     }
     made.emplace_back(first_tick, std::move(pictures));
     return made.back().second;
