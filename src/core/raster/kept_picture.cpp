@@ -13,20 +13,18 @@ namespace tavir {
 namespace {
 
 // Whether the tile_width words at now differ from those at before, which
-// then take them.
+// then take them: compared and copied in two vector steps.
 inline bool changed_tile(const uint32_t* now, uint32_t* before) {
 #if defined(__SSE2__)
+    static_assert(KeptPicture::tile_width == 8, "a tile is two vectors");
     const auto* n = reinterpret_cast<const __m128i*>(now);
     auto* b = reinterpret_cast<__m128i*>(before);
-    const __m128i n0 = _mm_loadu_si128(n), n1 = _mm_loadu_si128(n + 1), n2 = _mm_loadu_si128(n + 2),
-                  n3 = _mm_loadu_si128(n + 3);
-    const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(n0, _mm_loadu_si128(b)), _mm_cmpeq_epi32(n1, _mm_loadu_si128(b + 1))),
-                                       _mm_and_si128(_mm_cmpeq_epi32(n2, _mm_loadu_si128(b + 2)), _mm_cmpeq_epi32(n3, _mm_loadu_si128(b + 3))));
+    const __m128i n0 = _mm_loadu_si128(n);
+    const __m128i n1 = _mm_loadu_si128(n + 1);
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(n0, _mm_loadu_si128(b)), _mm_cmpeq_epi32(n1, _mm_loadu_si128(b + 1)));
     if (_mm_movemask_epi8(same) == 0xFFFF) return false;
     _mm_storeu_si128(b, n0);
     _mm_storeu_si128(b + 1, n1);
-    _mm_storeu_si128(b + 2, n2);
-    _mm_storeu_si128(b + 3, n3);
     return true;
 #else
     if (std::equal(now, now + KeptPicture::tile_width, before)) return false;

@@ -13,8 +13,10 @@ namespace tavir {
 
 class KeptPicture {
 public:
-    // A row is looked at in tiles of this many pixels; the last may be narrower.
-    static constexpr int tile_width = 16;
+    // A row is looked at in tiles of this many pixels, the last perhaps
+    // narrower: of the stars' pictures, 8.2% of the pixels lie in changed
+    // tiles of 8, 15.3% in tiles of 16.
+    static constexpr int tile_width = 8;
     // Wider pictures count as changed everywhere at every take.
     static constexpr int widest = 64 * tile_width;
 

@@ -144,8 +144,8 @@ TEST_F(OffscreenSdlWindow, LeavesAnUnchangedPictureAloneAndRedrawsOnlyTheChanged
     EXPECT_EQ(last & 0xFFFFFFu, 0x000000FFu) << "a picture changed in its last pixel was left alone";
     EXPECT_EQ(middle & 0xFFFFFFu, mark) << "a tile that did not change was drawn again";
 
-    // The middle pixel's tile holds source columns 160 to 175.
-    frame[100 * 320 + 175] = 0x00102031u;
+    // The middle pixel's tile holds source column 160 and those after it.
+    frame[100 * 320 + 160 + KeptPicture::tile_width - 1] = 0x00102031u;
     window.present(testing::kept(kept_frame, frame), nullptr);
     EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a change in the mark's tile left it";
 
