@@ -30,9 +30,7 @@ case "$TAVIR_BENCH_MODE" in
   4:3) flags=(--fullscreen --aspect 4:3) ;;
   *) echo "desktop_cpu: unknown mode $TAVIR_BENCH_MODE" >&2; exit 2 ;;
 esac
-# The X server is the other child of the with-xvfb.sh that started this script.
-xvfb=$(ps -o pid=,comm= --ppid "$PPID" | awk '$2 == "Xvfb" { print $1 }')
-[ -n "$xvfb" ] || { echo "desktop_cpu: cannot find this run's Xvfb" >&2; exit 1; }
+xvfb=$TAVIR_XVFB_PID
 
 cd "$(dirname "$tavir")"
 # The CPU on the asked-for path; the start on the path the show chooses itself.

@@ -13,6 +13,12 @@ tavir=$2
 make_module=$3
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then echo "skipped: no Xvfb or xdotool"; exit 77; fi
 
+# A server of this case's own, started by the script every X run uses.
+if [ -z "${TAVIR_OWN_XVFB:-}" ]; then
+  TAVIR_OWN_XVFB=1 exec "$(dirname "$0")/../../scripts/with-xvfb.sh" "$0" "$@"
+fi
+number=${DISPLAY#:}
+
 case_label=$case_name
 show_output=1
 # shellcheck source=SCRIPTDIR/show_process.sh
@@ -26,20 +32,18 @@ unset TAVIR_WINDOWED TAVIR_SKIP_SETUP WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # Terminated, not killed: the server closes every client's connection all the
 # same, and takes its lock file and socket with it, which a later server
-# looking for a free display number would otherwise trip over.
-xvfb=
+# looking for a free display number would otherwise trip over. Its parent
+# reaps it, so an exited server may linger a moment as a zombie.
 stop_xvfb() {
-  if [ -n "$xvfb" ]; then kill -TERM "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
-  xvfb=
+  kill -TERM "$TAVIR_XVFB_PID" 2>/dev/null || return 0
+  local state
+  for _ in $(seq 100); do
+    read -r _ _ state _ <"/proc/$TAVIR_XVFB_PID/stat" 2>/dev/null || return 0
+    [ "$state" = Z ] && return 0
+    sleep 0.05
+  done
 }
-trap 'stop_xvfb; cleanup' EXIT
-
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-number=$(timeout 30 head -n 1 "$work/display" || true)
-[[ "$number" =~ ^[0-9]+$ ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$number"
+trap cleanup EXIT
 
 stage=${case_name#signal_}
 stage=${stage#lost_display_}
