@@ -86,7 +86,7 @@ plays() {
   done
   [ -n "$window" ] || fail "$label: the show opened no window"
   sleep 0.5
-  xdotool key --window "$window" space
+  key_on "$window" space
   for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "$label: the show did not end after a key"
   wait "$pid"

@@ -84,7 +84,7 @@ becomes() {
 }
 
 key() {
-  xdotool key --window "$window" "$@"
+  key_on "$window" "$@"
   sleep 0.3
 }
 

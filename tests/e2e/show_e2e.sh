@@ -68,7 +68,7 @@ dismiss_error_box() {
   for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || return 0
     for box in $(xwininfo -root -children 2>/dev/null | awk '/ "Error": / { print $1 }'); do
-      xdotool key --window "$box" Return 2>/dev/null
+      key_on "$box" Return
     done
     sleep 0.1
   done
@@ -96,7 +96,7 @@ fails_to_load() {
 
 # A key on the show's window ends it with exit code 0; $1 says what ran.
 key_ends_it() {
-  xdotool key --window "$window" space
+  key_on "$window" space
   wait_exit 15
   [ "$rc" -eq 0 ] || fail "exit code $rc after a key ($1), not 0"
 }

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the end-to-end scripts: the scratch folder $work, the show's
-# process $pid (killed on exit if still running), fail and wait_exit.
+# process $pid (killed on exit if still running), fail, wait_exit and key_on.
 # fail names the case by $case_label; with show_output=1 it also prints the
 # show's output, $work/out.txt.
 
@@ -34,4 +34,18 @@ wait_exit() {
   wait "$pid"
   rc=$?
   pid=
+}
+
+# key_on WINDOW KEY...: each key pressed and let go on WINDOW. Where a press
+# closes the window, xdotool stops at the window's going, before the release,
+# and the X server, which outlives the case, would hold the key down into the
+# next: there a press of it is a repeat, which ends no show. So each key is let
+# go again through the server itself, which needs no window.
+key_on() {
+  local window=$1
+  shift
+  xdotool key --window "$window" "$@" 2>/dev/null
+  local key
+  for key in "$@"; do xdotool keyup "$key" 2>/dev/null; done
+  return 0
 }
