@@ -123,9 +123,15 @@ protected:
         auto* test = static_cast<GtkSetupDialogTest*>(data);
         GtkWidget* window = find_dialog();
         if (!window) return G_SOURCE_CONTINUE;
-        // As a user finds it: shown and holding the keyboard focus, which the
-        // X server gives a moment after mapping (Tab moves nothing before).
-        if (!gtk_window_is_active(GTK_WINDOW(window)) && ++test->waited_ < 300) return G_SOURCE_CONTINUE;
+        // As a user finds it: shown and holding the keyboard focus (Tab moves
+        // nothing before). The test server has no window manager to give the
+        // focus, and where an earlier case left the pointer and the focus
+        // nothing else does, so the test asks for it as a window manager would,
+        // again every 200 ms until the window is mapped and takes it.
+        if (!gtk_window_is_active(GTK_WINDOW(window)) && ++test->waited_ < 300) {
+            if (test->waited_ % 20 == 1) gtk_window_present(GTK_WINDOW(window));
+            return G_SOURCE_CONTINUE;
+        }
         // A step that fails to end the dialog must not hang the test run.
         test->watchdog_ = g_timeout_add_seconds(20, &GtkSetupDialogTest::on_stuck, test);
         test->step_(window);
