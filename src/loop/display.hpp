@@ -35,10 +35,11 @@ public:
     virtual void create_surface(int width, int height) = 0;
     // True when a key press (or a close request) is waiting; it is not consumed.
     virtual bool key() = 0;
-    // The surface's first pixel; rows are width * 4 bytes apart with no gap.
-    virtual uint32_t* lock() = 0;
-    virtual void unlock() = 0;
-    virtual void copy_to_console() = 0;
+    // A picture of the surface's size, rows width words apart with no gap,
+    // becomes the console's, as the surface's pixels would be copied to it.
+    // The frame loop hands over the frame pass's own picture: a surface of
+    // its own to copy through cost a window a tenth of its time.
+    virtual void copy_to_console(const uint32_t* picture) = 0;
     virtual void update() = 0;
     virtual void destroy_surface() = 0;
     virtual void destroy_format() = 0;

@@ -1,6 +1,5 @@
 #include "run_show.hpp"
 
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,9 +77,9 @@ int run_show(Platform& platform) {
         const int height = display.height();
         display.create_surface(width, height);
         objects.surface = true;
-        // The frame pass draws frame_width x frame_height words and the copy
-        // below takes them whole, rows without a gap: a console of any other
-        // size cannot show them.
+        // The frame pass draws frame_width x frame_height words and the console
+        // takes them whole, rows without a gap: a console of any other size
+        // cannot show them.
         if (width != frame_width || height != frame_height) {
             throw DisplayError("The display is " + std::to_string(width) + "x" + std::to_string(height) + ", not the " +
                                std::to_string(frame_width) + "x" + std::to_string(frame_height) + " the show draws");
@@ -131,12 +130,9 @@ int run_show(Platform& platform) {
                 platform.counter.wait(clock->counts_to_next_tick());
                 continue;
             }
-            uint32_t* surface = display.lock();
             const Ticks t = clock->now();
             render_pass(*state, static_cast<int32_t>(t));
-            std::memcpy(surface, state->output_frame().pixels.data(), sizeof state->output_frame().pixels);
-            display.unlock();
-            display.copy_to_console();
+            display.copy_to_console(state->output_frame().pixels.data());
             if (view) {
                 view->tick = t;
                 display.show_timeline(*view);

@@ -66,7 +66,6 @@ int WindowDisplay::height() {
 
 void WindowDisplay::create_surface(int width, int height) {
     if (width <= 0 || height <= 0) fail("Cannot create a surface of " + std::to_string(width) + "x" + std::to_string(height));
-    surface_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     surface_width_ = width;
     surface_height_ = height;
 }
@@ -125,20 +124,11 @@ bool WindowDisplay::pointer_moved() {
     return moved;
 }
 
-uint32_t* WindowDisplay::lock() {
-    if (surface_.empty()) fail("Cannot lock the surface: there is none");
-    return surface_.data();
-}
-
-void WindowDisplay::unlock() {
-    if (surface_.empty()) fail("Cannot unlock the surface: there is none");
-}
-
-void WindowDisplay::copy_to_console() {
-    if (surface_.empty()) fail("Cannot copy the surface: there is none");
+void WindowDisplay::copy_to_console(const uint32_t* picture) {
+    if (surface_width_ == 0) fail("Cannot copy the surface: there is none");
     if (!open_) fail("Cannot copy the surface: the display is not open");
     if (surface_width_ != width_ || surface_height_ != height_) fail("Cannot copy the surface: its size is not the display's");
-    console_picture_.take(surface_.data(), width_, height_);
+    console_picture_.take(picture, width_, height_);
 }
 
 void WindowDisplay::update() {
@@ -149,8 +139,6 @@ void WindowDisplay::update() {
 }
 
 void WindowDisplay::destroy_surface() {
-    surface_.clear();
-    surface_.shrink_to_fit();
     surface_width_ = 0;
     surface_height_ = 0;
 }

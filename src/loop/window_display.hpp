@@ -6,7 +6,6 @@
 #include <deque>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "display.hpp"
 #include "key_map.hpp"
@@ -21,8 +20,8 @@ namespace tavir {
 // counted until the next console, but for the keys key_map.hpp lets be: the
 // full-screen toggles switch the window's mode, and in player mode the
 // controls, a click on the picture and the page's timeline are kept for
-// next_control. A click ends the show outside player mode. The surface is copied to the console's own
-// picture, which update presents with what changed in it since the last present. Every misstep, and every failure of the
+// next_control. A click ends the show outside player mode. A picture copied to the console becomes its
+// own, which update presents with what changed in it since the last present. Every misstep, and every failure of the
 // window, throws DisplayError; report shows it in a message box.
 class WindowDisplay final : public Display {
 public:
@@ -40,9 +39,7 @@ public:
     int height() override;
     void create_surface(int width, int height) override;
     bool key() override;
-    uint32_t* lock() override;
-    void unlock() override;
-    void copy_to_console() override;
+    void copy_to_console(const uint32_t* picture) override;
     void update() override;
     void destroy_surface() override;
     void destroy_format() override;
@@ -78,9 +75,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     KeptPicture console_picture_;
+    // No surface while 0: its size is all the console keeps of it.
     int surface_width_ = 0;
     int surface_height_ = 0;
-    std::vector<uint32_t> surface_;
 };
 
 }  // namespace tavir

@@ -38,11 +38,14 @@ struct Rig {
 
     void set_tick(uint64_t t) { counter.value = counter_base + t * 8192; }
 
-    // Each pass of the frame loop reads the clock at the next of these ticks.
+    // Each pass of the frame loop reads the clock at the next of these ticks,
+    // set at the first key test after the pass before; after the last, the
+    // clock goes on from there as the loop waits.
     void script_passes(std::vector<uint64_t> ticks) {
-        display.on_lock = [this, ticks, pass = size_t{0}]() mutable {
-            set_tick(ticks[std::min(pass, ticks.size() - 1)]);
-            ++pass;
+        display.on_key = [this, ticks, set_for = -1]() mutable {
+            if (display.updates == set_for || static_cast<size_t>(display.updates) >= ticks.size()) return;
+            set_for = display.updates;
+            set_tick(ticks[static_cast<size_t>(set_for)]);
         };
     }
 
@@ -175,8 +178,8 @@ TEST(ShowLoop, KeyAtTick1000EndsTheLoopAndTheFadeRunsOncePastItsWindow) {
     // 256 + (1 - 256) / 900 * (1000 - 25100) = 7084.33: the sound layer clamps it.
     EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{7084});
     EXPECT_EQ(rig.log.back(), "song.free");
-    // The second pass finds tick 0 still shown, waits for tick 1 and tests the key again.
-    EXPECT_EQ(rig.count("display.key"), 4u);
+    // A key test before each pass, and the one that ends the loop.
+    EXPECT_EQ(rig.count("display.key"), 3u);
 }
 
 struct PacingCase {
@@ -192,12 +195,12 @@ TEST_P(ShowPacing, ATickAlreadyShownIsWaitedOutInOneWaitNotDrawnAgain) {
     const PacingCase& c = GetParam();
     Rig rig;
     rig.counter.value += c.start_offset;
-    rig.display.on_lock = [&rig, &c] { rig.counter.value += c.counts_per_pass; };
+    rig.display.on_copy = [&rig, &c] { rig.counter.value += c.counts_per_pass; };
     rig.display.key_after_updates = 3;
     EXPECT_EQ(rig.run(), 0);
     EXPECT_EQ(rig.display.updates, 3);
 
-    const CallLog pass{"display.lock", "display.unlock", "display.copy_to_console", "display.update"};
+    const CallLog pass{"display.copy_to_console", "display.update"};
     CallLog expected{"display.key"};
     for (size_t i = 0; i < 3; ++i) {
         if (i > 0) {
@@ -223,15 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"one_count_left", 0, 8191, {1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShowLoop, EachPassLocksDrawsUnlocksCopiesAndUpdatesInThatOrder) {
+TEST(ShowLoop, EachPassDrawsCopiesAndUpdatesInThatOrder) {
     Rig rig;
     rig.script_passes({0});
     rig.display.key_after_updates = 1;
     EXPECT_EQ(rig.run(), 0);
     const CallLog loop = rig.after("song.play");
-    ASSERT_GE(loop.size(), 6u);
-    EXPECT_EQ(CallLog(loop.begin(), loop.begin() + 6), (CallLog{"display.key", "display.lock", "display.unlock", "display.copy_to_console",
-                             "display.update", "display.key"}));
+    ASSERT_GE(loop.size(), 4u);
+    EXPECT_EQ(CallLog(loop.begin(), loop.begin() + 4),
+              (CallLog{"display.key", "display.copy_to_console", "display.update", "display.key"}));
 }
 
 struct FadeCase {
@@ -250,7 +253,7 @@ TEST_P(ShowFade, NormalEndPresentsTick25100ThenFadesToOneByTick26000) {
     EXPECT_EQ(rig.run(), 0);
 
     EXPECT_EQ(rig.display.updates, 4);
-    // Every layer is empty at tick 25100, and the copy covers the whole surface.
+    // Every layer is empty at tick 25100, and the console takes the whole frame.
     ASSERT_EQ(rig.display.presented.size(), 64000u);
     EXPECT_TRUE(std::all_of(rig.display.presented.begin(), rig.display.presented.end(),
                             [](uint32_t p) { return p == 0; }));
@@ -396,8 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayErrorCase{"width", format_and_console, false},
                       DisplayErrorCase{"height", format_and_console, false},
                       DisplayErrorCase{"create_surface", format_and_console, false},
-                      DisplayErrorCase{"key", all_three, true}, DisplayErrorCase{"lock", all_three, true},
-                      DisplayErrorCase{"unlock", all_three, true},
+                      DisplayErrorCase{"key", all_three, true},
                       DisplayErrorCase{"copy_to_console", all_three, true},
                       DisplayErrorCase{"update", all_three, true},
                       // A surface that fails to go away still lets the format and console go.
@@ -406,10 +408,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShowDisplayError, ErrorOnALaterPassFadesFromThatPassTick) {
     Rig rig;
-    int updates_before_failure = 0;
-    rig.display.on_lock = [&rig, &updates_before_failure] {
-        rig.set_tick(updates_before_failure == 0 ? 0 : 1000);
-        if (++updates_before_failure == 2) rig.display.fail_at = "update";
+    int copies = 0;
+    rig.set_tick(0);
+    rig.display.on_copy = [&rig, &copies] {
+        if (++copies == 1) {
+            rig.set_tick(1000);
+        } else {
+            rig.display.fail_at = "update";
+        }
     };
     EXPECT_EQ(rig.run(), 0);
     EXPECT_EQ(rig.display.updates, 1);

@@ -35,10 +35,14 @@ struct BareDisplay {
     void open(std::string_view title, int width, int height) { console.open(title, width, height); }
     int width() { return console.width(); }
     bool key() { return console.key(); }
-    void create_surface(int width, int height) { console.create_surface(width, height); }
-    uint32_t* lock() { return console.lock(); }
-    void unlock() { console.unlock(); }
-    void copy_to_console() { console.copy_to_console(); }
+    // The picture copy_to_console hands over, of the last surface's size
+    // (blank until a test draws on it).
+    std::vector<uint32_t> picture;
+    void create_surface(int width, int height) {
+        console.create_surface(width, height);
+        picture.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    }
+    void copy_to_console() { console.copy_to_console(picture.data()); }
     void update() { console.update(); }
     void destroy_surface() { console.destroy_surface(); }
     void destroy_format() { console.destroy_format(); }
@@ -111,14 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
         Misstep{"key_closed", [](BareDisplay& d) { d.key(); }, "The display is not open"},
         Misstep{"surface_empty", [](BareDisplay& d) { d.create_surface(320, -1); },
                 "Cannot create a surface of 320x-1"},
-        Misstep{"lock_none", [](BareDisplay& d) { d.lock(); }, "Cannot lock the surface: there is none"},
-        Misstep{"unlock_gone",
+        Misstep{"copy_gone",
                 [](BareDisplay& d) {
+                    ready(d);
+                    d.open("t", 4, 4);
                     d.create_surface(4, 4);
                     d.destroy_surface();
-                    d.unlock();
+                    d.copy_to_console();
                 },
-                "Cannot unlock the surface: there is none"},
+                "Cannot copy the surface: there is none"},
         Misstep{"copy_none",
                 [](BareDisplay& d) {
                     ready(d);
@@ -143,22 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
         Misstep{"update_closed", [](BareDisplay& d) { d.update(); }, "Cannot update the display: it is not open"}),
     [](const ::testing::TestParamInfo<Misstep>& info) { return std::string(info.param.name); });
 
-TEST(WindowDisplay, PresentsTheSurfaceAsCopiedNotAsDrawnAfterTheCopy) {
+TEST(WindowDisplay, PresentsThePictureAsCopiedNotAsDrawnAfterTheCopy) {
     BareDisplay d;
     ready(d);
     d.open("t", 3, 2);
     d.create_surface(3, 2);
-    uint32_t* pixels = d.lock();
-    for (uint32_t i = 0; i < 6; ++i) pixels[i] = 0x00010203u * (i + 1);
-    d.unlock();
+    for (uint32_t i = 0; i < 6; ++i) d.picture[i] = 0x00010203u * (i + 1);
     d.copy_to_console();
-    pixels[0] = 0x00FFFFFFu;
+    d.picture[0] = 0x00FFFFFFu;
     d.update();
     EXPECT_EQ(d.window.presented, (std::vector<uint32_t>{0x010203u, 0x020406u, 0x030609u, 0x04080Cu, 0x050A0Fu, 0x060C12u}));
 }
 
 // The window is told what changed since it last presented: everything at
-// first, then nothing until a copy brings a different surface, however often
+// first, then nothing until a copy brings a different picture, however often
 // the console is updated.
 TEST(WindowDisplay, TellsTheWindowWhetherThePictureChangedSinceItsLastPresent) {
     BareDisplay d;
@@ -169,7 +172,7 @@ TEST(WindowDisplay, TellsTheWindowWhetherThePictureChangedSinceItsLastPresent) {
     d.copy_to_console();
     d.update();
     d.update();
-    d.lock()[5] = 0x00FFFFFFu;
+    d.picture[5] = 0x00FFFFFFu;
     d.copy_to_console();
     d.copy_to_console();
     d.update();

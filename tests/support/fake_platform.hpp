@@ -31,15 +31,16 @@ public:
     std::string fail_at;
     // key() turns true once this many frames have been presented; -1 never.
     int key_after_updates = -1;
-    // Run inside lock(), before the frame loop reads the clock for the pass.
-    std::function<void()> on_lock;
+    // Run inside key(), at the top of each turn of the frame loop, before the
+    // turn reads the clock.
+    std::function<void()> on_key;
+    // Run inside copy_to_console(): after a pass has read the clock and drawn.
+    std::function<void()> on_copy;
     int console_width = 320;
     int console_height = 200;
-    // Fill value of the surface when it is created, to see what the loop overwrites.
-    uint32_t surface_fill = 0xDEADBEEFu;
-
-    std::vector<uint32_t> surface;
-    std::vector<uint32_t> presented;  // the surface as copied to the console last
+    int surface_width = 0;
+    int surface_height = 0;
+    std::vector<uint32_t> presented;  // the picture copied to the console last
     int updates = 0;
 
     void create_console() override { call("create_console"); }
@@ -58,21 +59,18 @@ public:
     }
     void create_surface(int width, int height) override {
         call("create_surface", std::to_string(width) + "x" + std::to_string(height));
-        surface.assign(static_cast<size_t>(width) * static_cast<size_t>(height), surface_fill);
+        surface_width = width;
+        surface_height = height;
     }
     bool key() override {
         call("key");
+        if (on_key) on_key();
         return key_after_updates >= 0 && updates >= key_after_updates;
     }
-    uint32_t* lock() override {
-        call("lock");
-        if (on_lock) on_lock();
-        return surface.data();
-    }
-    void unlock() override { call("unlock"); }
-    void copy_to_console() override {
+    void copy_to_console(const uint32_t* picture) override {
         call("copy_to_console");
-        presented = surface;
+        presented.assign(picture, picture + static_cast<size_t>(surface_width) * static_cast<size_t>(surface_height));
+        if (on_copy) on_copy();
     }
     void update() override {
         call("update");
