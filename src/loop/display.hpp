@@ -37,8 +37,8 @@ public:
     virtual bool key() = 0;
     // A picture of the surface's size, rows width words apart with no gap,
     // becomes the console's, as the surface's pixels would be copied to it.
-    // The frame loop hands over the frame pass's own picture: a surface of
-    // its own to copy through cost a window a tenth of its time.
+    // The frame loop hands over the frame pass's own picture, so no frame
+    // is copied through a surface of the console's own on its way.
     virtual void copy_to_console(const uint32_t* picture) = 0;
     virtual void update() = 0;
     virtual void destroy_surface() = 0;

@@ -20,9 +20,10 @@ namespace tavir {
 // counted until the next console, but for the keys key_map.hpp lets be: the
 // full-screen toggles switch the window's mode, and in player mode the
 // controls, a click on the picture and the page's timeline are kept for
-// next_control. A click ends the show outside player mode. A picture copied to the console becomes its
-// own, which update presents with what changed in it since the last present. Every misstep, and every failure of the
-// window, throws DisplayError; report shows it in a message box.
+// next_control. A click ends the show outside player mode. A picture copied to
+// the console becomes its own, which update presents with what changed in it
+// since the last present. Every misstep, and every failure of the window,
+// throws DisplayError; report shows it in a message box.
 class WindowDisplay final : public Display {
 public:
     WindowDisplay(Window& window, MessageBox& message_box, PictureShape shape = PictureShape::square,
