@@ -46,7 +46,6 @@ void KeptPicture::changed_everywhere() {
     const int across = (width_ + tile_width - 1) / tile_width;
     rows_.assign(static_cast<size_t>(height_), across >= 64 ? ~uint64_t{0} : (uint64_t{1} << across) - 1);
     any_ = width_ > 0 && height_ > 0;
-    everywhere_ = any_;
     changed_tiles_ = tiles();
 }
 
@@ -59,9 +58,7 @@ bool KeptPicture::take(const uint32_t* picture, int width, int height) {
         return any_;
     }
     const int tiles = (width + tile_width - 1) / tile_width;
-    const uint64_t every_tile = tiles >= 64 ? ~uint64_t{0} : (uint64_t{1} << tiles) - 1;
     bool differed = false;
-    everywhere_ = true;
     for (int y = 0; y < height; ++y) {
         const uint32_t* now = picture + static_cast<ptrdiff_t>(y) * width;
         uint32_t* before = kept_.data() + static_cast<ptrdiff_t>(y) * width;
@@ -82,7 +79,6 @@ bool KeptPicture::take(const uint32_t* picture, int width, int height) {
         changed_tiles_ += std::popcount(changed & ~row);
         row |= changed;
         differed = differed || changed != 0;
-        everywhere_ = everywhere_ && row == every_tile;
     }
     any_ = any_ || differed;
     return differed;
@@ -90,7 +86,7 @@ bool KeptPicture::take(const uint32_t* picture, int width, int height) {
 
 void KeptPicture::settle() {
     std::fill(rows_.begin(), rows_.end(), 0);
-    any_ = everywhere_ = false;
+    any_ = false;
     changed_tiles_ = 0;
 }
 
@@ -98,7 +94,7 @@ void KeptPicture::forget() {
     kept_.clear();
     rows_.clear();
     width_ = height_ = 0;
-    any_ = everywhere_ = false;
+    any_ = false;
     changed_tiles_ = 0;
 }
 

@@ -39,8 +39,6 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool any() const { return any_; }
-    // Whether every tile changed.
-    bool everywhere() const { return everywhere_; }
     // How many tiles changed, and how many there are.
     int changed_tiles() const { return changed_tiles_; }
     int tiles() const;
@@ -58,7 +56,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool any_ = false;
-    bool everywhere_ = false;
     int changed_tiles_ = 0;
 };
 

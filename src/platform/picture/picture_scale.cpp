@@ -83,9 +83,9 @@ inline void fill_run(uint32_t* out, uint32_t pixel, int count) {
 // 5.3%, and at 4:3 from 9.4-9.7% to 7.9% (bench/desktop_cpu.sh).
 // A run shorter than a cache line goes through the caches, copied in lanes:
 // a string move's start-up costs about as much as such a run. A changed
-// tile's run, at 3x and more, is streamed too: on a 1920x1080 Xvfb that took
-// the show's CPU in the window from 3.1-3.2% to 2.7-3.0% of a core, and at 5x
-// from 3.9-4.3% to 3.7-3.9%.
+// tile's run, at 3x and more, is streamed too: with tiles of 16 pixels, on a
+// 1920x1080 Xvfb that took the show's CPU in the window from 3.1-3.2% to
+// 2.7-3.0% of a core, and at 5x from 3.9-4.3% to 3.7-3.9%.
 inline void put_row(uint32_t* out, const uint32_t* source, int count) {
     int x = 0;
 #if defined(__SSE2__)

@@ -34,13 +34,12 @@ TEST(KeptPicture, AChangedPixelMarksItsTileOfItsRowAlone) {
         KeptPicture kept;
         std::vector<uint32_t> picture = grey(c.width, c.height);
         EXPECT_TRUE(kept.take(picture.data(), c.width, c.height)) << "the first picture changes everywhere";
-        EXPECT_TRUE(kept.everywhere());
+        EXPECT_EQ(kept.changed_tiles(), kept.tiles());
         kept.settle();
         EXPECT_FALSE(kept.take(picture.data(), c.width, c.height)) << "the same again changes nothing";
         EXPECT_FALSE(kept.any());
         picture[static_cast<size_t>(c.y) * static_cast<size_t>(c.width) + static_cast<size_t>(c.x)] ^= 1;
         ASSERT_TRUE(kept.take(picture.data(), c.width, c.height)) << c.x << "," << c.y;
-        EXPECT_FALSE(kept.everywhere());
         for (int y = 0; y < c.height; ++y) {
             EXPECT_EQ(kept.row(y), y == c.y ? uint64_t{1} << c.tile : 0) << c.width << " wide, row " << y;
         }
@@ -68,7 +67,6 @@ TEST(KeptPicture, ChangesAddUpUntilSettled) {
     EXPECT_EQ(kept.row(2), uint64_t{1} << 5);
     EXPECT_EQ(kept.changed_tiles(), 2);
     EXPECT_EQ(kept.tiles(), 64 / tile * 3);
-    EXPECT_FALSE(kept.everywhere());
 }
 
 // Each way of starting afresh, and what settles.
