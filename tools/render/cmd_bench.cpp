@@ -1,5 +1,5 @@
 // tavir-render bench: the time of every frame of the show, scene by scene,
-// against the pass's floor (its three full-frame memory operations) measured in the same run.
+// against the pass's floor (its three full-frame memory operations) timed beside each tick.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,20 +21,16 @@ using Clock = std::chrono::steady_clock;
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// The clear of the scene, its copy to a second frame and the copy to the
-// surface; the median of many runs, so a stray interruption does not move it.
-double measure_floor(ShowState& state, Frame& surface) {
-    std::vector<double> runs;
-    for (int i = 0; i < 2000; ++i) {
-        const auto start = Clock::now();
-        std::memset(state.scene_work.pixels.data(), 0, sizeof state.scene_work.pixels);
-        std::memcpy(state.overlay_work.pixels.data(), state.scene_work.pixels.data(), sizeof surface.pixels);
-        std::memcpy(surface.pixels.data(), state.overlay_work.pixels.data(), sizeof surface.pixels);
-        asm volatile("" : : "r"(surface.pixels.data()) : "memory");
-        runs.push_back(microseconds(Clock::now() - start));
-    }
-    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-    return runs[runs.size() / 2];
+// The floor: the clear of the scene, its copy to a second frame and the copy
+// to the surface. The pass never reads what its frames held before a tick,
+// so the floor may run between ticks on the pass's own frames.
+double time_floor(ShowState& state, Frame& surface) {
+    const auto start = Clock::now();
+    std::memset(state.scene_work.pixels.data(), 0, sizeof state.scene_work.pixels);
+    std::memcpy(state.overlay_work.pixels.data(), state.scene_work.pixels.data(), sizeof surface.pixels);
+    std::memcpy(surface.pixels.data(), state.overlay_work.pixels.data(), sizeof surface.pixels);
+    asm volatile("" : : "r"(surface.pixels.data()) : "memory");
+    return microseconds(Clock::now() - start);
 }
 
 }  // namespace
@@ -45,19 +41,22 @@ int bench_command(int argc, char**) {
     const std::span<const Scene> scenes = show_scenes();
     auto surface = std::make_unique<Frame>();
 
-    const double floor_before = measure_floor(*state, *surface);
-    // Every tick's time is its fastest of a few sweeps of the show, so a
-    // frame interrupted by the machine (a shared one moved single frames by
-    // milliseconds) is not taken for a slow frame.
-    constexpr int sweeps = 3;
+    // Every tick's time is its fastest of several sweeps of the show, so a
+    // frame interrupted by the machine is not taken for a slow frame; the
+    // floor is timed beside each tick and taken the same way. A shared
+    // machine's speed drifts by tens of percent within seconds: a floor timed
+    // apart, before and after the sweeps, moved the scenes' ratios by as much
+    // (a show mean of 1.47-2.77x the floor over five runs of one binary).
+    constexpr int sweeps = 9;
     struct Tick {
         int32_t t;
         size_t scene;
         double us;
+        double floor_us;
     };
     std::vector<Tick> ticks;
     for (size_t s = 0; s < scenes.size(); ++s) {
-        for (int32_t t = scenes[s].first_tick; t <= scenes[s].last_tick; ++t) ticks.push_back({t, s, 0});
+        for (int32_t t = scenes[s].first_tick; t <= scenes[s].last_tick; ++t) ticks.push_back({t, s, 0, 0});
     }
     for (int sweep = 0; sweep < sweeps; ++sweep) {
         for (Tick& tick : ticks) {
@@ -66,7 +65,9 @@ int bench_command(int argc, char**) {
             std::memcpy(surface->pixels.data(), state->output_frame().pixels.data(), sizeof surface->pixels);
             asm volatile("" : : "r"(surface->pixels.data()) : "memory");
             const double us = microseconds(Clock::now() - start);
+            const double floor_us = time_floor(*state, *surface);
             tick.us = sweep == 0 ? us : std::min(tick.us, us);
+            tick.floor_us = sweep == 0 ? floor_us : std::min(tick.floor_us, floor_us);
         }
     }
     struct Figures {
@@ -86,9 +87,13 @@ int bench_command(int argc, char**) {
         if (tick.us > worst_tick->us) worst_tick = &tick;
     }
     const int show_frames = static_cast<int>(ticks.size());
-    const double floor_us = std::min(floor_before, measure_floor(*state, *surface));
+    std::vector<double> floors;
+    for (const Tick& tick : ticks) floors.push_back(tick.floor_us);
+    std::nth_element(floors.begin(), floors.begin() + floors.size() / 2, floors.end());
+    const double floor_us = floors[floors.size() / 2];
 
-    std::printf("floor (clear + two copies): %.1f us/frame; each tick the fastest of %d sweeps\n", floor_us, sweeps);
+    std::printf("floor (clear + two copies): %.1f us/frame, timed beside every tick; each time the fastest of %d sweeps\n",
+                floor_us, sweeps);
     std::printf("%-16s %7s %10s %10s %8s %8s\n", "scene", "frames", "mean us", "worst us", "mean x", "worst x");
     size_t worst_scene = 0;
     for (size_t s = 0; s < figures.size(); ++s) {
