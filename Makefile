@@ -9,7 +9,7 @@ export TAVIR_HOST_BUILD := $(abspath $(BUILD))
 # More ctest arguments for make test and make test-windows (.ci/run runs the "long" cases apart).
 CTEST_ARGS ?=
 
-.PHONY: all deps build run test sanitize fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows
+.PHONY: all deps build run test sanitize sanitize-build fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
@@ -31,9 +31,12 @@ run: build
 test: build
 	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-sanitize: deps
+# sanitize-build alone builds the tree, so CI can build it beside the other suites.
+sanitize-build: deps
 	@cmake --preset sanitize -DTAVIR_WERROR=$(WERROR) >/dev/null
 	@cmake --build build-san -j $(JOBS)
+
+sanitize: sanitize-build
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  scripts/with-xvfb.sh ctest --test-dir build-san --output-on-failure -j $(JOBS) -LE long
 
