@@ -7,20 +7,21 @@
 
 namespace tavir {
 
-// Writes "caption: text" and a line feed to stderr, then shows the box.
+// Writes "caption: text" and a line feed to echo (stderr), then shows the box.
 class EchoedMessageBox final : public MessageBox {
 public:
-    explicit EchoedMessageBox(MessageBox& shown) : shown_(shown) {}
+    explicit EchoedMessageBox(MessageBox& shown, std::FILE* echo = stderr) : shown_(shown), echo_(echo) {}
 
     void show(std::string_view text, std::string_view caption, unsigned flags) override {
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
+        std::fprintf(echo_, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
                      text.data());
-        std::fflush(stderr);
+        std::fflush(echo_);
         shown_.show(text, caption, flags);
     }
 
 private:
     MessageBox& shown_;
+    std::FILE* echo_;
 };
 
 }  // namespace tavir

@@ -4,20 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.hpp"
+#include "support/message_file.hpp"
 
 namespace tavir {
 namespace {
 
 TEST(EchoedMessageBox, WritesCaptionAndTextToStderrThenShowsTheBox) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "GoogleTest cannot capture stderr under node";
-#endif
     testing::CallLog log;
     testing::FakeMessageBox shown(log);
-    EchoedMessageBox box(shown);
-    ::testing::internal::CaptureStderr();
+    testing::MessageFile echo;
+    EchoedMessageBox box(shown, echo.get());
     box.show("FSOUND_Init - Can't initialize player", "Error", box_error_flags);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: FSOUND_Init - Can't initialize player\n");
+    EXPECT_EQ(echo.text(), "Error: FSOUND_Init - Can't initialize player\n");
     EXPECT_EQ(log, testing::CallLog{"box Error 0x1010: FSOUND_Init - Can't initialize player"});
 }
 

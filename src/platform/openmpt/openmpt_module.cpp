@@ -61,7 +61,7 @@ int openmpt_filter_length(Interpolation interpolation) {
 std::unique_ptr<DecodedModule> OpenmptDecoder::load(const std::string& path, Interpolation interpolation) {
     std::vector<char> bytes;
     if (std::string reason; !read_module_file(path, bytes, reason)) {
-        std::fprintf(stderr, "sound: %s: %s\n", path.c_str(), reason.c_str());
+        std::fprintf(messages_, "sound: %s: %s\n", path.c_str(), reason.c_str());
         return nullptr;
     }
     try {
@@ -70,9 +70,9 @@ std::unique_ptr<DecodedModule> OpenmptDecoder::load(const std::string& path, Int
         module->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, openmpt_filter_length(interpolation));
         return std::make_unique<OpenmptModule>(std::move(module));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "sound: %s: not a module libopenmpt can play (%s)\n", path.c_str(), error.what());
+        std::fprintf(messages_, "sound: %s: not a module libopenmpt can play (%s)\n", path.c_str(), error.what());
     } catch (...) {
-        std::fprintf(stderr, "sound: %s: not a module libopenmpt can play\n", path.c_str());
+        std::fprintf(messages_, "sound: %s: not a module libopenmpt can play\n", path.c_str());
     }
     return nullptr;
 }

@@ -15,6 +15,7 @@
 
 #include "module_file.hpp"
 #include "openmpt_module.hpp"
+#include "support/message_file.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tavir {
@@ -83,14 +84,10 @@ TEST_F(ModuleFile, ReadsAFileUpToTheCapWhole) {
 // The live show's loader says why on its one stderr line; "missing" for a
 // file that is there would send the user looking in the wrong place.
 TEST_F(ModuleFile, TheShowsLoaderNamesTheReason) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "GoogleTest cannot capture stderr under node";
-#endif
     const std::string path = sparse(dir_ / "ibo.mod", uintmax_t{1} << 30);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(OpenmptDecoder().load(path, Interpolation::decoder_default), nullptr);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "sound: " + path + ": too large: 1073741824 bytes, more than 64 MB\n");
+    testing::MessageFile messages;
+    EXPECT_EQ(OpenmptDecoder(messages.get()).load(path, Interpolation::decoder_default), nullptr);
+    EXPECT_EQ(messages.text(), "sound: " + path + ": too large: 1073741824 bytes, more than 64 MB\n");
 }
 
 }  // namespace
