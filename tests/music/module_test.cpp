@@ -236,8 +236,8 @@ TEST(Module, LoudestStretchIsUnderTheLenses) {
 TEST(Module, StereoIsWideAndBalanced) {
     const Listening& r = rendering();
     const double correlation = r.correlation(0.0, r.seconds);
-    EXPECT_GT(correlation, 0.4);
-    EXPECT_LT(correlation, 0.75);
+    EXPECT_GT(correlation, 0.6);
+    EXPECT_LT(correlation, 0.9);
     EXPECT_NEAR(r.channel_rms_db(0, 0.0, r.seconds), r.channel_rms_db(1, 0.0, r.seconds), 1.5);
 }
 
@@ -255,18 +255,49 @@ double left_minus_right_db(const Listening& l, double from, double to) {
     return l.channel_rms_db(0, from, to) - l.channel_rms_db(1, from, to);
 }
 
-// Hard panning sounds like a fault on headphones: over the show every channel
-// is within 6 dB of the middle, and in no section does one sit hard on a side.
-TEST(Module, NoChannelSitsOnOneSide) {
+// Where each channel sits, left minus right in dB, and how far it may stray:
+// the beat and the bass by the middle, the chords and the lead well apart.
+struct Place {
+    double least;
+    double most;
+};
+constexpr Place places[channel_count] = {{-2.0, 2.0}, {4.0, 8.0}, {-8.0, -4.0}, {-2.0, 2.0}};
+
+// A side that jumps tires on headphones, and hard panning sounds like a
+// fault: in every bar where a channel plays, alone it sits in its place.
+TEST(Module, EveryChannelKeepsItsPlaceInEveryBar) {
     for (int ch = 0; ch < channel_count; ++ch) {
         const Listening& l = solo(ch);
-        EXPECT_LE(std::fabs(left_minus_right_db(l, 0.0, l.seconds)), 6.0) << channel_names[ch];
+        int bars = 0;
         for (const Section& s : composition().sections) {
             const Span span = section_span(s.name);
-            EXPECT_LE(std::fabs(left_minus_right_db(l, span.from, span.to)), 10.0)
-                << channel_names[ch] << " in " << s.name;
+            const double bar_seconds = 16 * played_row_seconds(s.tempo);
+            for (double from = span.from; from + 0.5 * bar_seconds < span.to; from += bar_seconds) {
+                const double to = std::min(from + bar_seconds, span.to);
+                if (l.rms_db(from, to) < -50.0) continue;
+                ++bars;
+                const double side = left_minus_right_db(l, from, to);
+                EXPECT_GE(side, places[ch].least) << channel_names[ch] << " in " << s.name << " at " << from << " s";
+                EXPECT_LE(side, places[ch].most) << channel_names[ch] << " in " << s.name << " at " << from << " s";
+            }
         }
+        EXPECT_GT(bars, 60) << channel_names[ch];
     }
+}
+
+// The ending is heard whole: the cadence comes home, its last chord struck on
+// the end's first row, before the show's fade has taken 3 dB off.
+TEST(Module, LastChordSoundsBeforeTheFadeTakesThreeDecibels) {
+    int32_t tick = show_end_tick;
+    while (fade_volume(master_volume_max, tick) > master_volume_max / std::sqrt(2.0)) ++tick;
+    EXPECT_LE(section_span("end").from, scene_seconds(tick));
+    const Composition& c = composition();
+    const size_t end = c.sections.size() - 1;
+    ASSERT_STREQ(c.sections[end].name, "end");
+    const Pattern& first = c.module.patterns[c.module.order[static_cast<size_t>(c.section_positions[end])]];
+    const Cell& chord = first.at(0, chord_channel);
+    EXPECT_NE(chord.sample, 0);
+    EXPECT_EQ(chord.period, note_period(9)) << "the chord is not on A";
 }
 
 // The accompaniment is heard: in every section the chords' channel plays

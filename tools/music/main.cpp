@@ -14,6 +14,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_ext.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +96,24 @@ void measure(const std::vector<uint8_t>& module_bytes, const tavir::music::Compo
         std::printf("  %s %+.1f dB", tavir::music::channel_names[ch],
                     solo[ch].channel_rms_db(0, 0.0, l.seconds) - solo[ch].channel_rms_db(1, 0.0, l.seconds));
     std::printf("\n");
+    // Each channel alone in 2-s windows where it plays: how far to a side, and
+    // how often it crosses the middle (a window within 0.5 dB of it is neither side).
+    for (int ch = 0; ch < tavir::music::channel_count; ++ch) {
+        double least = 1e9, most = -1e9;
+        int side = 0, changes = 0, windows = 0;
+        for (double from = 0.0; from + 2.0 <= l.seconds; from += 2.0) {
+            if (solo[ch].rms_db(from, from + 2.0) < -50.0) continue;
+            const double lr = solo[ch].channel_rms_db(0, from, from + 2.0) - solo[ch].channel_rms_db(1, from, from + 2.0);
+            least = std::min(least, lr);
+            most = std::max(most, lr);
+            ++windows;
+            const int now = lr > 0.5 ? 1 : lr < -0.5 ? -1 : 0;
+            if (now != 0 && side != 0 && now != side) ++changes;
+            if (now != 0) side = now;
+        }
+        std::printf("%s alone, %d 2-s windows: left minus right %+.1f..%+.1f dB, %d changes of side\n",
+                    tavir::music::channel_names[ch], windows, least, most, changes);
+    }
     double start = 0.0;
     for (const tavir::music::Section& s : composition.sections) {
         const double end = start + s.rows * tavir::music::played_row_seconds(s.tempo);

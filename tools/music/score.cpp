@@ -27,15 +27,13 @@ enum Slot : uint8_t {
 };
 
 
-// The channels' places at the start of the song: drums and chords on one
-// side, lead and bass on the other, so that both sides carry a beat and a
-// tune. libopenmpt pans linearly, position p giving the sides (256 - p) : p,
-// so the chords and lead at 0x40 and 0xC0 are 9.5 dB to a side, wide but not
-// hard, and the kick and bass at 0x50 and 0xB0 6.8 dB, nearer the middle.
-constexpr uint8_t channel_pans[channel_count] = {0x50, 0x40, 0xC0, 0xB0};
-// Every channel changes sides every two bars: wide at any moment, yet every
-// channel is as much on the left as on the right over each section and the show.
-constexpr int side_swap_rows = 2 * bar;
+// Each channel's one place for the whole song, set before its first note:
+// ProTracker's hard sides softened as modern players soften them. The drums
+// and the bass sit by the middle (0x78 and 0x88 are 1.1 dB to a side), the
+// chords and the lead 6 dB to opposite sides (0x55 and 0xAB), so the tune
+// and its accompaniment answer each other across the middle and nothing
+// moves. libopenmpt pans linearly, position p giving the sides (256 - p) : p.
+constexpr uint8_t channel_pans[channel_count] = {0x72, 0x52, 0xAE, 0x8E};
 
 // The whole song as one run of rows, cut into patterns at the end.
 class Sheet {
@@ -43,9 +41,11 @@ public:
     explicit Sheet(int rows) : rows_(rows), cells_(static_cast<size_t>(rows * channel_count)) {}
     int rows() const { return rows_; }
     // The section's loudness in 64ths, by which every volume written is scaled,
-    // so that each part keeps its balance while the song rises and falls.
+    // so that each part keeps its balance while the song rises and falls. All
+    // of it is lifted by 17/16 (0.5 dB), the power linear panning loses with
+    // the channels this near the middle.
     void set_level(int level) { level_ = level; }
-    uint8_t volume(int v) const { return static_cast<uint8_t>(std::clamp((v * level_ + 32) / 64, 0, 64)); }
+    uint8_t volume(int v) const { return static_cast<uint8_t>(std::clamp((v * level_ * 17 + 512) / 1024, 0, 64)); }
     Cell& at(int row, int channel) {
         if (row < 0 || row >= rows_ || channel < 0 || channel >= channel_count)
             throw std::out_of_range("score writes outside the song at row " + std::to_string(row));
@@ -589,31 +589,25 @@ void write_break(Sheet& s, int row) {
                 "break bells");
 }
 
+// The ballad under the credits, three verses that each add to the last: the
+// outline over bells, then the drums and a moving bass, then the hook over a
+// bell countermelody that takes the chords' place, and last the cadence that
+// comes home on the fade's first row.
 void write_credits(Sheet& s, int row) {
     constexpr std::string_view verse = "Fmaj7:16 Em7:16 Dm7:16 Am:16 Fmaj7:16 G:16 Em7:16 Am:16";
-    constexpr std::string_view last_verse = "Fmaj7:16 Em7:16 Dm7:16 Am:16 Fmaj7:16 G:16 E:16 Am:16";
+    constexpr std::string_view last_verse = "Fmaj7:16 Em7:16 Dm7:16 Am:16 Fmaj7:16 G:16";
     const int second = row + 8 * bar;
     const int third = row + 16 * bar;
+    const int cadence = row + 22 * bar;
+    s.set_level(40);
     pads(s, chord_channel, row, verse, 32);
-    pads(s, chord_channel, second, verse, 32);
-    pads(s, chord_channel, third, last_verse, 32);
     bass(s, row, verse, "R...............", 38);
-    bass(s, second, verse, "R.....R.O.....R.", 40);
-    bass(s, third, last_verse, "R...R...O...R.F.", 40);
     // The starfield's bells return while the drums rest.
     expect_rows(line(s, drum_channel, row, bell,
                      "C5:4 F5:4 A5:4 E5:4 | B4:4 E5:4 G5:4 D5:4 | A4:4 D5:4 F5:4 C5:4 | E5:4 A5:4 C5:4 E5:4", 22),
                 64, "credits bells");
     expect_rows(beat(s, row + 4 * bar, "h.......h....... | h.......h....... | h...h...h...h... | h...h...h...h.h."),
                 64, "credits hats");
-    expect_rows(beat(s, second,
-                     "k...h...s...h... | k...h...s...h.h. | k...h...s...h... | k...h...s...h.hh |"
-                     "k...h...s...h... | k...h...s...h.h. | k...h...s...h... | k...h...s.s.s.ss"),
-                128, "credits drums");
-    expect_rows(beat(s, third,
-                     "k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.h. | k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.ho |"
-                     "k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.h. | k.h.s.h.k.h.s.h. | k...............")
-                ,128, "credits last drums");
     // The theme slowed into a song: first its outline, then a wider
     // answer, and last the hook itself coming home.
     expect_rows(line(s, lead_channel, row, soft_lead,
@@ -621,30 +615,57 @@ void write_credits(Sheet& s, int row) {
                      "A4:4 C5:4 E5:6 F5:2 | G5:6 F5:2 E5:4 D5:4 | E5:4 D5:4 B4:4 G4:4 | A4:16~",
                      40),
                 128, "credits first verse");
+
+    s.set_level(44);
+    pads(s, chord_channel, second, verse, 32);
+    bass(s, second, verse, "R.....R.O.....R.", 40);
+    expect_rows(beat(s, second,
+                     "k...h...s...h... | k...h...s...h.h. | k...h...s...h... | k...h...s...h.hh |"
+                     "k...h...s...h... | k...h...s...h.h. | k...h...s...h... | k...h...s.s.s.ss"),
+                128, "credits drums");
     expect_rows(line(s, lead_channel, second, soft_lead,
                      "C5:2 E5:2 /A5:8~ G5:2 E5:2 | G5:6 E5:2 D5:4 B4:4 | A4:2 C5:2 F5:8~ E5:2 D5:2 | E5:4 A4:4 C5:4 E5:4 |"
                      "F5:6 E5:2 C5:4 A4:4 | B4:4 D5:4 G5:4 F5:4 | E5:6 D5:2 B4:4 G4:4 | A4:8~ r:8",
                      40),
                 128, "credits second verse");
+
+    s.set_level(48);
+    bass(s, third, last_verse, "R...R...O...R.F.", 40);
+    expect_rows(beat(s, third,
+                     "k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.h. | k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.ho |"
+                     "k.h.s.h.k.h.s.h. | k.h.s.h.k.hks.sz | k............... | ................"),
+                128, "credits last drums");
+    // Bells on the chords' side answer the hook: they move where it holds and
+    // hold where it moves.
+    expect_rows(line(s, chord_channel, third, bell,
+                     "F4:8 A4:4 C5:2 E5:2 | B4:8 G4:2 B4:2 D5:4 | D4:8 F4:4 A4:4 |"
+                     "A4:8 C5:2 B4:2 A4:2 E4:2 | C5:8 A4:8 | B4:8 G4:4 B4:4",
+                     40),
+                96, "credits countermelody");
     expect_rows(line(s, lead_channel, third, soft_lead,
                      "E5:3 D5:3 C5:2 D5:2 E5:2 A4:4 | G4:4 B4:4 E5:8~ | F5:3 E5:3 D5:2 E5:2 F5:2 A4:4 |"
-                     "C5:4 E5:4 A5:8~ | G5:4 F5:4 E5:4 C5:4 | D5:6 E5:2 F5:4 D5:4 | E5:8~ G#4:4 B4:4 | A4:16~",
+                     "C5:4 E5:4 A5:8~ | G5:4 F5:4 E5:4 C5:4 | D5:6 E5:2 F5:4 D5:4 |"
+                     "C5:6 B4:2 A4:4 D5:4 | C5:4 A4:4 B4:4 G#4:4",
                      40),
                 128, "credits last verse");
+
+    // The cadence, whole before the fade: its last chord is the end's first row.
+    s.set_level(44);
+    expect_rows(pads(s, chord_channel, cadence, "Am:8 Dm7:8 Fmaj7:8 E:8", 32), 32, "credits cadence");
+    bass(s, cadence, "Am:8 Dm7:8 Fmaj7:8 E:8", "R.......", 40);
 }
 
-// Plays under the show's fade and ends with it: the hook's first notes,
-// slowed, walk down to A over a last cadence, and the chord rings out.
+// Plays under the show's fade and ends with it: the cadence's last chord,
+// struck as the picture ends, rings out under the bells.
 void write_end(Sheet& s, int row) {
-    constexpr std::string_view cadence = "Am:8 Dm7:8 Fmaj7:4 E:4 Am:16";
-    expect_rows(pads(s, chord_channel, row, cadence, 33), 40, "end pads");
-    bass(s, row, cadence, "R...............", 36);
-    expect_rows(line(s, lead_channel, row, soft_lead, "E5:8 D5:8 C5:4 B4:4 A4:16~", 34), 40, "end lead");
-    expect_rows(line(s, drum_channel, row, bell, "_:2 A5:6 F5:8 C5:4 B4:4 E5:8 A5:8", 22), 40, "end bells");
+    expect_rows(pads(s, chord_channel, row, "Am:40", 33), 40, "end pads");
+    bass(s, row, "Am:40", "R...............", 36);
+    expect_rows(line(s, lead_channel, row, soft_lead, "A4:40~", 34), 40, "end lead");
+    expect_rows(line(s, drum_channel, row, bell, "_:2 A5:6 E5:8 C5:8 A4:16", 22), 40, "end bells");
     // The last chord dies away in the module too, for players without the show's fade.
-    fade(s, chord_channel, row + 28, 12, 26, 4, 2);
-    fade(s, bass_channel, row + 28, 12, 32, 5, 2);
-    fade(s, lead_channel, row + 28, 12, 30, 4, 2);
+    fade(s, chord_channel, row + 16, 24, 26, 2, 2);
+    fade(s, bass_channel, row + 16, 24, 32, 3, 2);
+    fade(s, lead_channel, row + 16, 24, 30, 2, 2);
 }
 
 // Each section is named after the scene of the show it starts with; the
@@ -682,32 +703,43 @@ int32_t start_tick(std::string_view section) {
 
 bool is_pad(uint8_t sample) { return sample >= pad_major && sample <= pad_minor_seventh; }
 
-// Puts a command on the first channel of a row whose effect column is free.
-// When none is, the chord channel makes room: a pad struck on that row takes
-// its volume a row later, which its slow attack hides, or an arpeggio holds
-// its root for that one row.
+// Puts a command in a channel's effect column at a row, if it is free or the
+// channel can make it free: a pad struck on that row takes its volume a row
+// later, which its slow attack hides, or an arpeggio holds its root for that
+// one row. Says whether it did.
+bool put_on_channel(Sheet& sheet, int row, int channel, uint8_t command, uint8_t param) {
+    Cell& cell = sheet.at(row, channel);
+    if (!cell.has_effect()) {
+        set_effect(cell, command, param);
+        return true;
+    }
+    if (channel != chord_channel) return false;
+    if (row + 1 < sheet.rows() && is_pad(cell.sample) && cell.effect == 0xC) {
+        Cell& next = sheet.at(row + 1, channel);
+        if (next == Cell{}) {
+            set_effect(next, 0xC, cell.param);
+            set_effect(cell, command, param);
+            return true;
+        }
+    }
+    if (cell.effect == 0x0) {
+        set_effect(cell, command, param);
+        return true;
+    }
+    return false;
+}
+
+// Puts a command on the first channel of a row whose effect column is free,
+// or else on the chord channel, which can make room.
 void put_command(Sheet& sheet, int row, uint8_t command, uint8_t param) {
     for (int ch = 0; ch < channel_count; ++ch) {
-        Cell& cell = sheet.at(row, ch);
-        if (!cell.has_effect()) {
-            set_effect(cell, command, param);
+        if (!sheet.at(row, ch).has_effect()) {
+            set_effect(sheet.at(row, ch), command, param);
             return;
         }
     }
-    Cell& chord = sheet.at(row, chord_channel);
-    if (row + 1 < sheet.rows() && is_pad(chord.sample) && chord.effect == 0xC) {
-        Cell& next = sheet.at(row + 1, chord_channel);
-        if (next == Cell{}) {
-            set_effect(next, 0xC, chord.param);
-            set_effect(chord, command, param);
-            return;
-        }
-    }
-    if (chord.effect == 0x0) {
-        set_effect(chord, command, param);
-        return;
-    }
-    throw std::logic_error("no free effect column at row " + std::to_string(row));
+    if (!put_on_channel(sheet, row, chord_channel, command, param))
+        throw std::logic_error("no free effect column at row " + std::to_string(row));
 }
 
 std::array<Sample, sample_slots> instruments() {
@@ -765,23 +797,19 @@ void drop_repeated_volumes(Sheet& sheet, const std::array<Sample, sample_slots>&
     }
 }
 
-// Each channel's place, and every side_swap_rows its mirror image, set on the
-// first free effect column of the channel from that row on, close to the
-// swap, so that a section's last row stays free for its pattern break.
+// Each channel's place, set once on the channel at or before its first note,
+// since until then a player pans it as ProTracker does, hard to one side.
 void set_panning(Sheet& sheet) {
     for (int ch = 0; ch < channel_count; ++ch) {
-        for (int from = 0; from < sheet.rows(); from += side_swap_rows) {
-            const bool mirrored = (from / side_swap_rows) % 2 == 1;
-            const uint8_t place = mirrored ? static_cast<uint8_t>(0x100 - channel_pans[ch]) : channel_pans[ch];
-            const int last = std::min(sheet.rows(), from + side_swap_rows);
-            // An arpeggio's row may take it too, holding the chord's root for that row.
-            int r = from;
-            while (r < last && sheet.at(r, ch).effect != 0x0) ++r;
-            if (r == last)
-                throw std::logic_error("no free effect column to pan channel " + std::to_string(ch) + " from row " +
-                                       std::to_string(from));
-            set_effect(sheet.at(r, ch), 0x8, place);
-        }
+        int first_note = 0;
+        while (first_note < sheet.rows() && sheet.at(first_note, ch).sample == 0 && sheet.at(first_note, ch).period == 0)
+            ++first_note;
+        if (first_note == sheet.rows()) throw std::logic_error("channel " + std::to_string(ch) + " plays nothing");
+        int r = 0;
+        while (r < first_note && sheet.at(r, ch).has_effect()) ++r;
+        if (!put_on_channel(sheet, r, ch, 0x8, channel_pans[ch]))
+            throw std::logic_error("no free effect column to pan channel " + std::to_string(ch) +
+                                   " before its first note at row " + std::to_string(first_note));
     }
 }
 
