@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
     MeasuredDecoder decoder(counter, pulls);
     SdlAudioDevice device;
     DeviceSound sound(device, decoder);
-    sound.set_output(0);
+    sound.choose({0, 0, 0, false});
     if (!sound.init(44100)) return 1;
-    std::unique_ptr<Song> song = sound.load_song(argv[1]);
+    std::unique_ptr<DeviceSong> song = sound.load_song(argv[1]);
     if (!song) return 1;
     song->play();
     TickClock clock(counter);

@@ -1,6 +1,7 @@
 // The module player, written once over an audio device and a module decoder.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,60 +9,86 @@
 
 #include "audio_device.hpp"
 #include "module_decoder.hpp"
-#include "sound.hpp"
+#include "setup_dialog.hpp"
 
 namespace tavir {
 
 struct Playback;
 
-// The output, device, mixer and mu-law settings keep whatever code they are
+// A loaded module. It plays through the master gain, takes the mu-law
+// setting in force when it was loaded, and must not outlive the sound that
+// loaded it.
+class DeviceSong {
+public:
+    DeviceSong(std::unique_ptr<DecodedModule> module, bool mulaw, AudioDevice& device, std::shared_ptr<Playback> playback);
+    // A song that is playing stops: the device pauses.
+    ~DeviceSong();
+    DeviceSong(const DeviceSong&) = delete;
+    DeviceSong& operator=(const DeviceSong&) = delete;
+
+    // Without an open device it plays nowhere, quietly.
+    void play();
+    // 0..256.
+    int master_volume();
+    // Clamped to 0..256, applied as a gain.
+    void set_master_volume(int volume);
+    // Moves the music to seconds from its start, to the frame.
+    void set_position(double seconds);
+    // Paused, the song is silent and stays where it is; a song that is not
+    // the one playing leaves the device alone.
+    void set_paused(bool paused);
+
+    // Called from the device's pull, under the playback's lock: silence once
+    // the module has ended.
+    void render(float* stereo, size_t frames, int rate);
+
+private:
+    struct Move {
+        double seconds;
+        std::chrono::steady_clock::time_point asked;
+    };
+
+    std::unique_ptr<DecodedModule> module_;
+    std::optional<Move> move_;
+    bool mulaw_;
+    int volume_;
+    AudioDevice& device_;
+    std::shared_ptr<Playback> playback_;
+};
+
+// The settings (output, device, mixer, mu-law) keep whatever codes they are
 // given, as a library would; the update rate and mix-ahead keep only positive
 // lengths and become the stream's period and time ahead. Output 2 opens the
 // device's primary output, 1 its secondary one, any other code the one it
-// prefers. The devices are those of the output set last, listed once per
-// output: listing can mean starting a sound system, and the dialog asks
-// before every entry. Songs take the mixer and mu-law setting in force when
-// they are loaded, play through the master gain, and must not outlive the
-// sound that loaded them.
-class DeviceSound final : public Sound {
+// prefers.
+class DeviceSound {
 public:
     DeviceSound(AudioDevice& device, ModuleDecoder& decoder);
-    ~DeviceSound() override;
+    ~DeviceSound();
     DeviceSound(const DeviceSound&) = delete;
     DeviceSound& operator=(const DeviceSound&) = delete;
 
-    void set_update_rate(int milliseconds) override;
-    void set_mix_ahead(int milliseconds) override;
+    void set_update_rate(int milliseconds);
+    void set_mix_ahead(int milliseconds);
     // False, after one stderr line saying why, for a rate of nothing or when
     // the device does not open.
-    bool init(int sample_rate) override;
-    std::unique_ptr<Song> load_song(const std::string& path) override;
+    bool init(int sample_rate);
+    // Null when the file is missing, unreadable or not a module.
+    std::unique_ptr<DeviceSong> load_song(const std::string& path);
 
-    int output() override { return output_; }
-    void set_output(int code) override;
-    int device() override { return device_index_; }
-    void set_device(int index) override { device_index_ = index; }
-    int mixer() override { return mixer_; }
-    void set_mixer(int code) override { mixer_ = code; }
-    bool using_mulaw() override { return mulaw_; }
-    void use_mulaw(bool on) override { mulaw_ = on; }
-    int device_count() override;
-    std::string device_name(int index) override;
+    const SoundChoices& choices() const { return choices_; }
+    // In force from the next init and the next load.
+    void choose(const SoundChoices& choices) { choices_ = choices; }
+    // The devices of an output code, as the device lists them now.
+    std::vector<std::string> devices(int output);
 
 private:
-    const std::vector<std::string>& device_names();
-
     AudioDevice& device_;
     ModuleDecoder& decoder_;
     std::shared_ptr<Playback> playback_;
-    int output_ = output_primary;
-    int device_index_ = 0;
-    int mixer_ = 0;
-    bool mulaw_ = false;
+    SoundChoices choices_;
     int update_rate_ms_ = 40;
     int mix_ahead_ms_ = 100;
-    // Forgotten when the output is set, even to the same code.
-    std::optional<std::vector<std::string>> device_names_;
 };
 
 // The device's output for an output code.

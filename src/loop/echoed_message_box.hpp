@@ -12,11 +12,11 @@ class EchoedMessageBox final : public MessageBox {
 public:
     explicit EchoedMessageBox(MessageBox& shown, std::FILE* echo = stderr) : shown_(shown), echo_(echo) {}
 
-    void show(std::string_view text, std::string_view caption, unsigned flags) override {
+    void show(std::string_view text, std::string_view caption, BoxKind kind) override {
         std::fprintf(echo_, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
                      text.data());
         std::fflush(echo_);
-        shown_.show(text, caption, flags);
+        shown_.show(text, caption, kind);
     }
 
 private:

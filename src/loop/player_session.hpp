@@ -9,7 +9,7 @@
 
 #include "key_map.hpp"
 #include "player.hpp"
-#include "sound.hpp"
+#include "device_sound.hpp"
 #include "tick_clock.hpp"
 #include "window.hpp"
 
@@ -18,7 +18,7 @@ namespace tavir {
 class PlayerSession {
 public:
     // print_line gets the "--start TIME" line P asks for.
-    PlayerSession(TickClock& clock, Song& song, std::function<void(const std::string&)> print_line)
+    PlayerSession(TickClock& clock, DeviceSong& song, std::function<void(const std::string&)> print_line)
         : clock_(clock), song_(song), player_(clock), print_line_(std::move(print_line)) {}
 
     // Applies a control that came at counter reading count.
@@ -32,7 +32,7 @@ public:
 
 private:
     TickClock& clock_;
-    Song& song_;
+    DeviceSong& song_;
     Player player_;
     std::function<void(const std::string&)> print_line_;
     bool ends_show_ = false;

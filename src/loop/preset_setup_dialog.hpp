@@ -10,10 +10,9 @@ class PresetSetupDialog final : public SetupDialog {
 public:
     explicit PresetSetupDialog(bool windowed) : windowed_(windowed) {}
 
-    int run(int32_t*, uint8_t* window_mode) override {
-        if (!windowed_) return -1;
-        *window_mode = 1;
-        return 1;
+    SetupAnswer run(const SetupOffer& offer) override {
+        if (!windowed_) return {};
+        return {SetupAnswer::Outcome::ok, offer.sound, WindowMode::windowed, 44100};
     }
 
 private:

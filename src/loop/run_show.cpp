@@ -8,8 +8,12 @@
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
 #include "show/timing.hpp"
+#include "device_sound.hpp"
 #include "player_session.hpp"
+#include "preset_setup_dialog.hpp"
+#include "silent_audio_device.hpp"
 #include "tick_clock.hpp"
+#include "window_display.hpp"
 
 namespace tavir {
 namespace {
@@ -17,7 +21,7 @@ namespace {
 // The console objects that exist, so an error destroys exactly those, surface
 // first, the reverse of their creation.
 struct ConsoleObjects {
-    Display& display;
+    WindowDisplay& display;
     bool console = false;
     bool format = false;
     bool surface = false;
@@ -41,7 +45,7 @@ struct ConsoleObjects {
 // Lowers the music from its volume V at tick 25100 to 1 at tick 26000,
 // waiting a millisecond between passes. After an early exit the first tick
 // lies outside that window and it runs once.
-void fade_music(Song& song, TickClock& clock, Counter& counter) {
+void fade_music(DeviceSong& song, TickClock& clock, Counter& counter) {
     const int start_volume = song.master_volume();
     for (;;) {
         const Ticks t = clock.now();
@@ -51,112 +55,172 @@ void fade_music(Song& song, TickClock& clock, Counter& counter) {
     }
 }
 
-void show_error(MessageBox& box, std::string_view text) { box.show(text, "Error", box_error_flags); }
+void show_error(MessageBox& box, std::string_view text) { box.show(text, "Error", BoxKind::error); }
 
-}  // namespace
+// The dialog is offered the sound's settings, and its choices on OK become
+// them. A dialog that could not be shown leaves everything as it was: full
+// screen at 44100 Hz.
+SetupAnswer ask_setup(SetupDialog& dialog, DeviceSound& sound, const ShowOptions& options) {
+    SetupOffer offer{sound.choices(), [&sound](int output) { return sound.devices(output); }, std::nullopt};
+    if (options.windowed) offer.preset_mode = *options.windowed ? WindowMode::windowed : WindowMode::full_screen;
+    const SetupAnswer answer = dialog.run(offer);
+    if (answer.outcome != SetupAnswer::Outcome::ok) return {answer.outcome, sound.choices(), std::nullopt, 44100};
+    sound.choose(answer.sound);
+    return answer;
+}
 
-int run_show(Platform& platform) {
-    int32_t sample_rate = 44100;
-    uint8_t window_mode = 0;
-    // Only the low byte counts: -1 (no dialog could be shown) means accepted.
-    if (static_cast<uint8_t>(platform.dialog.run(&sample_rate, &window_mode)) == 0) return 1;
+// One showing, from opening the display to the end of the fade.
+class Showing {
+public:
+    Showing(Platform& platform, const ShowPlan& plan, WindowDisplay& display, DeviceSound& sound)
+        : platform_(platform), plan_(plan), display_(display), sound_(sound) {}
 
-    Display& display = platform.display;
-    ConsoleObjects objects{display};
-    std::unique_ptr<Song> song;
-    std::optional<TickClock> clock;
+    ShowEnd run(const SetupAnswer& answer);
+
+private:
+    void open_display(bool windowed);
+    bool start_sound(int sample_rate);
+    void start_music();
+    void frame_loop();
+    std::optional<TimelineView> take_controls();
+    void present(Ticks t, std::optional<TimelineView> view);
+
+    Platform& platform_;
+    const ShowPlan& plan_;
+    WindowDisplay& display_;
+    DeviceSound& sound_;
+    ConsoleObjects objects_{display_};
+    std::unique_ptr<ShowState> state_;
+    std::unique_ptr<DeviceSong> song_;
+    std::optional<TickClock> clock_;
+    std::optional<PlayerSession> player_;
+};
+
+ShowEnd Showing::run(const SetupAnswer& answer) {
     try {
-        if (platform.player) display.use_player_mode();
-        display.create_console();
-        objects.console = true;
-        display.create_format();
-        objects.format = true;
-        if (window_mode != 0) display.set_option("windowed output");
-        display.open(window_title, frame_width, frame_height);
-        const int width = display.width();
-        const int height = display.height();
-        display.create_surface(width, height);
-        objects.surface = true;
-        // The frame pass draws frame_width x frame_height words and the console
-        // takes them whole, rows without a gap: a console of any other size
-        // cannot show them.
-        if (width != frame_width || height != frame_height) {
-            throw DisplayError("The display is " + std::to_string(width) + "x" + std::to_string(height) + ", not the " +
-                               std::to_string(frame_width) + "x" + std::to_string(frame_height) + " the show draws");
+        open_display(answer.mode == WindowMode::windowed);
+        if (!start_sound(answer.sample_rate)) {
+            objects_.destroy();
+            return {1, false};
         }
-
-        Sound& sound = platform.sound;
-        sound.set_update_rate(40);
-        sound.set_mix_ahead(100);
-        if (!sound.init(sample_rate)) {
-            show_error(platform.message_box, "FSOUND_Init - Can't initialize player");
-            objects.destroy();
-            return 1;
-        }
-        song = sound.load_song(platform.module_path);
-        if (!song) {
-            show_error(platform.message_box, "FMUSIC_LoadSong - Can't load the module " + platform.module_name);
-            objects.destroy();
-            return 1;
-        }
-
-        auto state = std::make_unique<ShowState>();
-        const Ticks start = platform.start_tick;
-        if (start != 0) song->set_position(seconds_at_tick(start));
-        song->play();
-        clock.emplace(platform.counter);
-        if (start != 0) clock->move_to(start);
-        std::optional<PlayerSession> player;
-        if (platform.player) {
-            player.emplace(*clock, *song, platform.print_line);
-        }
-
-        // Every picture is a function of its tick: a pass within the tick
-        // already shown would draw it again, so the loop waits for the next.
-        // In player mode a new view of the timeline is worth a pass too.
-        std::optional<Ticks> shown;
-        std::optional<TimelineView> shown_view;
-        for (;;) {
-            if (display.key()) break;
-            std::optional<TimelineView> view;
-            if (player) {
-                const uint64_t count = platform.counter.read();
-                Control control;
-                while (display.next_control(control)) player->take(control, count);
-                if (display.pointer_moved()) player->pointer_moved(count);
-                view = player->view(count);
-            }
-            if (shown && clock->now() == *shown && view == shown_view) {
-                platform.counter.wait(clock->counts_to_next_tick());
-                continue;
-            }
-            const Ticks t = clock->now();
-            render_pass(*state, static_cast<int32_t>(t));
-            display.copy_to_console(state->output_frame().pixels.data());
-            if (view) {
-                view->tick = t;
-                display.show_timeline(*view);
-            }
-            display.update();
-            shown = t;
-            shown_view = view;
-            if (t >= static_cast<Ticks>(show_end_tick)) break;
-        }
-        objects.destroy();
+        start_music();
+        frame_loop();
+        objects_.destroy();
     } catch (const DisplayError& error) {
         try {
-            objects.destroy();
+            objects_.destroy();
         } catch (const DisplayError&) {
             // An object that fails to go away is gone as far as the show is concerned.
         }
-        display.report(error);
+        display_.report(error);
     }
+    if (song_ && clock_) {
+        fade_music(*song_, *clock_, platform_.counter);
+        song_.reset();
+    }
+    return {0, display_.key_seen()};
+}
 
-    if (song && clock) {
-        fade_music(*song, *clock, platform.counter);
-        song.reset();
+void Showing::open_display(bool windowed) {
+    if (plan_.options.player) display_.use_player_mode();
+    display_.create_console();
+    objects_.console = true;
+    display_.create_format();
+    objects_.format = true;
+    if (windowed) display_.set_option("windowed output");
+    display_.open(window_title, frame_width, frame_height);
+    const int width = display_.width();
+    const int height = display_.height();
+    display_.create_surface(width, height);
+    objects_.surface = true;
+    // The frame pass draws frame_width x frame_height words and the console
+    // takes them whole, rows without a gap: a console of any other size
+    // cannot show them.
+    if (width != frame_width || height != frame_height) {
+        throw DisplayError("The display is " + std::to_string(width) + "x" + std::to_string(height) + ", not the " +
+                           std::to_string(frame_width) + "x" + std::to_string(frame_height) + " the show draws");
     }
-    return 0;
+}
+
+// False after the box that says what did not start.
+bool Showing::start_sound(int sample_rate) {
+    sound_.set_update_rate(40);
+    sound_.set_mix_ahead(100);
+    if (!sound_.init(sample_rate)) {
+        show_error(platform_.message_box, "FSOUND_Init - Can't initialize player");
+        return false;
+    }
+    song_ = sound_.load_song(plan_.module_path);
+    if (!song_) {
+        show_error(platform_.message_box, "FMUSIC_LoadSong - Can't load the module " + plan_.module_name);
+        return false;
+    }
+    return true;
+}
+
+void Showing::start_music() {
+    state_ = std::make_unique<ShowState>();
+    const Ticks start = plan_.options.start;
+    if (start != 0) song_->set_position(seconds_at_tick(start));
+    song_->play();
+    clock_.emplace(platform_.counter);
+    if (start != 0) clock_->move_to(start);
+    if (plan_.options.player) player_.emplace(*clock_, *song_, plan_.print_line);
+}
+
+// Every picture is a function of its tick: a pass within the tick already
+// shown would draw it again, so the loop waits for the next. In player mode
+// a new view of the timeline is worth a pass too.
+void Showing::frame_loop() {
+    std::optional<Ticks> shown;
+    std::optional<TimelineView> shown_view;
+    for (;;) {
+        if (display_.key()) return;
+        const std::optional<TimelineView> view = take_controls();
+        if (shown && clock_->now() == *shown && view == shown_view) {
+            platform_.counter.wait(clock_->counts_to_next_tick());
+            continue;
+        }
+        const Ticks t = clock_->now();
+        present(t, view);
+        shown = t;
+        shown_view = view;
+        if (t >= static_cast<Ticks>(show_end_tick)) return;
+    }
+}
+
+// The player's controls since the last pass, applied; the timeline as they leave it.
+std::optional<TimelineView> Showing::take_controls() {
+    if (!player_) return std::nullopt;
+    const uint64_t count = platform_.counter.read();
+    Control control;
+    while (display_.next_control(control)) player_->take(control, count);
+    if (display_.pointer_moved()) player_->pointer_moved(count);
+    return player_->view(count);
+}
+
+void Showing::present(Ticks t, std::optional<TimelineView> view) {
+    render_pass(*state_, static_cast<int32_t>(t));
+    display_.copy_to_console(state_->output_frame().pixels.data());
+    if (view) {
+        view->tick = t;
+        display_.show_timeline(*view);
+    }
+    display_.update();
+}
+
+}  // namespace
+
+ShowEnd run_show(Platform& platform, const ShowPlan& plan) {
+    SilentAudioDevice silent(platform.audio);
+    AudioDevice& audio = plan.options.silent ? static_cast<AudioDevice&>(silent) : platform.audio;
+    DeviceSound sound(audio, platform.decoder);
+    PresetSetupDialog preset(plan.options.windowed.value_or(false));
+    SetupDialog& dialog = plan.options.skip_setup ? static_cast<SetupDialog&>(preset) : platform.dialog;
+    const SetupAnswer answer = ask_setup(dialog, sound, plan.options);
+    if (answer.outcome == SetupAnswer::Outcome::cancelled) return {1, false};
+    WindowDisplay display(platform.window, platform.report_box, plan.options.shape, platform.key_place);
+    return Showing(platform, plan, display, sound).run(answer);
 }
 
 }  // namespace tavir

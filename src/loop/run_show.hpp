@@ -1,16 +1,18 @@
-// The show from the setup dialog to the end of the music fade, over the platform layers.
+// The show from the setup dialog to the end of the music fade, over a platform's ports.
 #pragma once
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "audio_device.hpp"
 #include "counter.hpp"
-#include "display.hpp"
+#include "key_map.hpp"
 #include "message_box.hpp"
-#include "sound.hpp"
+#include "module_decoder.hpp"
+#include "options.hpp"
 #include "setup_dialog.hpp"
-#include "show/timing.hpp"
+#include "window.hpp"
 
 namespace tavir {
 
@@ -18,30 +20,46 @@ namespace tavir {
 // to the working directory.
 constexpr const char* default_module_path = "ibo.mod";
 
+// A platform is its ports: the loop builds the console and the module player
+// over them.
 struct Platform {
-    Display& display;
-    Sound& sound;
+    Window& window;
+    AudioDevice& audio;
+    ModuleDecoder& decoder;
     Counter& counter;
+    // The start-up's boxes: a sound that does not start, the mu-law warning.
     MessageBox& message_box;
+    // The display's report, which the show goes on after (exit code 0).
+    MessageBox& report_box;
     SetupDialog& dialog;
+    // Which keys are the browser's own.
+    KeyPlace key_place = KeyPlace::desktop;
+};
+
+// What the command line asks of one showing.
+struct ShowPlan {
+    ShowOptions options;
     // Where the module is.
     std::string module_path = default_module_path;
     // What the load box calls it: ibo.mod wherever the default one was
     // looked for, or the file the user named.
     std::string module_name = default_module_path;
-    // Player mode: the display's controls pause and move the show.
-    bool player = false;
-    // The tick the picture and the music start at.
-    Ticks start_tick = 0;
     // Where player mode's P writes its "--start TIME" line.
     std::function<void(const std::string&)> print_line = [](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
     };
 };
 
+struct ShowEnd {
+    // The process's exit code.
+    int exit_code = 0;
+    // A key (or a click, or closing the window) ended the show before its end.
+    bool by_key = false;
+};
+
 constexpr const char* window_title = "TAVIR - a quorlen and friends presentation";
 
-// The whole program; returns the process exit code.
-int run_show(Platform& platform);
+// The whole program after its command line.
+ShowEnd run_show(Platform& platform, const ShowPlan& plan);
 
 }  // namespace tavir

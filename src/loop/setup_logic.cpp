@@ -1,6 +1,7 @@
 #include "setup_logic.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace tavir {
@@ -56,27 +57,23 @@ void select(ChoiceList& list, int index) {
 
 }  // namespace
 
-SetupLogic::SetupLogic(Sound& sound, MessageBox& message_box) : sound_(sound), message_box_(message_box) {}
+SetupLogic::SetupLogic(const SetupOffer& offer, MessageBox& message_box) : offer_(offer), message_box_(message_box) {}
 
 void SetupLogic::open() {
-    saved_output_ = sound_.output();
-    saved_device_ = sound_.device();
-    saved_mixer_ = sound_.mixer();
-    saved_mulaw_ = sound_.using_mulaw();
-    sound_.set_output(saved_output_);
+    in_force_ = offer_.sound;
 
     model_ = SetupModel{};
     model_.output_list.entries = {"Direct Sound", "Windows Multimedia WaveOut"};
-    select(model_.output_list, output_selection(saved_output_));
+    select(model_.output_list, output_selection(in_force_.output));
 
     model_.mode_list.entries = {"Fullscreen", "Windowed"};
-    select_mode(1);
+    select_mode(offer_.preset_mode == WindowMode::full_screen ? 0 : 1);
 
     for (const MixerEntry& entry : mixer_entries) model_.mixer_list.entries.emplace_back(entry.name);
-    select(model_.mixer_list, mixer_selection(saved_mixer_, saved_mulaw_));
+    select(model_.mixer_list, mixer_selection(in_force_.mixer, in_force_.mulaw));
 
     fill_devices();
-    if (!model_.device_list.entries.empty()) select(model_.device_list, saved_device_);
+    if (!model_.device_list.entries.empty()) select(model_.device_list, in_force_.device);
 }
 
 void SetupLogic::select_output(int index) { select(model_.output_list, index); }
@@ -100,40 +97,33 @@ void SetupLogic::edit_mode_text(const std::string& text) {
 }
 
 void SetupLogic::output_list_command() {
-    sound_.set_output(model_.output_list.selection == 0 ? output_primary : output_secondary);
+    in_force_.output = model_.output_list.selection == 0 ? output_primary : output_secondary;
     fill_devices();
     select(model_.device_list, 0);
 }
 
-int SetupLogic::accept(int32_t* sample_rate, uint8_t* window_mode) {
+SetupAnswer SetupLogic::accept() {
+    SetupAnswer answer{SetupAnswer::Outcome::ok, in_force_, std::nullopt, 44100};
     // The device index travels as a signed byte, so no selection arrives as -1.
-    sound_.set_device(static_cast<int8_t>(model_.device_list.selection));
-    *sample_rate = 44100;
-    if (model_.mode_list.selection != no_selection) *window_mode = static_cast<uint8_t>(model_.mode_list.selection);
-
-    sound_.use_mulaw(false);
+    answer.sound.device = static_cast<int8_t>(model_.device_list.selection);
+    if (model_.mode_list.selection != no_selection) {
+        answer.mode = model_.mode_list.selection == 0 ? WindowMode::full_screen : WindowMode::windowed;
+    }
+    answer.sound.mulaw = false;
     if (model_.mixer_list.selection != no_selection) {
         const MixerEntry& entry = mixer_entries[static_cast<size_t>(model_.mixer_list.selection)];
-        if (entry.mulaw) sound_.use_mulaw(true);
-        sound_.set_mixer(entry.code);
-        if (entry.mulaw) message_box_.show(mulaw_warning, "WARNING!", box_error_flags);
+        answer.sound.mulaw = entry.mulaw;
+        answer.sound.mixer = entry.code;
+        if (entry.mulaw) message_box_.show(mulaw_warning, "WARNING!", BoxKind::warning);
     }
-    return 1;
+    return answer;
 }
 
-int SetupLogic::cancel() {
-    sound_.set_output(saved_output_);
-    sound_.set_device(saved_device_);
-    sound_.use_mulaw(saved_mulaw_);
-    sound_.set_mixer(saved_mixer_);
-    return 0;
-}
+SetupAnswer SetupLogic::cancel() { return {SetupAnswer::Outcome::cancelled, offer_.sound, std::nullopt, 44100}; }
 
-// The count is asked again before every entry, not once: the sound layer
-// sees the same calls in the same order as the dialog has always made them.
 void SetupLogic::fill_devices() {
     model_.device_list = ChoiceList{};
-    for (int i = 0; i < sound_.device_count(); ++i) model_.device_list.entries.push_back(sound_.device_name(i));
+    model_.device_list.entries = offer_.devices ? offer_.devices(in_force_.output) : std::vector<std::string>{};
 }
 
 }  // namespace tavir

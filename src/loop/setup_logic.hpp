@@ -3,12 +3,11 @@
 // draws the model and forwards the user's actions; it decides nothing.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "message_box.hpp"
-#include "sound.hpp"
+#include "setup_dialog.hpp"
 
 namespace tavir {
 
@@ -29,13 +28,18 @@ struct SetupModel {
     std::string mode_text;
 };
 
+// The settings the logic holds are those in force while the dialog is open:
+// the output applies as soon as it is picked, so the device list is always
+// that output's; device and mixer apply on OK; Cancel puts back the offer's.
 class SetupLogic {
 public:
-    SetupLogic(Sound& sound, MessageBox& message_box);
+    // The warning box of a mu-law mixer goes to message_box.
+    SetupLogic(const SetupOffer& offer, MessageBox& message_box);
 
     const SetupModel& model() const { return model_; }
 
-    // Saves the sound settings, re-applies the output and fills the lists.
+    // Fills the lists from the offer: its settings selected, the mode its
+    // preset or windowed.
     void open();
 
     // The user's picks. An index outside a list leaves it without a selection.
@@ -50,21 +54,18 @@ public:
     // not: applies the chosen output and refills the devices, selecting the first.
     void output_list_command();
 
-    // OK: applies device and mixer, writes 44100 and the chosen mode. Returns 1.
-    int accept(int32_t* sample_rate, uint8_t* window_mode);
-    // Cancel: puts the sound settings back as open() found them. Returns 0.
-    int cancel();
+    // OK: applies device and mixer (warning of a mu-law one), at 44100 Hz.
+    SetupAnswer accept();
+    // Cancel: the offer's settings, as the dialog found them.
+    SetupAnswer cancel();
 
 private:
     void fill_devices();
 
-    Sound& sound_;
+    const SetupOffer& offer_;
     MessageBox& message_box_;
     SetupModel model_;
-    int saved_output_ = 0;
-    int saved_device_ = 0;
-    int saved_mixer_ = 0;
-    bool saved_mulaw_ = false;
+    SoundChoices in_force_;
 };
 
 }  // namespace tavir

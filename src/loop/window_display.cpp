@@ -151,7 +151,7 @@ void WindowDisplay::destroy_console() {
 }
 
 void WindowDisplay::report(const DisplayError& error) {
-    message_box_.show(error.what(), "TAVIR - display error", box_error_flags);
+    message_box_.show(error.what(), "TAVIR - display error", BoxKind::error);
 }
 
 void WindowDisplay::close_window() {

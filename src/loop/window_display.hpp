@@ -7,12 +7,19 @@
 #include <optional>
 #include <string_view>
 
-#include "display.hpp"
+#include <stdexcept>
+
 #include "key_map.hpp"
 #include "message_box.hpp"
 #include "window.hpp"
 
 namespace tavir {
+
+// Every failure of the console, a misstep or its window's, is thrown as this.
+class DisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A console made afresh is full screen until the "windowed output" option
 // says otherwise; it opens the window in the shape given here. A fresh key
@@ -24,33 +31,46 @@ namespace tavir {
 // the console becomes its own, which update presents with what changed in it
 // since the last present. Every misstep, and every failure of the window,
 // throws DisplayError; report shows it in a message box.
-class WindowDisplay final : public Display {
+class WindowDisplay {
 public:
     WindowDisplay(Window& window, MessageBox& message_box, PictureShape shape = PictureShape::square,
                   KeyPlace place = KeyPlace::desktop);
-    ~WindowDisplay() override;
+    ~WindowDisplay();
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
 
-    void create_console() override;
-    void create_format() override;
-    void set_option(std::string_view option) override;
-    void open(std::string_view title, int width, int height) override;
-    int width() override;
-    int height() override;
-    void create_surface(int width, int height) override;
-    bool key() override;
-    void copy_to_console(const uint32_t* picture) override;
-    void update() override;
-    void destroy_surface() override;
-    void destroy_format() override;
-    void destroy_console() override;
-    void report(const DisplayError& error) override;
+    // The console's steps, in the order the frame loop makes them.
+    void create_console();
+    // Direct colour, 32 bits, masks 0x00FF0000, 0x0000FF00, 0x000000FF, 0.
+    void create_format();
+    // "windowed output" opens a window instead of full screen.
+    void set_option(std::string_view option);
+    void open(std::string_view title, int width, int height);
+    int width();
+    int height();
+    void create_surface(int width, int height);
+    // True when a key press (or a close request) is waiting; it is not consumed.
+    bool key();
+    // A picture of the surface's size, rows width words apart with no gap,
+    // becomes the console's, as the surface's pixels would be copied to it:
+    // the frame loop hands over the frame pass's own picture.
+    void copy_to_console(const uint32_t* picture);
+    void update();
+    void destroy_surface();
+    void destroy_format();
+    void destroy_console();
+    // Shows the error to the user; returns when they have seen it.
+    void report(const DisplayError& error);
 
-    void use_player_mode() override { mode_ = KeyMode::player; }
-    bool next_control(Control& control) override;
-    bool pointer_moved() override;
-    void show_timeline(const TimelineView& view) override { timeline_ = view; }
+    // Player mode, asked for before the console is created: the keys become
+    // controls (key_map.hpp) instead of the key, and update shows the timeline.
+    void use_player_mode() { mode_ = KeyMode::player; }
+    // The next control given since the last call, if any; key() collects them.
+    bool next_control(Control& control);
+    // Whether the pointer moved over the display since the last call.
+    bool pointer_moved();
+    // What the next update shows of the timeline.
+    void show_timeline(const TimelineView& view) { timeline_ = view; }
 
     // Whether key() has reported a key since the console was created.
     bool key_seen() const { return key_seen_; }

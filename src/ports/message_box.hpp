@@ -5,14 +5,15 @@
 
 namespace tavir {
 
-// System-modal, stop icon, OK button.
-constexpr unsigned box_error_flags = 0x1010;
+// What a box says, and so its icon: errors are also system-modal, so they
+// come above every window, the show's included.
+enum class BoxKind { error, warning, information };
 
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
     // Returns when the user has dismissed the box.
-    virtual void show(std::string_view text, std::string_view caption, unsigned flags) = 0;
+    virtual void show(std::string_view text, std::string_view caption, BoxKind kind) = 0;
 };
 
 }  // namespace tavir

@@ -2,12 +2,10 @@
 // runs the show over it.
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "alsa_quiet.hpp"
-#include "device_sound.hpp"
 #include "echoed_message_box.hpp"
 #include "gtk_setup_dialog.hpp"
 #include "interruptions.hpp"
@@ -15,13 +13,10 @@
 #include "monotonic_counter.hpp"
 #include "openmpt_module.hpp"
 #include "options.hpp"
-#include "preset_setup_dialog.hpp"
 #include "run_show.hpp"
 #include "sdl_audio_device.hpp"
 #include "sdl_message_box.hpp"
 #include "sdl_window.hpp"
-#include "silent_audio_device.hpp"
-#include "window_display.hpp"
 
 int main(int argc, char** argv) {
     const tavir::CommandLine line =
@@ -52,31 +47,20 @@ int main(int argc, char** argv) {
     tavir::SdlMessageBox sdl_report_box(&show_window, 0);
     tavir::EchoedMessageBox report_box(sdl_report_box);
     tavir::SdlAudioDevice sdl_audio;
-    tavir::SilentAudioDevice silent_audio(sdl_audio);
     tavir::OpenmptDecoder decoder;
-    tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : sdl_audio, decoder);
     tavir::SdlWindow window(&show_window);
-    tavir::WindowDisplay display(window, report_box, options.shape);
     tavir::MonotonicCounter counter;
-    std::unique_ptr<tavir::SetupDialog> dialog;
-    if (options.skip_setup) {
-        dialog = std::make_unique<tavir::PresetSetupDialog>(options.windowed.value_or(false));
-    } else {
-        std::optional<int> preset_mode;
-        if (options.windowed) preset_mode = *options.windowed ? 1 : 0;
-        dialog = std::make_unique<tavir::GtkSetupDialog>(sound, message_box, preset_mode);
-    }
-    tavir::Platform platform{display, sound, counter, message_box, *dialog};
-    platform.player = options.player;
-    platform.start_tick = options.start;
+    tavir::GtkSetupDialog dialog(message_box);
+    tavir::Platform platform{window, sdl_audio, decoder, counter, message_box, report_box, dialog};
+    tavir::ShowPlan plan{options};
     if (options.module) {
-        platform.module_path = platform.module_name = *options.module;
+        plan.module_path = plan.module_name = *options.module;
     } else {
         const std::string program_dir = tavir::program_directory();
-        platform.module_path = tavir::find_module(tavir::default_module_path, program_dir, tavir::readable_file);
-        if (!tavir::readable_file(platform.module_path)) {
+        plan.module_path = tavir::find_module(tavir::default_module_path, program_dir, tavir::readable_file);
+        if (!tavir::readable_file(plan.module_path)) {
             std::fprintf(stderr, "%s\n", tavir::module_not_found_text(tavir::default_module_path, program_dir).c_str());
         }
     }
-    return tavir::run_show(platform);
+    return tavir::run_show(platform, plan).exit_code;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "device_sound.hpp"
 #include "echoed_message_box.hpp"
 #include "canvas_window.hpp"
 #include "form_setup_dialog.hpp"
@@ -16,11 +15,8 @@
 #include "options.hpp"
 #include "page_message_box.hpp"
 #include "performance_counter.hpp"
-#include "preset_setup_dialog.hpp"
 #include "run_show.hpp"
-#include "silent_audio_device.hpp"
 #include "web_audio_device.hpp"
-#include "window_display.hpp"
 
 namespace {
 
@@ -50,7 +46,7 @@ EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const char* fragmen
     // the options, so its one line comes without the usage.
     const tavir::Moment moment = tavir::parse_fragment_moment(fragment != nullptr ? fragment : "");
     if (line.action == tavir::CommandLine::Action::show && !moment.error.empty()) {
-        message_box.show("tavir: #t: " + moment.error, "TAVIR", 0x40);
+        message_box.show("tavir: #t: " + moment.error, "TAVIR", tavir::BoxKind::information);
         return 2;
     }
     if (moment.tick) line.options.start = *moment.tick;
@@ -62,31 +58,22 @@ EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const char* fragmen
         const std::string text = line.action == tavir::CommandLine::Action::bad ? line.complaint + "\n" + usage
                                  : line.action == tavir::CommandLine::Action::help ? usage
                                                                                    : tavir::version_text();
-        message_box.show(text, "TAVIR", 0x40);
+        message_box.show(text, "TAVIR", tavir::BoxKind::information);
         return line.action == tavir::CommandLine::Action::bad ? 2 : 0;
     }
     case tavir::CommandLine::Action::show:
         break;
     }
     const tavir::ShowOptions& options = line.options;
-    tavir::AudioDevice& web_audio = tavir::page_audio_device();
-    tavir::SilentAudioDevice silent_audio(web_audio);
     tavir::OpenmptDecoder decoder;
-    tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : web_audio, decoder);
-    tavir::WindowDisplay display(tavir::page_canvas_window(), message_box, options.shape, tavir::KeyPlace::page);
-    std::unique_ptr<tavir::SetupDialog> dialog;
-    if (options.skip_setup) {
-        dialog = std::make_unique<tavir::PresetSetupDialog>(options.windowed.value_or(false));
-    } else {
-        dialog = tavir::make_form_setup_dialog(sound, message_box);
-    }
-    tavir::Platform platform{display, sound, tavir::page_counter(), message_box, *dialog};
-    platform.player = options.player;
-    platform.start_tick = options.start;
-    if (options.module) platform.module_path = platform.module_name = *options.module;
-    const int code = tavir::run_show(platform);
-    last_run_ended_by_key = display.key_seen();
-    return code;
+    const std::unique_ptr<tavir::SetupDialog> dialog = tavir::make_form_setup_dialog(message_box);
+    tavir::Platform platform{tavir::page_canvas_window(), tavir::page_audio_device(), decoder, tavir::page_counter(),
+                             message_box, message_box, *dialog, tavir::KeyPlace::page};
+    tavir::ShowPlan plan{options};
+    if (options.module) plan.module_path = plan.module_name = *options.module;
+    const tavir::ShowEnd end = tavir::run_show(platform, plan);
+    last_run_ended_by_key = end.by_key;
+    return end.exit_code;
 }
 
 // Whether the last showing was ended by a key (or a tap), rather than played to its end.

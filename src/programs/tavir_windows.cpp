@@ -10,19 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "device_sound.hpp"
 #include "echoed_message_box.hpp"
 #include "openmpt_module.hpp"
 #include "options.hpp"
-#include "preset_setup_dialog.hpp"
 #include "qpc_counter.hpp"
 #include "run_show.hpp"
-#include "silent_audio_device.hpp"
 #include "win32_audio_device.hpp"
 #include "win32_message_box.hpp"
 #include "win32_setup_dialog.hpp"
 #include "win32_window.hpp"
-#include "window_display.hpp"
 
 namespace {
 
@@ -66,22 +62,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     tavir::Win32MessageBox win32_box;
     tavir::EchoedMessageBox message_box(win32_box);
-    const std::unique_ptr<tavir::AudioDevice> win32_audio = tavir::make_win32_audio_device();
-    tavir::SilentAudioDevice silent_audio(*win32_audio);
+    const std::unique_ptr<tavir::AudioDevice> audio = tavir::make_win32_audio_device();
     tavir::OpenmptDecoder decoder;
-    tavir::DeviceSound sound(options.silent ? static_cast<tavir::AudioDevice&>(silent_audio) : *win32_audio, decoder);
     const std::unique_ptr<tavir::Window> window = tavir::make_win32_window();
-    tavir::WindowDisplay display(*window, message_box, options.shape);
     tavir::QpcCounter counter;
-    std::unique_ptr<tavir::SetupDialog> dialog;
-    if (options.skip_setup) {
-        dialog = std::make_unique<tavir::PresetSetupDialog>(options.windowed.value_or(false));
-    } else {
-        dialog = std::make_unique<tavir::Win32SetupDialog>(sound);
-    }
-    tavir::Platform platform{display, sound, counter, message_box, *dialog};
-    platform.player = options.player;
-    platform.start_tick = options.start;
-    if (options.module) platform.module_path = platform.module_name = *options.module;
-    return tavir::run_show(platform);
+    tavir::Win32SetupDialog dialog;
+    tavir::Platform platform{*window, *audio, decoder, counter, message_box, message_box, dialog};
+    tavir::ShowPlan plan{options};
+    if (options.module) plan.module_path = plan.module_name = *options.module;
+    return tavir::run_show(platform, plan).exit_code;
 }

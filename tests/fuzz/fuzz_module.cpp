@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PulledDevice device;
     OpenmptDecoder decoder;
     DeviceSound sound(device, decoder);
-    sound.set_mixer(mixer_codes[(data[0] & 0x0F) % 6]);
-    sound.use_mulaw((data[0] & 0x80) != 0);
+    sound.choose({output_primary, 0, mixer_codes[(data[0] & 0x0F) % 6], (data[0] & 0x80) != 0});
     fuzz::require(sound.init(rate), "the sound opens on a device that opens");
     const auto song = sound.load_song(path.string());
     if (!song) return 0;

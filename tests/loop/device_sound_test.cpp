@@ -10,17 +10,19 @@
 
 #include "device_sound.hpp"
 #include "silent_audio_device.hpp"
-#include "support/null_platform.hpp"
+#include "null_platform.hpp"
 
 namespace tavir {
 namespace {
 
-using testing::NullAudioDevice;
-using testing::NullDecoder;
+using null::CallLog;
+using null::NullAudioDevice;
+using null::NullDecoder;
 
 struct Rig {
-    NullAudioDevice device;
-    NullDecoder decoder;
+    CallLog log;
+    NullAudioDevice device{log};
+    NullDecoder decoder{log};
     DeviceSound sound{device, decoder};
 };
 
@@ -33,10 +35,7 @@ float level_of(const std::vector<float>& block) {
 
 TEST(DeviceSound, StartsOnThePrimaryOutputsFirstDeviceWithTheDefaultMixer) {
     Rig rig;
-    EXPECT_EQ(rig.sound.output(), 2);
-    EXPECT_EQ(rig.sound.device(), 0);
-    EXPECT_EQ(rig.sound.mixer(), 0);
-    EXPECT_FALSE(rig.sound.using_mulaw());
+    EXPECT_EQ(rig.sound.choices(), (SoundChoices{2, 0, 0, false}));
     ASSERT_TRUE(rig.sound.init(44100));
     ASSERT_EQ(rig.device.streams.size(), 1u);
     const AudioStream& stream = rig.device.streams[0];
@@ -55,21 +54,12 @@ TEST(DeviceSound, KeepsWhateverCodeItIsGivenAndOpensTheOutputItNames) {
                  {7, OutputKind::any},     {-1, OutputKind::any},      {1000, OutputKind::any}};
     for (const auto& c : cases) {
         Rig rig;
-        rig.sound.set_output(c.code);
-        rig.sound.set_device(c.code);
-        rig.sound.set_mixer(c.code);
-        EXPECT_EQ(rig.sound.output(), c.code);
-        EXPECT_EQ(rig.sound.device(), c.code);
-        EXPECT_EQ(rig.sound.mixer(), c.code);
+        rig.sound.choose({c.code, c.code, c.code, c.code == 1});
+        EXPECT_EQ(rig.sound.choices(), (SoundChoices{c.code, c.code, c.code, c.code == 1}));
         ASSERT_TRUE(rig.sound.init(22050));
         EXPECT_EQ(rig.device.streams.back().output, c.output) << c.code;
         EXPECT_EQ(rig.device.streams.back().device_index, c.code) << "a device index is passed on as it is";
     }
-    Rig rig;
-    rig.sound.use_mulaw(true);
-    EXPECT_TRUE(rig.sound.using_mulaw());
-    rig.sound.use_mulaw(false);
-    EXPECT_FALSE(rig.sound.using_mulaw());
 }
 
 TEST(DeviceSound, TheStreamKeepsOnlyPositiveLengths) {
@@ -84,24 +74,18 @@ TEST(DeviceSound, TheStreamKeepsOnlyPositiveLengths) {
     }
 }
 
-// Listed when first asked and again only once the output is set, even to the same code.
-TEST(DeviceSound, ListsTheDevicesOncePerOutputAndNamesNoneOutsideTheList) {
+// Listed afresh each time they are asked for, whatever output is in force.
+TEST(DeviceSound, ListsTheDevicesOfTheOutputAskedFor) {
     Rig rig;
     rig.device.devices_by_output[OutputKind::secondary] = {"HDA Intel PCH", "HDMI 0", "Loopback"};
-    EXPECT_TRUE(rig.device.listed.empty());
-    EXPECT_EQ(rig.sound.device_count(), 2);
-    EXPECT_EQ(rig.sound.device_name(1), "USB Headset");
-    rig.sound.set_device(1);
-    rig.sound.set_mixer(3);
-    EXPECT_EQ(rig.sound.device_name(0), "Built-in Audio");
-    EXPECT_EQ(rig.device.listed, std::vector<OutputKind>{OutputKind::primary});
-    rig.sound.set_output(1);
-    EXPECT_EQ(rig.device.listed.size(), 1u);
-    EXPECT_EQ(rig.sound.device_name(2), "Loopback");
-    rig.sound.set_output(1);
-    EXPECT_EQ(rig.sound.device_count(), 3);
-    EXPECT_EQ(rig.device.listed, (std::vector<OutputKind>{OutputKind::primary, OutputKind::secondary, OutputKind::secondary}));
-    for (int index : {-1, 3, 100}) EXPECT_EQ(rig.sound.device_name(index), "") << index;
+    EXPECT_TRUE(rig.device.listed.empty()) << "nothing is listed before it is asked for";
+    EXPECT_EQ(rig.sound.devices(2), (std::vector<std::string>{"Built-in Audio", "USB Headset"}));
+    EXPECT_EQ(rig.sound.devices(1), (std::vector<std::string>{"HDA Intel PCH", "HDMI 0", "Loopback"}));
+    EXPECT_EQ(rig.sound.devices(1).size(), 3u);
+    EXPECT_TRUE(rig.sound.devices(7).empty());
+    EXPECT_EQ(rig.device.listed, (std::vector<OutputKind>{OutputKind::primary, OutputKind::secondary,
+                                                          OutputKind::secondary, OutputKind::any}));
+    EXPECT_EQ(rig.sound.choices().output, 2) << "listing chooses nothing";
 }
 
 TEST(DeviceSound, InitFailsForARateOfNothingAndWhenTheDeviceDoesNotOpen) {
@@ -206,11 +190,9 @@ TEST(DeviceSound, APausedSongIsNotPulledAndAPauseOfAnotherSongLeavesTheDevice) {
 TEST(DeviceSound, SongsTakeTheMixerAndMuLawInForceWhenLoaded) {
     Rig rig;
     ASSERT_TRUE(rig.sound.init(44100));
-    rig.sound.set_mixer(2);
-    rig.sound.use_mulaw(true);
+    rig.sound.choose({2, 0, 2, true});
     auto companded = rig.sound.load_song("a.mod");
-    rig.sound.set_mixer(5);
-    rig.sound.use_mulaw(false);
+    rig.sound.choose({2, 0, 5, false});
     auto plain = rig.sound.load_song("b.mod");
     EXPECT_EQ(rig.decoder.paths, (std::vector<std::string>{"a.mod", "b.mod"}));
     EXPECT_EQ(rig.decoder.interpolations, (std::vector<Interpolation>{Interpolation::none, Interpolation::sinc_8_tap}));
@@ -230,14 +212,13 @@ TEST(DeviceSound, AModuleTheDecoderRefusesIsNoSong) {
 // --no-sound: the dialog still lists the real devices and the module is still
 // checked, but no device opens and nothing is pulled.
 TEST(SilentAudioDevice, ListsTheRealDevicesOpensNothingAndStillChecksTheModule) {
-    NullAudioDevice real;
+    CallLog log;
+    NullAudioDevice real{log};
     real.opens_at_rate = 0;
     SilentAudioDevice silent(real);
-    NullDecoder decoder;
+    NullDecoder decoder{log};
     DeviceSound sound(silent, decoder);
-    sound.set_output(1);
-    EXPECT_EQ(sound.device_count(), 1);
-    EXPECT_EQ(sound.device_name(0), "default");
+    EXPECT_EQ(sound.devices(1), std::vector<std::string>{"default"});
     EXPECT_EQ(real.listed, std::vector<OutputKind>{OutputKind::secondary});
     EXPECT_TRUE(sound.init(44100));
     EXPECT_FALSE(sound.init(0));

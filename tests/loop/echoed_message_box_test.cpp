@@ -3,20 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_platform.hpp"
+#include "null_platform.hpp"
 #include "support/message_file.hpp"
 
 namespace tavir {
 namespace {
 
 TEST(EchoedMessageBox, WritesCaptionAndTextToStderrThenShowsTheBox) {
-    testing::CallLog log;
-    testing::FakeMessageBox shown(log);
+    null::CallLog log;
+    null::NullMessageBox shown(log);
     testing::MessageFile echo;
     EchoedMessageBox box(shown, echo.get());
-    box.show("FSOUND_Init - Can't initialize player", "Error", box_error_flags);
+    box.show("FSOUND_Init - Can't initialize player", "Error", BoxKind::error);
     EXPECT_EQ(echo.text(), "Error: FSOUND_Init - Can't initialize player\n");
-    EXPECT_EQ(log, testing::CallLog{"box Error 0x1010: FSOUND_Init - Can't initialize player"});
+    EXPECT_EQ(log, null::CallLog{"box Error error: FSOUND_Init - Can't initialize player"});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The show in player mode from start to fade, over the null window and the
-// recording sound: the start tick, the pause, seeks and the end they reach,
-// the music set from the tick, and the timeline each present carries.
+// The show in player mode from start to fade, over the null platform: the
+// start tick, the pause, seeks and the end they reach, the music moved to the
+// tick, and the timeline each present carries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,88 +9,96 @@
 #include <vector>
 
 #include "moment.hpp"
+#include "null_platform.hpp"
 #include "run_show.hpp"
-#include "support/fake_platform.hpp"
-#include "support/null_platform.hpp"
-#include "window_display.hpp"
 
 namespace tavir {
 namespace {
 
-using testing::CallLog;
-using testing::FakeCounter;
-using testing::FakeMessageBox;
-using testing::FakeSetupDialog;
-using testing::FakeSound;
-using testing::NullWindow;
-using testing::key_event;
-
-// A multiple of 1024 past 2^32, so the clock starts on a whole count.
-constexpr uint64_t counter_base = uint64_t{1} << 33;
+using null::CallLog;
+using null::key_event;
 
 struct PlayerRig {
-    CallLog log;
-    NullWindow window;
-    FakeMessageBox box{log};
-    WindowDisplay display{window, box};
-    FakeSound sound{log};
-    FakeCounter counter{log};
-    FakeSetupDialog dialog{log};
-    Platform platform{display, sound, counter, box, dialog};
+    null::NullPlatform null;
+    ShowPlan plan;
     // After present n (from 0), the window reports these; each present takes a tick.
     std::map<int, std::vector<WindowEvent>> events_after;
 
     PlayerRig(bool player, Ticks start) {
-        platform.player = player;
-        platform.start_tick = start;
-        counter.value = counter_base;
-        window.on_present = [this] {
-            counter.value += counts_per_tick;
-            const auto found = events_after.find(window.presents - 1);
-            if (found != events_after.end()) window.events.assign(found->second.begin(), found->second.end());
+        plan.options.player = player;
+        plan.options.start = start;
+        null.window.on_present = [this] {
+            null.counter.value += counts_per_tick;
+            // The device plays on as time passes, and makes any move asked of it.
+            null.listen();
+            const auto found = events_after.find(null.window.presents - 1);
+            if (found != events_after.end()) null.window.events.assign(found->second.begin(), found->second.end());
         };
+        null.counter.on_wait = [this] { null.listen(); };
     }
 
-    int run() { return run_show(platform); }
+    int run() { return run_show(null.ports, plan).exit_code; }
+    const CallLog& log() const { return null.log; }
 
     size_t index_of(const std::string& entry) const {
-        return static_cast<size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
+        return static_cast<size_t>(std::find(log().begin(), log().end(), entry) - log().begin());
+    }
+
+    // Whether the music was moved to these ticks, move by move. A move is made
+    // at the device's next pull, to where the music has got to by then: a
+    // little past the tick asked, by the real time the pass took.
+    ::testing::AssertionResult moved_to(const std::vector<Ticks>& ticks) const {
+        const auto& seeks = null.decoder.seeks;
+        if (seeks.size() != ticks.size()) {
+            return ::testing::AssertionFailure() << seeks.size() << " moves, not " << ticks.size();
+        }
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const double asked = seconds_at_tick(ticks[i]);
+            if (seeks[i].first < asked || seeks[i].first >= asked + 1.0) {
+                return ::testing::AssertionFailure() << "move " << i << " to " << seeks[i].first << " s, not " << asked;
+            }
+        }
+        return ::testing::AssertionSuccess();
     }
 };
-
-std::string position_entry(Ticks tick) { return "song.set_position " + std::to_string(seconds_at_tick(tick)); }
 
 TEST(PlayerShow, AStartTimeMovesPictureAndMusicThereAndAKeyStillEndsTheShow) {
     PlayerRig rig(false, 5826);
     rig.events_after = {{0, {key_event(Key::right)}}};
     EXPECT_EQ(rig.run(), 0);
-    EXPECT_EQ(rig.window.presents, 1);
-    EXPECT_LT(rig.index_of(position_entry(5826)), rig.index_of("song.play"));
-    // The key came at tick 5827: the fade's one setting is the ramp's there.
-    EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{fade_volume(master_volume_max, 5827)});
-    EXPECT_EQ(rig.window.timelines, std::vector<std::optional<TimelineView>>{std::nullopt});
+    EXPECT_EQ(rig.null.window.presents, 1);
+    EXPECT_EQ(rig.null.window.opened.size(), 1u);
+    // The music is moved at its first pull after play, to the start tick.
+    EXPECT_TRUE(rig.moved_to({5826}));
+    EXPECT_LT(rig.index_of("audio.resume"), rig.index_of("window.present"));
+    // The key came at tick 5827: the fade's one setting, then the music stops at once.
+    EXPECT_EQ(rig.null.heard, std::vector<float>{0.5f});
+    const CallLog tail(rig.log().end() - 3, rig.log().end());
+    EXPECT_EQ(tail, (CallLog{"window.close", "audio.pause", "audio.close"}));
+    EXPECT_EQ(rig.null.window.timelines, std::vector<std::optional<TimelineView>>{std::nullopt});
 }
 
 TEST(PlayerShow, WithoutAStartTimeTheMusicIsNotMoved) {
     PlayerRig rig(true, 0);
     rig.events_after = {{0, {key_event(Key::escape)}}};
     rig.run();
-    EXPECT_TRUE(rig.sound.song.positions_set.empty());
+    EXPECT_TRUE(rig.null.decoder.seeks.empty());
 }
 
 TEST(PlayerShow, PausedThePictureHoldsItsTickTheMusicIsSilentAndTheTimelineGoesAfterTwoSeconds) {
     PlayerRig rig(true, 1000);
     rig.events_after = {{0, {key_event(Key::space)}}, {2, {key_event(Key::escape)}}};
     EXPECT_EQ(rig.run(), 0);
-    ASSERT_EQ(rig.window.presents, 3);
-    EXPECT_EQ(rig.window.timelines[0], TimelineView({1000, false, false}));
-    EXPECT_EQ(rig.window.timelines[1], TimelineView({1001, true, true}));
+    ASSERT_EQ(rig.null.window.presents, 3);
+    EXPECT_EQ(rig.null.window.timelines[0], TimelineView({1000, false, false}));
+    EXPECT_EQ(rig.null.window.timelines[1], TimelineView({1001, true, true}));
     // Nothing new to show for 2 s: the loop waits, then shows the timeline gone.
-    EXPECT_EQ(rig.window.timelines[2], TimelineView({1001, true, false}));
-    EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "song.pause"), 1);
+    EXPECT_EQ(rig.null.window.timelines[2], TimelineView({1001, true, false}));
+    // Paused once, and nothing heard while paused: the one block is the first present's.
+    EXPECT_EQ(std::count(rig.log().begin(), rig.log().end(), "audio.pause"), 2) << "the pause, and the song's end";
+    EXPECT_EQ(rig.null.heard, std::vector<float>{0.5f});
     // Only the start moved the music; a pause leaves it where it is.
-    EXPECT_EQ(rig.sound.song.positions_set, std::vector<double>{seconds_at_tick(1000)});
-    EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{fade_volume(master_volume_max, 1001)});
+    EXPECT_TRUE(rig.moved_to({1000}));
 }
 
 TEST(PlayerShow, ASeekAndAResumeSetTheMusicFromTheTickBeforeItPlays) {
@@ -100,35 +108,35 @@ TEST(PlayerShow, ASeekAndAResumeSetTheMusicFromTheTickBeforeItPlays) {
                         {2, {key_event(letter_key('k'))}},
                         {3, {key_event(letter_key('q'))}}};
     EXPECT_EQ(rig.run(), 0);
-    ASSERT_EQ(rig.window.presents, 4);
-    EXPECT_EQ(rig.window.timelines[1], TimelineView({1729, false, true}));
-    EXPECT_EQ(rig.window.timelines[2], TimelineView({1730, true, true}));
-    EXPECT_EQ(rig.window.timelines[3], TimelineView({1730, false, true}));
-    EXPECT_EQ(rig.sound.song.positions_set,
-              (std::vector<double>{seconds_at_tick(1000), seconds_at_tick(1729), seconds_at_tick(1730)}));
-    const CallLog resumed(rig.log.begin() + static_cast<ptrdiff_t>(rig.index_of("song.pause")), rig.log.end());
-    const auto position = std::find(resumed.begin(), resumed.end(), position_entry(1730));
-    ASSERT_NE(position, resumed.end());
-    EXPECT_NE(std::find(position, resumed.end(), "song.resume"), resumed.end()) << "the music plays after it moved";
+    ASSERT_EQ(rig.null.window.presents, 4);
+    EXPECT_EQ(rig.null.window.timelines[1], TimelineView({1729, false, true}));
+    EXPECT_EQ(rig.null.window.timelines[2], TimelineView({1730, true, true}));
+    EXPECT_EQ(rig.null.window.timelines[3], TimelineView({1730, false, true}));
+    EXPECT_TRUE(rig.moved_to({1000, 1729, 1730}));
+    // The music was paused before the resume's move, and plays again after it.
+    const size_t pause = rig.index_of("audio.pause");
+    const CallLog resumed(rig.log().begin() + static_cast<ptrdiff_t>(pause), rig.log().end());
+    EXPECT_NE(std::find(resumed.begin(), resumed.end(), "audio.resume"), resumed.end()) << "the music plays after it moved";
 }
 
 TEST(PlayerShow, ASeekPastTheEndShowsTheLastPassAndFadesTheWholeWay) {
     PlayerRig rig(true, 25000);
     rig.events_after = {{0, {key_event(Key::page_down)}}};
     EXPECT_EQ(rig.run(), 0);
-    ASSERT_EQ(rig.window.presents, 2);
-    EXPECT_EQ(rig.window.timelines[1]->tick, static_cast<Ticks>(show_end_tick));
-    EXPECT_EQ(rig.sound.song.positions_set.back(), seconds_at_tick(show_end_tick));
+    ASSERT_EQ(rig.null.window.presents, 2);
+    EXPECT_EQ(rig.null.window.timelines[1]->tick, static_cast<Ticks>(show_end_tick));
+    ASSERT_FALSE(rig.null.decoder.seeks.empty());
+    EXPECT_GE(rig.null.decoder.seeks.back().first, seconds_at_tick(show_end_tick));
     // From tick 25101 to 26000, a setting a millisecond: the fade ran its course.
-    EXPECT_GT(rig.sound.song.volumes_set.size(), 6000u);
-    EXPECT_EQ(rig.sound.song.volumes_set.back(), 1);
+    EXPECT_GT(rig.null.heard.size(), 6000u);
+    EXPECT_EQ(rig.null.heard.back(), 0.5f / 256.0f);
 }
 
 TEST(PlayerShow, PPrintsTheStartOptionOfTheMomentShown) {
     PlayerRig rig(true, 5826);
     rig.events_after = {{0, {key_event(Key::space)}}, {1, {key_event(letter_key('p'))}}, {2, {key_event(Key::escape)}}};
     std::string printed;
-    rig.platform.print_line = [&printed](const std::string& line) { printed += line + "\n"; };
+    rig.plan.print_line = [&printed](const std::string& line) { printed += line + "\n"; };
     rig.run();
     ASSERT_TRUE(printed.starts_with("--start ")) << printed;
     ASSERT_TRUE(printed.ends_with("\n")) << printed;

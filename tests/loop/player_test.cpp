@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "moment.hpp"
-#include "support/fake_platform.hpp"
+#include "null_platform.hpp"
 
 namespace tavir {
 namespace {
 
-using testing::CallLog;
-using testing::FakeCounter;
+using null::CallLog;
+using null::NullCounter;
 
 // Not a multiple of 1024, and past 2^32, so a clock started here counts from
 // inside a 1024-count unit across the low word's overflow.
@@ -20,7 +20,7 @@ constexpr uint64_t second = counter_rate;
 
 struct Rig {
     CallLog log;
-    FakeCounter counter{log};
+    NullCounter counter{log};
     std::optional<TickClock> clock;
 
     Rig() {

@@ -1,185 +1,252 @@
-// The whole program driven through fakes: start-up order, the frame loop's
-// exits, the music fade, and every failure path.
+// The whole program over the null platform: start-up order, the frame loop's
+// exits, the music fade, and every failure path, as the ports see them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "device_sound.hpp"
+#include "null_platform.hpp"
 #include "run_show.hpp"
-#include "support/fake_platform.hpp"
-#include "support/null_platform.hpp"
-#include "window_display.hpp"
 
 namespace tavir {
 namespace {
 
-using testing::CallLog;
-using testing::FakeCounter;
-using testing::FakeDisplay;
-using testing::FakeMessageBox;
-using testing::FakeSetupDialog;
-using testing::FakeSound;
+using null::CallLog;
+using null::key_event;
 
-// A multiple of 1024 past 2^32, so the clock starts on a whole count.
-constexpr uint64_t counter_base = uint64_t{1} << 33;
+constexpr auto ok = SetupAnswer::Outcome::ok;
 
 struct Rig {
-    CallLog log;
-    FakeDisplay display{log};
-    FakeSound sound{log};
-    FakeCounter counter{log};
-    FakeMessageBox box{log};
-    FakeSetupDialog dialog{log};
-    Platform platform{display, sound, counter, box, dialog};
-
-    Rig() { counter.value = counter_base; }
-
-    void set_tick(uint64_t t) { counter.value = counter_base + t * 8192; }
-
+    null::NullPlatform null;
+    ShowPlan plan;
     // Each pass of the frame loop reads the clock at the next of these ticks,
     // set at the first key test after the pass before; after the last, the
     // clock goes on from there as the loop waits.
-    void script_passes(std::vector<uint64_t> ticks) {
-        display.on_key = [this, ticks, set_for = -1]() mutable {
-            if (display.updates == set_for || static_cast<size_t>(display.updates) >= ticks.size()) return;
-            set_for = display.updates;
-            set_tick(ticks[static_cast<size_t>(set_for)]);
+    std::vector<uint64_t> pass_ticks;
+    // Escape is pressed at the first key test once this many frames are presented; -1 never.
+    int key_after_presents = -1;
+    // Each wait once the window has closed (the fade's) moves the clock to the next of these.
+    std::vector<uint64_t> fade_ticks;
+
+    Rig() {
+        null.window.on_poll = [this] {
+            const int presents = null.window.presents;
+            if (presents != ticks_set_for_ && static_cast<size_t>(presents) < pass_ticks.size()) {
+                ticks_set_for_ = presents;
+                null.set_tick(pass_ticks[static_cast<size_t>(presents)]);
+            }
+            if (key_after_presents >= 0 && presents >= key_after_presents && !key_given_) {
+                key_given_ = true;
+                null.window.events.push_back(key_event(Key::escape));
+            }
+        };
+        null.counter.on_wait = [this] {
+            if (!null.window.is_open && fade_step_ < fade_ticks.size()) null.set_tick(fade_ticks[fade_step_++]);
+            null.listen();
         };
     }
 
-    // After each volume setting, the fade's next clock read gives the next tick.
-    void script_fade(std::vector<uint64_t> ticks) {
-        sound.song.on_set_volume = [this, ticks, step = size_t{0}]() mutable {
-            if (step < ticks.size()) set_tick(ticks[step++]);
-        };
-    }
+    ShowEnd run() { return run_show(null.ports, plan); }
+    const CallLog& log() const { return null.log; }
 
-    int run() { return run_show(platform); }
-
-    size_t count(const std::string& entry) const { return static_cast<size_t>(std::count(log.begin(), log.end(), entry)); }
+    size_t count(const std::string& entry) const { return static_cast<size_t>(std::count(log().begin(), log().end(), entry)); }
 
     // The log from the first entry equal to from, to the end.
     CallLog after(const std::string& from) const {
-        const auto it = std::find(log.begin(), log.end(), from);
-        return it == log.end() ? CallLog{} : CallLog(it + 1, log.end());
+        const auto it = std::find(log().begin(), log().end(), from);
+        return it == log().end() ? CallLog{} : CallLog(it + 1, log().end());
     }
 
     // The log after the last entry equal to from.
     CallLog after_last(const std::string& from) const {
-        const auto it = std::find(log.rbegin(), log.rend(), from);
-        return it == log.rend() ? CallLog{} : CallLog(it.base(), log.end());
+        const auto it = std::find(log().rbegin(), log().rend(), from);
+        return it == log().rend() ? CallLog{} : CallLog(it.base(), log().end());
     }
+
+private:
+    int ticks_set_for_ = -1;
+    bool key_given_ = false;
+    size_t fade_step_ = 0;
 };
 
-const std::string open_call = "display.open TAVIR - a quorlen and friends presentation 320x200";
+const std::string title = "TAVIR - a quorlen and friends presentation";
+const std::string open_full_screen = "window.open " + title + " 320x200 full_screen";
+const std::string open_windowed = "window.open " + title + " 320x200 windowed";
+const std::string open_audio = "audio.open primary 0 44100 40 100";
 
-TEST(ShowStartUp, KeyBeforeTheFirstPassDrawsNothingAndFadesOnce) {
+// What the device plays of the module's 0.5 at a master volume.
+float level_at(int volume) { return 0.5f * static_cast<float>(volume) / 256.0f; }
+
+// The song stops (the device pauses) and the sound closes the device.
+const CallLog song_freed{"audio.pause", "audio.close"};
+
+TEST(ShowStartUp, KeyBeforeTheFirstPassDrawsNothingAndStopsTheMusicWithoutAFade) {
     Rig rig;
-    rig.display.key_after_updates = 0;
-    EXPECT_EQ(rig.run(), 0);
-    // At tick 0 the fade's ramp stands 25100 ticks before its start: 256 + 255 * 25100 / 900.
+    rig.key_after_presents = 0;
+    EXPECT_EQ(rig.run().exit_code, 0);
     const CallLog expected{
-        "dialog.run",
-        "display.create_console",
-        "display.create_format",
-        open_call,
-        "display.width",
-        "display.height",
-        "display.create_surface 320x200",
-        "sound.set_update_rate 40",
-        "sound.set_mix_ahead 100",
-        "sound.init 44100",
-        "sound.load_song ibo.mod",
-        "song.play",
-        "display.key",
-        "display.destroy_surface",
-        "display.destroy_format",
-        "display.destroy_console",
-        "song.master_volume",
-        "song.set_master_volume 7367",
-        "song.free",
+        "dialog.run", open_full_screen, open_audio, "decoder.load ibo.mod", "audio.resume",
+        // The key test: the key, then nothing more waiting.
+        "window.poll", "window.poll", "window.close", "audio.pause", "audio.close",
     };
-    EXPECT_EQ(rig.log, expected);
-    EXPECT_EQ(rig.display.updates, 0);
+    EXPECT_EQ(rig.log(), expected);
+    EXPECT_EQ(rig.null.window.presents, 0);
 }
 
-TEST(ShowStartUp, ASurfaceOfAnotherSizeThanTheFramesIsADisplayError) {
+TEST(ShowStartUp, TheDialogIsOfferedTheSoundsSettingsAndItsDevices) {
     Rig rig;
-    rig.display.console_width = 640;
-    rig.display.console_height = 400;
-    rig.display.key_after_updates = 0;
-    EXPECT_EQ(rig.run(), 0);
-    // The surface takes the size the console reports, which the frames do not fill.
-    EXPECT_EQ(rig.after("display.create_surface 640x400"),
-              (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console",
-                       "display.report The display is 640x400, not the 320x200 the show draws"}));
+    rig.key_after_presents = 0;
+    rig.run();
+    ASSERT_EQ(rig.null.dialog.offers.size(), 1u);
+    const SetupOffer& offer = rig.null.dialog.offers[0];
+    EXPECT_EQ(offer.sound, (SoundChoices{output_primary, 0, 0, false}));
+    EXPECT_FALSE(offer.preset_mode);
+    EXPECT_TRUE(rig.null.audio.listed.empty()) << "the dialog lists when it needs to";
+    ASSERT_TRUE(offer.devices);
+    EXPECT_EQ(offer.devices(output_secondary), std::vector<std::string>{"default"});
+    EXPECT_EQ(rig.null.audio.listed, std::vector<OutputKind>{OutputKind::secondary});
 }
 
 struct DialogCase {
     const char* name;
-    int result;
-    std::optional<uint8_t> window_mode;
-    std::optional<int32_t> sample_rate;
-    bool starts;
-    bool windowed;
-    int init_rate;
+    SetupAnswer answer;
+    int exit_code;
+    CallLog start;  // the log from the dialog to the module
 };
 
 class ShowDialog : public ::testing::TestWithParam<DialogCase> {};
 
-TEST_P(ShowDialog, ResultAndChoicesDecideHowTheShowStarts) {
+TEST_P(ShowDialog, TheAnswerDecidesHowTheShowStarts) {
     const DialogCase& c = GetParam();
     Rig rig;
-    rig.dialog.result = c.result;
-    rig.dialog.window_mode = c.window_mode;
-    rig.dialog.sample_rate = c.sample_rate;
-    rig.display.key_after_updates = 0;
+    rig.null.dialog.answer = c.answer;
+    rig.key_after_presents = 0;
+    EXPECT_EQ(rig.run().exit_code, c.exit_code);
+    const CallLog start(rig.log().begin(), rig.log().begin() + static_cast<long>(std::min(rig.log().size(), c.start.size())));
+    EXPECT_EQ(start, c.start);
+    if (c.exit_code == 1) EXPECT_EQ(rig.log(), c.start) << "nothing is opened after Cancel";
+}
 
-    const int exit_code = rig.run();
+const SoundChoices plain{output_primary, 0, 0, false};
 
-    EXPECT_EQ(rig.dialog.sample_rate_seen, 44100);
-    EXPECT_EQ(rig.dialog.window_mode_seen, 0);
-    if (!c.starts) {
-        EXPECT_EQ(exit_code, 1);
-        EXPECT_EQ(rig.log, CallLog{"dialog.run"});
-        return;
-    }
-    EXPECT_EQ(exit_code, 0);
-    EXPECT_EQ(rig.count("display.set_option windowed output"), c.windowed ? 1u : 0u);
-    if (c.windowed) {
-        // The option is set between creating the format and opening.
-        EXPECT_EQ(rig.after("display.create_format").front(), "display.set_option windowed output");
-    }
-    EXPECT_EQ(rig.count("sound.init " + std::to_string(c.init_rate)), 1u);
-    EXPECT_EQ(rig.count(open_call), 1u);
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ShowDialog,
+    ::testing::Values(
+        DialogCase{"ok_windowed", {ok, plain, WindowMode::windowed, 44100}, 0, {"dialog.run", open_windowed, open_audio}},
+        DialogCase{"ok_full_screen", {ok, plain, WindowMode::full_screen, 44100}, 0,
+                   {"dialog.run", open_full_screen, open_audio}},
+        DialogCase{"ok_without_a_mode_is_full_screen", {ok, plain, std::nullopt, 44100}, 0,
+                   {"dialog.run", open_full_screen, open_audio}},
+        DialogCase{"ok_rate_as_the_dialog_gives_it", {ok, plain, WindowMode::windowed, 22050}, 0,
+                   {"dialog.run", open_windowed, "audio.open primary 0 22050 40 100"}},
+        DialogCase{"ok_output_and_device_chosen",
+                   {ok, {output_secondary, 3, 5, false}, WindowMode::windowed, 44100},
+                   0,
+                   {"dialog.run", open_windowed, "audio.open secondary 3 44100 40 100", "decoder.load ibo.mod"}},
+        DialogCase{"ok_no_device_chosen_is_the_outputs_default",
+                   {ok, {7, -1, 0, false}, WindowMode::windowed, 44100},
+                   0,
+                   {"dialog.run", open_windowed, "audio.open any -1 44100 40 100"}},
+        // The settings of an answer that is not OK are not taken.
+        DialogCase{"cannot_be_shown_means_full_screen_44100", {SetupAnswer::Outcome::not_shown, {1, 4, 5, true}, WindowMode::windowed, 22050},
+                   0, {"dialog.run", open_full_screen, open_audio}},
+        DialogCase{"cancelled", {SetupAnswer::Outcome::cancelled, {1, 4, 5, true}, WindowMode::windowed, 44100}, 1,
+                   {"dialog.run"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShowStartUp, TheChosenMixerAndMuLawReachTheModuleAndTheMix) {
+    Rig rig;
+    rig.null.dialog.answer = SetupAnswer{ok, {output_primary, 0, 3, true}, std::nullopt, 44100};
+    rig.null.window.on_present = [&rig] { rig.null.listen(); };
+    rig.key_after_presents = 1;
+    rig.run();
+    EXPECT_EQ(rig.null.decoder.interpolations, std::vector<Interpolation>{Interpolation::cubic});
+    // 0.5 through 8-bit mu-law is 16764 in 16 bits.
+    EXPECT_EQ(rig.null.heard, std::vector<float>{16764.0f / 32768.0f});
+}
+
+struct OptionCase {
+    const char* name;
+    ShowOptions options;
+    CallLog start;
+};
+
+class ShowOptionsStart : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(ShowOptionsStart, TheOptionsDecideTheDialogAndTheDevice) {
+    const OptionCase& c = GetParam();
+    Rig rig;
+    rig.plan.options = c.options;
+    rig.key_after_presents = 0;
+    EXPECT_EQ(rig.run().exit_code, 0);
+    const CallLog start(rig.log().begin(), rig.log().begin() + static_cast<long>(std::min(rig.log().size(), c.start.size())));
+    EXPECT_EQ(start, c.start);
+}
+
+ShowOptions options_with(void (*set)(ShowOptions&)) {
+    ShowOptions options;
+    set(options);
+    return options;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Results, ShowDialog,
-    ::testing::Values(DialogCase{"ok_windowed", 1, 1, 44100, true, true, 44100},
-                      DialogCase{"ok_full_screen", 1, 0, 44100, true, false, 44100},
-                      DialogCase{"ok_any_nonzero_mode_is_windowed", 1, 2, 44100, true, true, 44100},
-                      DialogCase{"ok_rate_as_left_by_the_dialog", 1, 1, 22050, true, true, 22050},
-                      DialogCase{"cannot_be_shown_means_full_screen_44100", -1, std::nullopt, std::nullopt, true,
-                                 false, 44100},
-                      DialogCase{"cancelled", 0, std::nullopt, std::nullopt, false, false, 0},
-                      DialogCase{"only_the_low_byte_counts_256_is_cancel", 256, 1, 44100, false, false, 0},
-                      DialogCase{"only_the_low_byte_counts_257_is_ok", 257, 1, 44100, true, true, 44100}),
+    Options, ShowOptionsStart,
+    ::testing::Values(
+        OptionCase{"no_setup_is_full_screen", options_with([](ShowOptions& o) { o.skip_setup = true; }),
+                   {open_full_screen, open_audio}},
+        OptionCase{"no_setup_windowed",
+                   options_with([](ShowOptions& o) {
+                       o.skip_setup = true;
+                       o.windowed = true;
+                   }),
+                   {open_windowed, open_audio}},
+        // In silence no device opens, but the module is still loaded and checked.
+        OptionCase{"no_sound", options_with([](ShowOptions& o) { o.silent = true; }),
+                   {"dialog.run", open_full_screen, "decoder.load ibo.mod", "window.poll"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShowLoop, KeyAtTick1000EndsTheLoopAndTheFadeRunsOncePastItsWindow) {
+TEST(ShowStartUp, AWindowModeOnTheCommandLineIsTheDialogsPreset) {
+    for (const bool windowed : {false, true}) {
+        Rig rig;
+        rig.plan.options.windowed = windowed;
+        rig.key_after_presents = 0;
+        rig.run();
+        ASSERT_EQ(rig.null.dialog.offers.size(), 1u);
+        EXPECT_EQ(rig.null.dialog.offers[0].preset_mode, windowed ? WindowMode::windowed : WindowMode::full_screen);
+    }
+}
+
+// After a key, or a last pass beyond the fade's window, the ramp's one value
+// lies outside 1..V: it is set once, with no wait, and the music stops.
+TEST(ShowLoop, AnEarlyEndSetsTheFadeOnceAndStopsTheMusicAtOnce) {
+    const struct {
+        std::vector<uint64_t> passes;
+        int key_after_presents;
+    } cases[] = {{{0, 1000}, 2}, {{26500}, -1}};
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.pass_ticks = c.passes;
+        rig.key_after_presents = c.key_after_presents;
+        EXPECT_EQ(rig.run().exit_code, 0);
+        EXPECT_EQ(rig.null.window.presents, static_cast<int>(c.passes.size()));
+        CallLog expected{"window.close"};
+        expected.insert(expected.end(), song_freed.begin(), song_freed.end());
+        const CallLog tail = rig.after_last("window.present");
+        EXPECT_EQ(CallLog(tail.end() - static_cast<long>(expected.size()), tail.end()), expected);
+        EXPECT_EQ(std::count_if(tail.begin(), tail.end(), [](const std::string& e) { return e.starts_with("counter.wait"); }), 0);
+    }
+}
+
+TEST(ShowLoop, AKeyEndsTheLoopAtTheKeyTestBeforeThePass) {
     Rig rig;
-    rig.script_passes({0, 1000});
-    rig.display.key_after_updates = 2;
-    EXPECT_EQ(rig.run(), 0);
-    EXPECT_EQ(rig.display.updates, 2);
-    // 256 + (1 - 256) / 900 * (1000 - 25100) = 7084.33: the sound layer clamps it.
-    EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{7084});
-    EXPECT_EQ(rig.log.back(), "song.free");
-    // A key test before each pass, and the one that ends the loop.
-    EXPECT_EQ(rig.count("display.key"), 3u);
+    rig.pass_ticks = {0, 1000};
+    rig.key_after_presents = 2;
+    EXPECT_TRUE(rig.run().by_key);
+    // A key test before each pass, and the one that ends the loop (the key, then none).
+    EXPECT_EQ(rig.after("audio.resume"), (CallLog{"window.poll", "window.present", "window.poll", "window.present",
+                                                  "window.poll", "window.poll", "window.close", "audio.pause",
+                                                  "audio.close"}));
 }
 
 struct PacingCase {
@@ -194,24 +261,23 @@ class ShowPacing : public ::testing::TestWithParam<PacingCase> {};
 TEST_P(ShowPacing, ATickAlreadyShownIsWaitedOutInOneWaitNotDrawnAgain) {
     const PacingCase& c = GetParam();
     Rig rig;
-    rig.counter.value += c.start_offset;
-    rig.display.on_copy = [&rig, &c] { rig.counter.value += c.counts_per_pass; };
-    rig.display.key_after_updates = 3;
-    EXPECT_EQ(rig.run(), 0);
-    EXPECT_EQ(rig.display.updates, 3);
+    rig.null.counter.value += c.start_offset;
+    rig.null.window.on_present = [&rig, &c] { rig.null.counter.value += c.counts_per_pass; };
+    rig.key_after_presents = 3;
+    EXPECT_EQ(rig.run().exit_code, 0);
+    EXPECT_EQ(rig.null.window.presents, 3);
 
-    const CallLog pass{"display.copy_to_console", "display.update"};
-    CallLog expected{"display.key"};
+    CallLog expected{"window.poll"};
     for (size_t i = 0; i < 3; ++i) {
         if (i > 0) {
-            expected.push_back("display.key");
+            expected.push_back("window.poll");
             expected.push_back("counter.wait " + std::to_string(c.waits[i - 1]));
-            expected.push_back("display.key");
+            expected.push_back("window.poll");
         }
-        expected.insert(expected.end(), pass.begin(), pass.end());
+        expected.push_back("window.present");
     }
-    expected.push_back("display.key");
-    const CallLog loop = rig.after("song.play");
+    expected.push_back("window.poll");
+    const CallLog loop = rig.after("audio.resume");
     ASSERT_GE(loop.size(), expected.size());
     EXPECT_EQ(CallLog(loop.begin(), loop.begin() + static_cast<long>(expected.size())), expected);
 }
@@ -226,96 +292,67 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"one_count_left", 0, 8191, {1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShowLoop, EachPassDrawsCopiesAndUpdatesInThatOrder) {
+TEST(ShowFade, NormalEndPresentsTick25100ThenClosesThenFadesToOneByTick26000) {
     Rig rig;
-    rig.script_passes({0});
-    rig.display.key_after_updates = 1;
-    EXPECT_EQ(rig.run(), 0);
-    const CallLog loop = rig.after("song.play");
-    ASSERT_GE(loop.size(), 4u);
-    EXPECT_EQ(CallLog(loop.begin(), loop.begin() + 4),
-              (CallLog{"display.key", "display.copy_to_console", "display.update", "display.key"}));
-}
+    rig.pass_ticks = {0, 12000, 25099, 25100};
+    rig.fade_ticks = {25550, 25999, 26000};
+    EXPECT_EQ(rig.run().exit_code, 0);
 
-struct FadeCase {
-    int start_volume;
-    std::vector<int> volumes;  // set at ticks 25100, 25550, 25999, 26000
-};
-
-class ShowFade : public ::testing::TestWithParam<FadeCase> {};
-
-TEST_P(ShowFade, NormalEndPresentsTick25100ThenFadesToOneByTick26000) {
-    const FadeCase& c = GetParam();
-    Rig rig;
-    rig.sound.song.start_volume = c.start_volume;
-    rig.script_passes({0, 12000, 25099, 25100});
-    rig.script_fade({25550, 25999, 26000});
-    EXPECT_EQ(rig.run(), 0);
-
-    EXPECT_EQ(rig.display.updates, 4);
-    // Every layer is empty at tick 25100, and the console takes the whole frame.
-    ASSERT_EQ(rig.display.presented.size(), 64000u);
-    EXPECT_TRUE(std::all_of(rig.display.presented.begin(), rig.display.presented.end(),
+    EXPECT_EQ(rig.null.window.presents, 4);
+    // Every layer is empty at tick 25100, and the window takes the whole frame.
+    ASSERT_EQ(rig.null.window.presented.size(), 64000u);
+    EXPECT_TRUE(std::all_of(rig.null.window.presented.begin(), rig.null.window.presented.end(),
                             [](uint32_t p) { return p == 0; }));
-    EXPECT_EQ(rig.sound.song.volumes_set, c.volumes);
-    // The display is gone before the music fades.
-    const CallLog tail = rig.after_last("display.update");
-    ASSERT_GE(tail.size(), 4u);
-    EXPECT_EQ(CallLog(tail.begin(), tail.begin() + 4),
-              (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console",
-                       "song.master_volume"}));
-    EXPECT_EQ(rig.log.back(), "song.free");
-    EXPECT_EQ(rig.count("display.report"), 0u);
+    // Set at 25100, 25550 and 25999 and heard over each wait; 1 again at 26000, when it stops.
+    EXPECT_EQ(rig.null.heard, (std::vector<float>{level_at(256), level_at(128), level_at(1)}));
+    // The window is gone before the music fades; a millisecond between the fade's passes.
+    EXPECT_EQ(rig.after_last("window.present"),
+              (CallLog{"window.close", "counter.wait 1193", "counter.wait 1193", "counter.wait 1193", "audio.pause",
+                       "audio.close"}));
+    EXPECT_TRUE(rig.null.box.shown.empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(StartVolumes, ShowFade,
-                         ::testing::Values(FadeCase{256, {256, 128, 1, 1}}, FadeCase{100, {100, 50, 1, 1}},
-                                           FadeCase{1, {1, 1, 1, 1}}));
 
 TEST(ShowFade, PassPastTheEndIsPresentedAndTheFadeStartsWhereTheClockIs) {
     Rig rig;
-    rig.script_passes({0, 25107});
-    rig.script_fade({25800, 26003});
-    EXPECT_EQ(rig.run(), 0);
-    EXPECT_EQ(rig.display.updates, 2);
-    // 256 - 255 * 7 / 900 = 254.0, 256 - 255 * 700 / 900 = 57.7; at 26003 the loop stops.
-    EXPECT_EQ(rig.sound.song.volumes_set, (std::vector<int>{254, 57, 0}));
-}
-
-TEST(ShowFade, LastPassBeyondTheFadeWindowSetsOneValueBelowOne) {
-    Rig rig;
-    rig.script_passes({26500});
-    EXPECT_EQ(rig.run(), 0);
-    // 256 - 255 * 1400 / 900 = -140.67, passed on as trunc gives it.
-    EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{-140});
+    rig.pass_ticks = {0, 25107};
+    rig.fade_ticks = {25800, 26003};
+    EXPECT_EQ(rig.run().exit_code, 0);
+    EXPECT_EQ(rig.null.window.presents, 2);
+    // 256 - 255 * 7 / 900 = 254.0, 256 - 255 * 700 / 900 = 57.7; at 26003 the fade stops.
+    EXPECT_EQ(rig.null.heard, (std::vector<float>{level_at(254), level_at(57)}));
 }
 
 struct SoundFailureCase {
     const char* name;
-    bool init_succeeds;
-    bool load_succeeds;
-    const char* text;
+    bool device_opens;
+    bool decoder_refuses;
+    CallLog tail;  // from the device's opening
 };
 
 class ShowSoundFailure : public ::testing::TestWithParam<SoundFailureCase> {};
 
-TEST_P(ShowSoundFailure, ShowsTheBoxOverTheOpenDisplayThenReleasesItAndExits1) {
+TEST_P(ShowSoundFailure, ShowsTheBoxOverTheOpenWindowThenClosesItAndExits1) {
     const SoundFailureCase& c = GetParam();
     Rig rig;
-    rig.sound.init_succeeds = c.init_succeeds;
-    rig.sound.load_succeeds = c.load_succeeds;
-    EXPECT_EQ(rig.run(), 1);
-
-    ASSERT_EQ(rig.box.shown.size(), 1u);
-    EXPECT_EQ(rig.box.shown[0].text, c.text);
-    EXPECT_EQ(rig.box.shown[0].caption, "Error");
-    EXPECT_EQ(rig.box.shown[0].flags, 0x1010u);
-    EXPECT_EQ(rig.after(std::string("box Error 0x1010: ") + c.text),
-              (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console"}));
-    EXPECT_EQ(rig.count("sound.load_song ibo.mod"), c.init_succeeds ? 1u : 0u);
-    EXPECT_FALSE(rig.sound.song.played);
-    EXPECT_TRUE(rig.sound.song.volumes_set.empty());
+    if (!c.device_opens) rig.null.audio.opens_at_rate = 0;
+    rig.null.decoder.refuses = c.decoder_refuses;
+    EXPECT_EQ(rig.run().exit_code, 1);
+    EXPECT_EQ(rig.after("dialog.run"), c.tail);
+    ASSERT_EQ(rig.null.box.shown.size(), 1u);
+    EXPECT_EQ(rig.null.box.shown[0].caption, "Error");
+    EXPECT_EQ(rig.null.box.shown[0].kind, BoxKind::error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ShowSoundFailure,
+    ::testing::Values(SoundFailureCase{"init", false, false,
+                                       {open_full_screen, open_audio, "box Error error: FSOUND_Init - Can't initialize player",
+                                        "window.close"}},
+                      SoundFailureCase{"load", true, true,
+                                       {open_full_screen, open_audio, "decoder.load ibo.mod",
+                                        "box Error error: FMUSIC_LoadSong - Can't load the module ibo.mod",
+                                        "window.close", "audio.close"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The box names the module as the user knows it: the default under its usual
 // name, wherever it was looked for; a file given with --module as given.
@@ -333,162 +370,89 @@ TEST(ShowModule, IsLoadedFromItsPlaceAndAFailureNamesItAsTheUserKnowsIt) {
          }) {
         SCOPED_TRACE(c.path);
         Rig rig;
-        rig.platform.module_path = c.path;
-        rig.platform.module_name = c.name;
-        rig.sound.load_succeeds = false;
-        EXPECT_EQ(rig.run(), 1);
-        EXPECT_EQ(rig.count(std::string("sound.load_song ") + c.path), 1u);
-        ASSERT_EQ(rig.box.shown.size(), 1u);
-        EXPECT_EQ(rig.box.shown[0].text, c.text);
+        rig.plan.module_path = c.path;
+        rig.plan.module_name = c.name;
+        rig.null.decoder.refuses = true;
+        EXPECT_EQ(rig.run().exit_code, 1);
+        EXPECT_EQ(rig.null.decoder.paths, std::vector<std::string>{c.path});
+        ASSERT_EQ(rig.null.box.shown.size(), 1u);
+        EXPECT_EQ(rig.null.box.shown[0].text, c.text);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ShowSoundFailure,
-    ::testing::Values(SoundFailureCase{"init", false, true, "FSOUND_Init - Can't initialize player"},
-                      SoundFailureCase{"load", true, false, "FMUSIC_LoadSong - Can't load the module ibo.mod"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 struct DisplayErrorCase {
     const char* stage;
-    CallLog destroyed;  // in the order they must go
-    bool song_loaded;
+    // The tick of the pass whose present fails, for a failing present.
+    uint64_t tick;
+    CallLog after_failure;
 };
 
 class ShowDisplayError : public ::testing::TestWithParam<DisplayErrorCase> {};
 
-TEST_P(ShowDisplayError, DestroysWhatExistsReportsFadesAndExits0) {
+TEST_P(ShowDisplayError, ClosesTheWindowReportsFadesAndExits0) {
     const DisplayErrorCase& c = GetParam();
     Rig rig;
-    rig.dialog.window_mode = 1;
-    rig.display.fail_at = c.stage;
-    rig.display.key_after_updates = 2;
-    rig.script_passes({0});
-    EXPECT_EQ(rig.run(), 0);
+    rig.null.dialog.answer = SetupAnswer{ok, plain, WindowMode::windowed, 44100};
+    rig.null.window.fail_at = c.stage;
+    rig.pass_ticks = {c.tick};
+    rig.key_after_presents = 2;
+    EXPECT_EQ(rig.run().exit_code, 0);
 
-    const std::string failed_call = [&] {
-        const std::string prefix = std::string("display.") + c.stage;
-        for (const std::string& entry : rig.log) {
-            if (entry.rfind(prefix, 0) == 0) return entry;
-        }
-        return std::string();
-    }();
-    ASSERT_FALSE(failed_call.empty());
-    CallLog expected = c.destroyed;
-    expected.push_back(std::string("display.report ") + c.stage + " failed");
-    if (c.song_loaded) {
-        expected.push_back("song.master_volume");
-        expected.push_back("song.set_master_volume 7367");
-        expected.push_back("song.free");
-    }
-    EXPECT_EQ(rig.after(failed_call), expected);
-    EXPECT_TRUE(rig.box.shown.empty());
+    const auto failed = std::find_if(rig.log().begin(), rig.log().end(), [&c](const std::string& entry) {
+        return entry.starts_with(std::string("window.") + c.stage);
+    });
+    ASSERT_NE(failed, rig.log().end());
+    EXPECT_EQ(CallLog(failed + 1, rig.log().end()), c.after_failure);
+    ASSERT_EQ(rig.null.box.shown.size(), 1u);
+    EXPECT_EQ(rig.null.box.shown[0].kind, BoxKind::error);
 }
 
-const CallLog no_objects{};
-const CallLog console_only{"display.destroy_console"};
-const CallLog format_and_console{"display.destroy_format", "display.destroy_console"};
-const CallLog all_three{"display.destroy_surface", "display.destroy_format", "display.destroy_console"};
+const std::string report_open = "box TAVIR - display error error: open failed";
+const std::string report_poll = "box TAVIR - display error error: poll failed";
+const std::string report_present = "box TAVIR - display error error: present failed";
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, ShowDisplayError,
-    ::testing::Values(DisplayErrorCase{"create_console", no_objects, false},
-                      DisplayErrorCase{"create_format", console_only, false},
-                      DisplayErrorCase{"set_option", format_and_console, false},
-                      DisplayErrorCase{"open", format_and_console, false},
-                      DisplayErrorCase{"width", format_and_console, false},
-                      DisplayErrorCase{"height", format_and_console, false},
-                      DisplayErrorCase{"create_surface", format_and_console, false},
-                      DisplayErrorCase{"key", all_three, true},
-                      DisplayErrorCase{"copy_to_console", all_three, true},
-                      DisplayErrorCase{"update", all_three, true},
-                      // A surface that fails to go away still lets the format and console go.
-                      DisplayErrorCase{"destroy_surface", format_and_console, true}),
+    ::testing::Values(
+        // Before the sound: no song, no fade.
+        DisplayErrorCase{"open", 0, {report_open}},
+        // At tick 0 the fade's one value lies outside the window: set once, the music stops.
+        DisplayErrorCase{"poll", 0, {"window.close", report_poll, "audio.pause", "audio.close"}},
+        DisplayErrorCase{"present", 0, {"window.close", report_present, "audio.pause", "audio.close"}}),
     [](const auto& info) { return std::string(info.param.stage); });
 
-TEST(ShowDisplayError, ErrorOnALaterPassFadesFromThatPassTick) {
+TEST(ShowDisplayError, AnErrorInTheFadesWindowIsFollowedByTheWholeFade) {
     Rig rig;
-    int copies = 0;
-    rig.set_tick(0);
-    rig.display.on_copy = [&rig, &copies] {
-        if (++copies == 1) {
-            rig.set_tick(1000);
-        } else {
-            rig.display.fail_at = "update";
-        }
+    rig.null.window.on_present = [&rig] {
+        rig.null.set_tick(25500);
+        rig.null.window.fail_at = "present";
     };
-    EXPECT_EQ(rig.run(), 0);
-    EXPECT_EQ(rig.display.updates, 1);
-    EXPECT_EQ(rig.sound.song.volumes_set, std::vector<int>{7084});
-    EXPECT_EQ(rig.count("display.report update failed"), 1u);
+    EXPECT_EQ(rig.run().exit_code, 0);
+    EXPECT_EQ(rig.null.window.presents, 1);
+    const CallLog tail = rig.after(report_present);
+    // From 25500 to 26000, a wait of a millisecond a pass: 500 ticks of 8192 counts over 1193.
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), "counter.wait 1193"), 3434);
+    ASSERT_FALSE(rig.null.heard.empty());
+    // 256 - 255 * 400 / 900 = 142.7 at first, 1 at the end.
+    EXPECT_EQ(rig.null.heard.front(), level_at(142));
+    EXPECT_EQ(rig.null.heard.back(), level_at(1));
 }
-
-// The whole show over the null platform: the one console and the one module
-// player between run_show and a window and a sound card that do nothing.
-struct NullRig {
-    CallLog log;
-    testing::NullWindow window;
-    testing::NullAudioDevice device;
-    testing::NullDecoder decoder;
-    FakeMessageBox box{log};
-    WindowDisplay display{window, box};
-    DeviceSound sound{device, decoder};
-    FakeCounter counter{log};
-    FakeSetupDialog dialog{log};
-    Platform platform{display, sound, counter, box, dialog};
-
-    NullRig() { counter.value = counter_base; }
-    void set_tick(uint64_t t) { counter.value = counter_base + t * 8192; }
-};
 
 TEST(ShowOverTheNullPlatform, PlaysToTheEndPresentingBlackAtTick25100ThenFadesAndStops) {
-    NullRig rig;
-    rig.dialog.window_mode = 1;
-    rig.window.on_present = [&rig] { rig.set_tick(25100); };
-    EXPECT_EQ(run_show(rig.platform), 0);
-    ASSERT_EQ(rig.window.opened.size(), 1u);
-    EXPECT_EQ(rig.window.opened[0].title, "TAVIR - a quorlen and friends presentation");
-    EXPECT_EQ(rig.window.opened[0].mode, WindowMode::windowed);
-    EXPECT_EQ(rig.window.presents, 2);
-    ASSERT_EQ(rig.window.presented.size(), 64000u);
-    EXPECT_TRUE(std::all_of(rig.window.presented.begin(), rig.window.presented.end(), [](uint32_t p) { return p == 0; }));
-    EXPECT_EQ(rig.window.closes, 1);
-    ASSERT_EQ(rig.device.streams.size(), 1u);
-    EXPECT_EQ(rig.device.streams[0].rate, 44100);
-    EXPECT_EQ(rig.decoder.paths, std::vector<std::string>{"ibo.mod"});
+    Rig rig;
+    rig.null.dialog.answer = SetupAnswer{ok, plain, WindowMode::windowed, 44100};
+    rig.null.window.on_present = [&rig] { rig.null.set_tick(25100); };
+    const ShowEnd end = rig.run();
+    EXPECT_EQ(end.exit_code, 0);
+    EXPECT_FALSE(end.by_key);
+    ASSERT_EQ(rig.null.window.opened.size(), 1u);
+    EXPECT_EQ(rig.null.window.opened[0].title, title);
+    EXPECT_EQ(rig.null.window.presents, 2);
+    EXPECT_EQ(rig.null.window.closes, 1);
     // The fade waited a millisecond a pass until tick 26000, then the song stopped.
-    EXPECT_GE(rig.counter.value, counter_base + 26000u * 8192u);
-    EXPECT_TRUE(rig.device.paused);
-    EXPECT_TRUE(rig.box.shown.empty());
-}
-
-TEST(ShowOverTheNullPlatform, AKeyInTheWindowEndsTheShowAfterItsPass) {
-    NullRig rig;
-    rig.window.on_present = [&rig] { rig.window.events.push_back(testing::key_event(Key::escape)); };
-    EXPECT_EQ(run_show(rig.platform), 0);
-    EXPECT_EQ(rig.window.presents, 1);
-    EXPECT_EQ(rig.window.opened[0].mode, WindowMode::full_screen);
-    EXPECT_TRUE(rig.display.key_seen());
-    EXPECT_EQ(rig.window.closes, 1);
-}
-
-TEST(ShowOverTheNullPlatform, NoSoundDeviceShowsTheBoxOverTheOpenWindowAndExits1) {
-    NullRig rig;
-    rig.device.opens_at_rate = 0;
-    EXPECT_EQ(run_show(rig.platform), 1);
-    EXPECT_EQ(rig.log, (CallLog{"dialog.run", "box Error 0x1010: FSOUND_Init - Can't initialize player"}));
-    EXPECT_EQ(rig.window.presents, 0);
-    EXPECT_EQ(rig.window.closes, 1);
-    EXPECT_TRUE(rig.decoder.paths.empty());
-}
-
-TEST(ShowOverTheNullPlatform, AWindowThatFailsIsReportedInTheDisplaysBoxAndTheMusicStillFades) {
-    NullRig rig;
-    rig.window.fail_at = "present";
-    EXPECT_EQ(run_show(rig.platform), 0);
-    EXPECT_EQ(rig.log, (CallLog{"dialog.run", "box TAVIR - display error 0x1010: present failed"}));
-    EXPECT_EQ(rig.window.closes, 1);
-    EXPECT_TRUE(rig.device.paused) << "the song was played, faded once and stopped";
+    EXPECT_GE(rig.null.counter.value, null::NullPlatform::counter_base + 26000u * 8192u);
+    EXPECT_TRUE(rig.null.audio.paused);
+    EXPECT_TRUE(rig.null.box.shown.empty());
 }
 
 }  // namespace

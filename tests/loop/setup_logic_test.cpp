@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_platform.hpp"
+#include <map>
+
+#include "null_platform.hpp"
 
 namespace tavir {
 namespace {
 
-using testing::CallLog;
-using testing::FakeMessageBox;
-using testing::FakeSound;
+using null::CallLog;
+using null::NullMessageBox;
 
 const std::vector<std::string> server_devices = {"Built-in Audio", "USB Headset"};
 const std::vector<std::string> alsa_devices = {"HDA Intel PCH", "HDMI 0", "Loopback"};
@@ -19,41 +20,46 @@ const char* const warning_text =
     "correct under the MMX mixers!  So if you load a\n"
     "song under this MuLaw mixer then\n"
     "change mixers to an MMX songs may sound fuzzy!!";
-const std::string warning_box = std::string("box WARNING! 0x1010: ") + warning_text;
+const std::string warning_box = std::string("box WARNING! warning: ") + warning_text;
 
-// The library as the first edge case finds it: output 2, device 0, mixer 1, mu-law on.
+constexpr auto ok = SetupAnswer::Outcome::ok;
+
+// The sound as the first edge case finds it: output 2, device 0, mixer 1, mu-law on.
 class SetupLogicTest : public ::testing::Test {
 protected:
     SetupLogicTest() {
-        sound.devices_by_output[output_primary] = server_devices;
-        sound.devices_by_output[output_secondary] = alsa_devices;
-        sound.mixer_code = 1;
-        sound.mulaw = true;
+        offer.sound = {output_primary, 0, 1, true};
+        offer.devices = [this](int output) {
+            listed.push_back(output);
+            const auto found = devices.find(output);
+            return found == devices.end() ? std::vector<std::string>{} : found->second;
+        };
     }
 
-    // Opens the dialog and forgets the calls opening made.
-    void open() {
-        logic.open();
-        log.clear();
-    }
-
+    // The devices the offer lists for each output code, and the codes it was asked for.
+    std::map<int, std::vector<std::string>> devices{{output_primary, server_devices}, {output_secondary, alsa_devices}};
+    std::vector<int> listed;
     CallLog log;
-    FakeSound sound{log};
-    FakeMessageBox message_box{log};
-    SetupLogic logic{sound, message_box};
-    int32_t sample_rate = 22050;
-    uint8_t window_mode = 0x5a;
+    NullMessageBox message_box{log};
+    SetupOffer offer;
+    SetupLogic logic{offer, message_box};
 };
 
-TEST_F(SetupLogicTest, OpeningReadsSavesAndReappliesInOrder) {
-    logic.open();
-    const CallLog expected = {"sound.output",      "sound.device",        "sound.mixer",      "sound.using_mulaw",
-                              "sound.set_output 2",   "sound.device_count",    "sound.device_name 0", "sound.device_count",
-                              "sound.device_name 1", "sound.device_count"};
-    EXPECT_EQ(log, expected);
+void expect_answer(const SetupAnswer& answer, SetupAnswer::Outcome outcome, const SoundChoices& sound,
+                   std::optional<WindowMode> mode) {
+    EXPECT_EQ(answer.outcome, outcome);
+    EXPECT_EQ(answer.sound, sound);
+    EXPECT_EQ(answer.mode, mode);
+    EXPECT_EQ(answer.sample_rate, 44100);
 }
 
-TEST_F(SetupLogicTest, OpeningShowsTheSavedSettings) {
+TEST_F(SetupLogicTest, OpeningListsTheDevicesOfTheOfferedOutputOnce) {
+    logic.open();
+    EXPECT_EQ(listed, std::vector<int>{output_primary});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SetupLogicTest, OpeningShowsTheOfferedSettings) {
     logic.open();
     const SetupModel& model = logic.model();
     EXPECT_EQ(model.output_list.entries, (std::vector<std::string>{"Direct Sound", "Windows Multimedia WaveOut"}));
@@ -76,10 +82,19 @@ TEST_F(SetupLogicTest, OpeningShowsTheSavedSettings) {
     EXPECT_EQ(model.mixer_list.selection, 2);
 }
 
-TEST_F(SetupLogicTest, OpeningSelectsWindowedWhateverTheModeWas) {
-    window_mode = 0;
-    logic.open();
-    EXPECT_EQ(logic.model().mode_list.selection, 1);
+TEST_F(SetupLogicTest, OpeningSelectsWindowedUnlessAnotherModeIsPreset) {
+    const struct {
+        std::optional<WindowMode> preset;
+        int selection;
+        const char* text;
+    } cases[] = {{std::nullopt, 1, "Windowed"}, {WindowMode::windowed, 1, "Windowed"},
+                 {WindowMode::full_screen, 0, "Fullscreen"}};
+    for (const auto& c : cases) {
+        offer.preset_mode = c.preset;
+        logic.open();
+        EXPECT_EQ(logic.model().mode_list.selection, c.selection);
+        EXPECT_EQ(logic.model().mode_text, c.text);
+    }
 }
 
 struct MixerCase {
@@ -95,212 +110,180 @@ TEST_F(SetupLogicTest, OpeningSelectsTheMixerBySavedCodeAndMulaw) {
         {6, true, no_selection},     {-1, false, no_selection},
     };
     for (const MixerCase& c : cases) {
-        sound.mixer_code = c.mixer;
-        sound.mulaw = c.mulaw;
+        offer.sound.mixer = c.mixer;
+        offer.sound.mulaw = c.mulaw;
         logic.open();
         EXPECT_EQ(logic.model().mixer_list.selection, c.selection) << "mixer " << c.mixer << " mu-law " << c.mulaw;
     }
 }
 
-struct OutputCase {
-    int output;
-    int selection;
-};
-
 TEST_F(SetupLogicTest, OpeningSelectsTheOutputByCode) {
-    const OutputCase cases[] = {{2, 0}, {1, 1}, {0, no_selection}, {3, no_selection}, {-1, no_selection}};
-    for (const OutputCase& c : cases) {
-        sound.output_code = c.output;
+    const struct {
+        int output;
+        int selection;
+    } cases[] = {{2, 0}, {1, 1}, {0, no_selection}, {3, no_selection}, {-1, no_selection}};
+    for (const auto& c : cases) {
+        offer.sound.output = c.output;
         logic.open();
         EXPECT_EQ(logic.model().output_list.selection, c.selection) << "output " << c.output;
     }
 }
 
-struct DeviceCase {
-    int saved_device;
-    std::vector<std::string> devices;
-    int selection;
-};
-
 TEST_F(SetupLogicTest, OpeningSelectsTheSavedDeviceWhenThereIsOne) {
-    const DeviceCase cases[] = {
+    const struct {
+        int saved_device;
+        std::vector<std::string> devices;
+        int selection;
+    } cases[] = {
         {1, server_devices, 1},
         {2, server_devices, no_selection},  // past the end
         {-1, server_devices, no_selection},
         {0, {}, no_selection},
     };
-    for (const DeviceCase& c : cases) {
-        sound.device_index = c.saved_device;
-        sound.devices_by_output[output_primary] = c.devices;
+    for (const auto& c : cases) {
+        offer.sound.device = c.saved_device;
+        devices[output_primary] = c.devices;
         logic.open();
         EXPECT_EQ(logic.model().device_list.entries, c.devices);
         EXPECT_EQ(logic.model().device_list.selection, c.selection) << "saved driver " << c.saved_device;
     }
 }
 
-TEST_F(SetupLogicTest, OkAtOnceSwitchesMulawOffThenOnAndWarns) {
-    open();
-    EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    const CallLog expected = {"sound.set_device 0", "sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1",
-                              warning_box};
-    EXPECT_EQ(log, expected);
+TEST_F(SetupLogicTest, OkAtOnceKeepsTheMuLawMixerAndWarns) {
+    logic.open();
+    expect_answer(logic.accept(), ok, {output_primary, 0, 1, true}, WindowMode::windowed);
+    EXPECT_EQ(log, CallLog{warning_box});
     ASSERT_EQ(message_box.shown.size(), 1u);
     EXPECT_EQ(message_box.shown[0].text, warning_text);
-    EXPECT_EQ(window_mode, 1);
-    EXPECT_EQ(sample_rate, 44100);
 }
 
-struct AcceptCase {
-    int mixer_selection;
-    CallLog mixer_calls;
-};
-
 TEST_F(SetupLogicTest, OkAppliesEachMixerEntry) {
-    const AcceptCase cases[] = {
-        {0, {"sound.use_mulaw 0", "sound.set_mixer 0"}},
-        {1, {"sound.use_mulaw 0", "sound.set_mixer 1"}},
-        {2, {"sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1", warning_box}},
-        {3, {"sound.use_mulaw 0", "sound.set_mixer 2"}},
-        {4, {"sound.use_mulaw 0", "sound.set_mixer 3"}},
-        {5, {"sound.use_mulaw 0", "sound.set_mixer 5"}},
-        {6, {"sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 5", warning_box}},
-    };
-    for (const AcceptCase& c : cases) {
-        open();
-        logic.select_mixer(c.mixer_selection);
+    const struct {
+        int selection;
+        int mixer;
+        bool mulaw;
+    } cases[] = {{0, 0, false}, {1, 1, false}, {2, 1, true}, {3, 2, false}, {4, 3, false}, {5, 5, false}, {6, 5, true}};
+    for (const auto& c : cases) {
+        log.clear();
+        logic.open();
+        logic.select_mixer(c.selection);
         logic.select_device(1);
-        EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-        CallLog expected = {"sound.set_device 1"};
-        expected.insert(expected.end(), c.mixer_calls.begin(), c.mixer_calls.end());
-        EXPECT_EQ(log, expected) << "mixer entry " << c.mixer_selection;
+        expect_answer(logic.accept(), ok, {output_primary, 1, c.mixer, c.mulaw}, WindowMode::windowed);
+        EXPECT_EQ(log, c.mulaw ? CallLog{warning_box} : CallLog{}) << "mixer entry " << c.selection;
     }
 }
 
 TEST_F(SetupLogicTest, ChoosingWaveOutAppliesItAtOnceAndRefillsTheDevices) {
-    open();
+    logic.open();
     logic.select_device(1);
     logic.select_output(1);
     logic.output_list_command();
-    const CallLog expected = {"sound.set_output 1",     "sound.device_count",    "sound.device_name 0", "sound.device_count",
-                              "sound.device_name 1", "sound.device_count",    "sound.device_name 2", "sound.device_count"};
-    EXPECT_EQ(log, expected);
+    EXPECT_EQ(listed, (std::vector<int>{output_primary, output_secondary}));
     EXPECT_EQ(logic.model().device_list.entries, alsa_devices);
     EXPECT_EQ(logic.model().device_list.selection, 0);
+    EXPECT_EQ(logic.accept().sound.output, output_secondary);
 }
 
-TEST_F(SetupLogicTest, EveryOutputCommandResetsTheDeviceEvenWithoutAChange) {
-    open();
+TEST_F(SetupLogicTest, EveryOutputCommandRefillsAndResetsTheDeviceEvenWithoutAChange) {
+    logic.open();
     logic.select_device(1);
     logic.output_list_command();
-    EXPECT_EQ(log.front(), "sound.set_output 2");
+    EXPECT_EQ(listed, (std::vector<int>{output_primary, output_primary}));
     EXPECT_EQ(logic.model().device_list.entries, server_devices);
     EXPECT_EQ(logic.model().device_list.selection, 0);
+    EXPECT_EQ(logic.accept().sound.device, 0);
 }
 
 TEST_F(SetupLogicTest, AnOutputWithoutDevicesLeavesNoDeviceSelected) {
-    sound.devices_by_output[output_secondary] = {};
-    open();
+    devices[output_secondary] = {};
+    logic.open();
     logic.select_output(1);
     logic.output_list_command();
     EXPECT_TRUE(logic.model().device_list.entries.empty());
     EXPECT_EQ(logic.model().device_list.selection, no_selection);
 }
 
-TEST_F(SetupLogicTest, ChoosingThenCancellingRestoresTheSavedSettingsInOrder) {
-    sound.device_index = 1;
-    open();
+TEST_F(SetupLogicTest, ChoosingThenCancellingGivesBackTheOfferedSettings) {
+    offer.sound.device = 1;
+    logic.open();
     logic.select_output(1);
     logic.output_list_command();
+    logic.select_device(2);
     logic.select_mixer(5);
-    log.clear();
-    EXPECT_EQ(logic.cancel(), 0);
-    const CallLog expected = {"sound.set_output 2", "sound.set_device 1", "sound.use_mulaw 1", "sound.set_mixer 1"};
-    EXPECT_EQ(log, expected);
-    EXPECT_EQ(sample_rate, 22050);
-    EXPECT_EQ(window_mode, 0x5a);
+    logic.edit_mode_text("Fullscreen");
+    expect_answer(logic.cancel(), SetupAnswer::Outcome::cancelled, {output_primary, 1, 1, true}, std::nullopt);
+    EXPECT_TRUE(log.empty()) << "Cancel warns of nothing";
 }
 
 TEST_F(SetupLogicTest, AnUnknownOutputCodeStaysInForceUntilOneIsPicked) {
-    sound.output_code = 7;
-    sound.devices_by_output[7] = {"Odd Device"};
+    offer.sound.output = 7;
+    devices[7] = {"Odd Device"};
     logic.open();
-    EXPECT_EQ(log[4], "sound.set_output 7");
+    EXPECT_EQ(listed, std::vector<int>{7});
     EXPECT_EQ(logic.model().output_list.selection, no_selection);
     EXPECT_EQ(logic.model().device_list.entries, (std::vector<std::string>{"Odd Device"}));
-    log.clear();
-    logic.accept(&sample_rate, &window_mode);
-    for (const std::string& call : log) EXPECT_NE(call.rfind("sound.set_output", 0), 0u) << call;
-    EXPECT_EQ(sound.output_code, 7);
+    EXPECT_EQ(logic.accept().sound.output, 7);
 }
 
 // A command while nothing is selected counts as any entry but the first.
 TEST_F(SetupLogicTest, AnOutputCommandWithNoSelectionChoosesWaveOut) {
-    sound.output_code = 7;
-    open();
+    offer.sound.output = 7;
+    logic.open();
     logic.output_list_command();
-    EXPECT_EQ(log.front(), "sound.set_output 1");
+    EXPECT_EQ(listed.back(), output_secondary);
     EXPECT_EQ(logic.model().device_list.entries, alsa_devices);
+    EXPECT_EQ(logic.accept().sound.output, output_secondary);
 }
 
-TEST_F(SetupLogicTest, MixerCodeFourLeavesTheMixerAlone) {
-    sound.mixer_code = 4;
-    open();
+TEST_F(SetupLogicTest, MixerCodeFourLeavesTheMixerAloneButSwitchesMuLawOff) {
+    offer.sound.mixer = 4;
+    logic.open();
     EXPECT_EQ(logic.model().mixer_list.selection, no_selection);
-    EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    const CallLog expected = {"sound.set_device 0", "sound.use_mulaw 0"};
-    EXPECT_EQ(log, expected);
+    expect_answer(logic.accept(), ok, {output_primary, 0, 4, false}, WindowMode::windowed);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(SetupLogicTest, NoDevicesPassMinusOneAndStillAccept) {
-    sound.devices_by_output[output_primary] = {};
-    open();
-    EXPECT_EQ(logic.accept(&sample_rate, &window_mode), 1);
-    EXPECT_EQ(log.front(), "sound.set_device -1");
-    EXPECT_EQ(sample_rate, 44100);
+    devices[output_primary] = {};
+    logic.open();
+    expect_answer(logic.accept(), ok, {output_primary, -1, 1, true}, WindowMode::windowed);
 }
 
 // The device index travels as a signed byte.
 TEST_F(SetupLogicTest, ADeviceIndexAboveOneHundredTwentySevenWraps) {
-    std::vector<std::string> many(201, "Device");
-    sound.devices_by_output[output_primary] = many;
-    open();
+    devices[output_primary] = std::vector<std::string>(201, "Device");
+    logic.open();
     logic.select_device(200);
-    logic.accept(&sample_rate, &window_mode);
-    EXPECT_EQ(log.front(), "sound.set_device -56");
+    EXPECT_EQ(logic.accept().sound.device, -56);
 }
 
-struct ModeCase {
-    const char* text;
-    int selection;
-    uint8_t window_mode;
-};
-
 TEST_F(SetupLogicTest, TheModeTextDecidesTheWindowMode) {
-    const ModeCase cases[] = {
-        {"Fullscreen", 0, 0},
-        {"Windowed", 1, 1},
-        {"Window", no_selection, 0x5a},
-        {"windowed", no_selection, 0x5a},
-        {"", no_selection, 0x5a},
+    const struct {
+        const char* text;
+        int selection;
+        std::optional<WindowMode> mode;
+    } cases[] = {
+        {"Fullscreen", 0, WindowMode::full_screen},
+        {"Windowed", 1, WindowMode::windowed},
+        {"Window", no_selection, std::nullopt},
+        {"windowed", no_selection, std::nullopt},
+        {"", no_selection, std::nullopt},
     };
-    for (const ModeCase& c : cases) {
-        open();
-        window_mode = 0x5a;
+    for (const auto& c : cases) {
+        logic.open();
         logic.edit_mode_text(c.text);
         EXPECT_EQ(logic.model().mode_text, c.text);
         EXPECT_EQ(logic.model().mode_list.selection, c.selection) << '"' << c.text << '"';
-        logic.accept(&sample_rate, &window_mode);
-        EXPECT_EQ(window_mode, c.window_mode) << '"' << c.text << '"';
+        EXPECT_EQ(logic.accept().mode, c.mode) << '"' << c.text << '"';
     }
 }
 
 TEST_F(SetupLogicTest, PickingAModeShowsItsText) {
-    open();
+    logic.open();
     logic.edit_mode_text("something else");
     logic.select_mode(0);
     EXPECT_EQ(logic.model().mode_text, "Fullscreen");
-    logic.accept(&sample_rate, &window_mode);
-    EXPECT_EQ(window_mode, 0);
+    EXPECT_EQ(logic.accept().mode, WindowMode::full_screen);
 }
 
 }  // namespace

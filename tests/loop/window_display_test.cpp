@@ -7,24 +7,24 @@
 #include <functional>
 #include <string>
 
-#include "support/fake_platform.hpp"
-#include "support/null_platform.hpp"
+#include "null_platform.hpp"
 #include "window_display.hpp"
 
 namespace tavir {
 namespace {
 
-using testing::CallLog;
-using testing::FakeMessageBox;
-using testing::NullWindow;
-using testing::key_event;
-using testing::window_event;
+using null::CallLog;
+using null::NullMessageBox;
+using null::NullWindow;
+using null::key_event;
+using null::window_event;
 
 // The console over a window that shows nothing.
 struct BareDisplay {
-    NullWindow window;
+    CallLog window_log;
+    NullWindow window{window_log};
     CallLog log;
-    FakeMessageBox box{log};
+    NullMessageBox box{log};
     WindowDisplay console;
 
     explicit BareDisplay(PictureShape shape = PictureShape::square) : console(window, box, shape) {}
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowDisplay, ReportsInAStopBoxUnderItsOwnCaption) {
     BareDisplay d;
     d.console.report(DisplayError("No display to show TAVIR on"));
-    EXPECT_EQ(d.log, CallLog{"box TAVIR - display error 0x1010: No display to show TAVIR on"});
+    EXPECT_EQ(d.log, CallLog{"box TAVIR - display error error: No display to show TAVIR on"});
 }
 
 
@@ -382,9 +382,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowDisplay, OnThePageFSwitchesFullScreenInTheShow) {
-    NullWindow window;
     CallLog log;
-    FakeMessageBox box{log};
+    NullWindow window{log};
+    NullMessageBox box{log};
     WindowDisplay console(window, box, PictureShape::square, KeyPlace::page);
     console.create_console();
     console.create_format();

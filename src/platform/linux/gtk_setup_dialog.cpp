@@ -111,18 +111,18 @@ void show_list(GtkWidget* widget, std::vector<std::string>& shown_entries, const
 // The window over one SetupLogic: it shows the model and forwards every action.
 class SetupView {
 public:
-    SetupView(SetupLogic& logic, int32_t* sample_rate, uint8_t* window_mode);
+    explicit SetupView(SetupLogic& logic);
     ~SetupView();
     SetupView(const SetupView&) = delete;
     SetupView& operator=(const SetupView&) = delete;
 
-    // Runs until OK or Cancel; returns the logic's result.
-    int run();
+    // Runs until OK or Cancel; returns the logic's answer.
+    SetupAnswer run();
 
 private:
     void build();
     void show_model();
-    void finish(int result);
+    void finish(const SetupAnswer& answer);
     GtkEntry* mode_entry() const { return GTK_ENTRY(gtk_bin_get_child(GTK_BIN(mode_list_))); }
 
     static void on_output_changed(GtkComboBox* combo, SetupView* view);
@@ -140,10 +140,8 @@ private:
     static gboolean on_key(GtkWidget*, GdkEventKey* event, SetupView* view);
 
     SetupLogic& logic_;
-    int32_t* sample_rate_;
-    uint8_t* window_mode_;
     GMainLoop* loop_ = nullptr;
-    int result_ = 0;
+    SetupAnswer answer_;
     bool finished_ = false;
     // Set while the model is being shown, so the widgets' echoes are not taken for the user.
     bool showing_ = false;
@@ -160,8 +158,7 @@ private:
     std::vector<std::string> shown_outputs_, shown_devices_, shown_mixers_, shown_modes_;
 };
 
-SetupView::SetupView(SetupLogic& logic, int32_t* sample_rate, uint8_t* window_mode)
-    : logic_(logic), sample_rate_(sample_rate), window_mode_(window_mode) {
+SetupView::SetupView(SetupLogic& logic) : logic_(logic) {
     build();
     show_model();
 }
@@ -266,7 +263,7 @@ void SetupView::show_model() {
     showing_ = false;
 }
 
-int SetupView::run() {
+SetupAnswer SetupView::run() {
     gtk_widget_show_all(window_);
     loop_ = g_main_loop_new(nullptr, FALSE);
     // Hang-up, Ctrl-C and termination are the dialog's Cancel.
@@ -277,7 +274,7 @@ int SetupView::run() {
     if (interruptions::stop_requested()) on_cancel(nullptr, this);
     if (!finished_) g_main_loop_run(loop_);
     if (stop_watch != 0) g_source_remove(stop_watch);
-    return result_;
+    return answer_;
 }
 
 gboolean SetupView::on_stop_signal(gint, GIOCondition, gpointer view) {
@@ -285,9 +282,9 @@ gboolean SetupView::on_stop_signal(gint, GIOCondition, gpointer view) {
     return G_SOURCE_CONTINUE;
 }
 
-void SetupView::finish(int result) {
+void SetupView::finish(const SetupAnswer& answer) {
     finished_ = true;
-    result_ = result;
+    answer_ = answer;
     if (loop_) g_main_loop_quit(loop_);
 }
 
@@ -368,7 +365,7 @@ void SetupView::on_mode_changed(GtkComboBox* combo, SetupView* view) {
 
 void SetupView::on_ok(GtkButton*, SetupView* view) {
     if (view->finished_) return;
-    view->finish(view->logic_.accept(view->sample_rate_, view->window_mode_));
+    view->finish(view->logic_.accept());
 }
 
 void SetupView::on_cancel(GtkButton*, SetupView* view) {
@@ -414,19 +411,15 @@ bool open_toolkit() {
 
 }  // namespace
 
-GtkSetupDialog::GtkSetupDialog(Sound& sound, MessageBox& message_box, std::optional<int> preset_mode)
-    : sound_(sound), message_box_(message_box), preset_mode_(preset_mode) {}
+SetupAnswer GtkSetupDialog::run(const SetupOffer& offer) {
+    if (!open_toolkit()) return {};
 
-int GtkSetupDialog::run(int32_t* sample_rate, uint8_t* window_mode) {
-    if (!open_toolkit()) return -1;
-
-    SetupLogic logic(sound_, message_box_);
+    SetupLogic logic(offer, message_box_);
     logic.open();
-    if (preset_mode_) logic.select_mode(*preset_mode_);
-    const int result = SetupView(logic, sample_rate, window_mode).run();
+    const SetupAnswer answer = SetupView(logic).run();
     // Let the window really go away before SDL opens its own.
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    return result;
+    return answer;
 }
 
 }  // namespace tavir

@@ -10,21 +10,18 @@
 namespace tavir {
 namespace {
 
-// The icon part of the flags: 0x10 stop, 0x30 exclamation, 0x40 information.
-Uint32 box_kind(unsigned flags) {
-    switch (flags & 0xF0u) {
-    case 0x30u:
-        return SDL_MESSAGEBOX_WARNING;
-    case 0x40u:
-        return SDL_MESSAGEBOX_INFORMATION;
-    default:
-        return SDL_MESSAGEBOX_ERROR;
+Uint32 box_flags(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::warning: return SDL_MESSAGEBOX_WARNING;
+    case BoxKind::information: return SDL_MESSAGEBOX_INFORMATION;
+    case BoxKind::error: break;
     }
+    return SDL_MESSAGEBOX_ERROR;
 }
 
 }  // namespace
 
-void SdlMessageBox::show(std::string_view text, std::string_view caption, unsigned flags) {
+void SdlMessageBox::show(std::string_view text, std::string_view caption, BoxKind kind) {
     // Without a display SDL could wait on nothing.
     if (!display_reachable()) return;
     const std::string body(text);
@@ -32,7 +29,7 @@ void SdlMessageBox::show(std::string_view text, std::string_view caption, unsign
     interruptions::enter_box(exit_code_);
     // A signal that came just before: the box is dismissed as it opens.
     if (!interruptions::stop_requested()) {
-        SDL_ShowSimpleMessageBox(box_kind(flags), title.c_str(), body.c_str(),
+        SDL_ShowSimpleMessageBox(box_flags(kind), title.c_str(), body.c_str(),
                                  window_ != nullptr ? window_->window : nullptr);
     }
     interruptions::leave_box();

@@ -14,7 +14,7 @@ public:
     explicit SdlMessageBox(const ShowWindow* window = nullptr, int exit_code = 1)
         : window_(window), exit_code_(exit_code) {}
 
-    void show(std::string_view text, std::string_view caption, unsigned flags) override;
+    void show(std::string_view text, std::string_view caption, BoxKind kind) override;
 
 private:
     const ShowWindow* window_;

@@ -65,11 +65,11 @@ int index_after(const std::string& event, size_t colon) { return std::atoi(event
 
 class FormSetupDialog final : public SetupDialog {
 public:
-    FormSetupDialog(Sound& sound, MessageBox& message_box) : sound_(sound), message_box_(message_box) {}
+    explicit FormSetupDialog(MessageBox& message_box) : message_box_(message_box) {}
 
-    int run(int32_t* sample_rate, uint8_t* window_mode) override {
-        if (page_setup_open() == 0) return -1;
-        SetupLogic logic(sound_, message_box_);
+    SetupAnswer run(const SetupOffer& offer) override {
+        if (page_setup_open() == 0) return {};
+        SetupLogic logic(offer, message_box_);
         logic.open();
         draw(logic.model());
         for (;;) {
@@ -77,14 +77,14 @@ public:
             const size_t colon = event.find(':');
             const std::string what = event.substr(0, colon);
             if (what == "ok") {
-                const int result = logic.accept(sample_rate, window_mode);
+                const SetupAnswer answer = logic.accept();
                 page_setup_close();
-                return result;
+                return answer;
             }
             if (what == "cancel") {
-                const int result = logic.cancel();
+                const SetupAnswer answer = logic.cancel();
                 page_setup_close();
-                return result;
+                return answer;
             }
             if (colon == std::string::npos) continue;
             if (what == "output") {
@@ -102,14 +102,13 @@ public:
     }
 
 private:
-    Sound& sound_;
     MessageBox& message_box_;
 };
 
 }  // namespace
 
-std::unique_ptr<SetupDialog> make_form_setup_dialog(Sound& sound, MessageBox& message_box) {
-    return std::make_unique<FormSetupDialog>(sound, message_box);
+std::unique_ptr<SetupDialog> make_form_setup_dialog(MessageBox& message_box) {
+    return std::make_unique<FormSetupDialog>(message_box);
 }
 
 }  // namespace tavir

@@ -5,13 +5,12 @@
 
 #include "message_box.hpp"
 #include "setup_dialog.hpp"
-#include "sound.hpp"
 
 namespace tavir {
 
 // Shows the form, draws the setup logic's lists into it and forwards each change, OK (also
 // Enter) and Cancel (also Escape) to the logic; returns when one of the two was pressed.
-// Without a page it cannot be shown and returns -1.
-std::unique_ptr<SetupDialog> make_form_setup_dialog(Sound& sound, MessageBox& message_box);
+// Without a page it cannot be shown. The mu-law warning goes to message_box.
+std::unique_ptr<SetupDialog> make_form_setup_dialog(MessageBox& message_box);
 
 }  // namespace tavir

@@ -16,7 +16,7 @@ EM_ASYNC_JS(int, page_message_show, (const char* text, const char* caption), {
 
 }  // namespace
 
-void PageMessageBox::show(std::string_view text, std::string_view caption, unsigned) {
+void PageMessageBox::show(std::string_view text, std::string_view caption, BoxKind) {
     page_message_show(std::string(text).c_str(), std::string(caption).c_str());
 }
 

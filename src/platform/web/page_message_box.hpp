@@ -8,7 +8,7 @@ namespace tavir {
 class PageMessageBox final : public MessageBox {
 public:
     // Returns when OK on the page has been pressed; at once without a page.
-    void show(std::string_view text, std::string_view caption, unsigned flags) override;
+    void show(std::string_view text, std::string_view caption, BoxKind kind) override;
 };
 
 }  // namespace tavir

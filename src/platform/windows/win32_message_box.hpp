@@ -10,7 +10,7 @@ namespace tavir {
 class Win32MessageBox final : public MessageBox {
 public:
     explicit Win32MessageBox(void* owner = nullptr) : owner_(owner) {}
-    void show(std::string_view text, std::string_view caption, unsigned flags) override;
+    void show(std::string_view text, std::string_view caption, BoxKind kind) override;
 
 private:
     void* owner_;

@@ -21,9 +21,8 @@ namespace {
 // What one open dialog works on; the dialog procedure finds it through the
 // window's user data, the output list's procedure through its parent's.
 struct DialogState {
-    Sound& sound;
-    int32_t* sample_rate;
-    uint8_t* window_mode;
+    const SetupOffer& offer;
+    SetupAnswer answer;
     std::optional<Win32MessageBox> owned_box;
     std::optional<EchoedMessageBox> echoed_box;
     std::optional<SetupLogic> logic;
@@ -74,7 +73,7 @@ void open_dialog(HWND dialog, DialogState& state) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     state.owned_box.emplace(dialog);
     state.echoed_box.emplace(*state.owned_box);
-    state.logic.emplace(state.sound, *state.echoed_box);
+    state.logic.emplace(state.offer, *state.echoed_box);
     state.logic->open();
     const SetupModel& model = state.logic->model();
     show_list(dialog, SETUP_OUTPUT_LIST, model.output_list);
@@ -89,12 +88,12 @@ void open_dialog(HWND dialog, DialogState& state) {
 
 // The lists' current picks go to the logic first; the mode list's edit field
 // may hold free text, which selects the entry it names or none.
-int accept(HWND dialog, DialogState& state) {
+SetupAnswer accept(HWND dialog, DialogState& state) {
     SetupLogic& logic = *state.logic;
     logic.select_device(selection_of(dialog, SETUP_DEVICE_LIST));
     logic.select_mixer(selection_of(dialog, SETUP_MIXER_LIST));
     logic.edit_mode_text(text_of(dialog, SETUP_MODE_LIST));
-    return logic.accept(state.sample_rate, state.window_mode);
+    return logic.accept();
 }
 
 // The program's icon in the dialog's title bar and its taskbar button.
@@ -117,10 +116,12 @@ INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPA
     DialogState* state = state_of(dialog);
     switch (LOWORD(wparam)) {
     case IDOK:
-        EndDialog(dialog, accept(dialog, *state));
+        state->answer = accept(dialog, *state);
+        EndDialog(dialog, 1);
         return TRUE;
     case IDCANCEL:
-        EndDialog(dialog, state->logic->cancel());
+        state->answer = state->logic->cancel();
+        EndDialog(dialog, 0);
         return TRUE;
     default:
         return FALSE;
@@ -129,10 +130,12 @@ INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPA
 
 }  // namespace
 
-int Win32SetupDialog::run(int32_t* sample_rate, uint8_t* window_mode) {
-    DialogState state{sound_, sample_rate, window_mode, {}, {}, {}, nullptr};
-    return static_cast<int>(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(SETUP_DIALOG), nullptr,
-                                            setup_dialog_proc, reinterpret_cast<LPARAM>(&state)));
+// The system's failure to create the dialog (-1) leaves the answer "not shown".
+SetupAnswer Win32SetupDialog::run(const SetupOffer& offer) {
+    DialogState state{offer, {}, {}, {}, {}, nullptr};
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(SETUP_DIALOG), nullptr, setup_dialog_proc,
+                    reinterpret_cast<LPARAM>(&state));
+    return state.answer;
 }
 
 }  // namespace tavir

@@ -188,7 +188,7 @@ TEST(SdlMessageBox, WithoutADisplayReturnsAtOnceAndSaysNothing) {
     unsetenv("WAYLAND_DISPLAY");
     SdlMessageBox box;
     ::testing::internal::CaptureStderr();
-    box.show("FSOUND_Init - Can't initialize player", "Error", box_error_flags);
+    box.show("FSOUND_Init - Can't initialize player", "Error", BoxKind::error);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed, "") << "the echo on stderr is the loop's (echoed_message_box.hpp)";
 }

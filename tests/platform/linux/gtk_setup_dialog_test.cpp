@@ -6,17 +6,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <unistd.h>
 
-#include "support/fake_platform.hpp"
+#include "null_platform.hpp"
 
 namespace tavir {
 namespace {
 
-using testing::CallLog;
-using testing::FakeMessageBox;
-using testing::FakeSound;
+using null::CallLog;
+using null::NullMessageBox;
+
+constexpr auto ok = SetupAnswer::Outcome::ok;
+constexpr auto cancelled = SetupAnswer::Outcome::cancelled;
 
 constexpr const char* title = "T A V I R - a quorlen & friends presentation";
 
@@ -101,22 +104,21 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (scripts/with-xvfb.sh)";
         setenv("NO_AT_BRIDGE", "1", 1);
-        sound.devices_by_output[output_primary] = {"Built-in Audio", "USB Headset"};
-        sound.devices_by_output[output_secondary] = {"HDA Intel PCH", "HDMI 0", "Loopback"};
-        sound.mixer_code = 1;
-        sound.mulaw = true;
+        offer.sound = {output_primary, 0, 1, true};
+        offer.devices = [this](int output) {
+            log.push_back("devices " + std::to_string(output));
+            return devices[output];
+        };
     }
 
-    int run_dialog(std::function<void(GtkWidget*)> step) { return run_dialog(dialog, std::move(step)); }
-
-    int run_dialog(GtkSetupDialog& which, std::function<void(GtkWidget*)> step) {
+    SetupAnswer run_dialog(std::function<void(GtkWidget*)> step) {
         step_ = std::move(step);
         waited_ = 0;
         g_timeout_add(10, &GtkSetupDialogTest::on_poll, this);
-        const int result = which.run(&sample_rate, &window_mode);
+        const SetupAnswer answer = dialog.run(offer);
         if (watchdog_) g_source_remove(watchdog_);
         watchdog_ = 0;
-        return result;
+        return answer;
     }
 
     static gboolean on_poll(gpointer data) {
@@ -146,11 +148,11 @@ protected:
     }
 
     CallLog log;
-    FakeSound sound{log};
-    FakeMessageBox message_box{log};
-    GtkSetupDialog dialog{sound, message_box};
-    int32_t sample_rate = 22050;
-    uint8_t window_mode = 0;
+    std::map<int, std::vector<std::string>> devices{{output_primary, {"Built-in Audio", "USB Headset"}},
+                                                    {output_secondary, {"HDA Intel PCH", "HDMI 0", "Loopback"}}};
+    SetupOffer offer;
+    NullMessageBox message_box{log};
+    GtkSetupDialog dialog{message_box};
 
 private:
     std::function<void(GtkWidget*)> step_;
@@ -219,61 +221,56 @@ TEST_F(GtkSetupDialogTest, TabVisitsTheListsThenTheButtons) {
 }
 
 TEST_F(GtkSetupDialogTest, EnterAccepts) {
-    EXPECT_EQ(run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Return); }), 1);
-    EXPECT_EQ(sample_rate, 44100);
-    EXPECT_EQ(window_mode, 1);
-    const CallLog tail(log.end() - 5, log.end() - 1);
-    const CallLog expected = {"sound.set_device 0", "sound.use_mulaw 0", "sound.use_mulaw 1", "sound.set_mixer 1"};
-    EXPECT_EQ(tail, expected);
+    const SetupAnswer answer = run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Return); });
+    EXPECT_EQ(answer.outcome, ok);
+    EXPECT_EQ(answer.sample_rate, 44100);
+    EXPECT_EQ(answer.mode, WindowMode::windowed);
+    EXPECT_EQ(answer.sound, (SoundChoices{output_primary, 0, 1, true}));
     // The mu-law warning, its text the setup logic's tests check.
-    EXPECT_EQ(log.back().rfind("box WARNING! 0x1010: ", 0), 0u) << log.back();
+    EXPECT_EQ(log.back().rfind("box WARNING! warning: ", 0), 0u) << log.back();
     EXPECT_EQ(find_dialog(), nullptr);
 }
 
-TEST_F(GtkSetupDialogTest, EscapeCancelsAndRestores) {
-    EXPECT_EQ(run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Escape); }), 0);
-    const CallLog tail(log.end() - 4, log.end());
-    const CallLog expected = {"sound.set_output 2", "sound.set_device 0", "sound.use_mulaw 1", "sound.set_mixer 1"};
-    EXPECT_EQ(tail, expected);
-    EXPECT_EQ(sample_rate, 22050);
-    EXPECT_EQ(window_mode, 0);
+TEST_F(GtkSetupDialogTest, EscapeCancelsAndGivesBackTheOffer) {
+    const SetupAnswer answer = run_dialog([](GtkWidget* window) { send_key(window, GDK_KEY_Escape); });
+    EXPECT_EQ(answer.outcome, cancelled);
+    EXPECT_EQ(answer.sound, offer.sound);
+    EXPECT_EQ(answer.mode, std::nullopt);
     EXPECT_EQ(find_dialog(), nullptr);
 }
 
 TEST_F(GtkSetupDialogTest, TheCloseBoxCancels) {
-    EXPECT_EQ(run_dialog([](GtkWidget* window) { send_close(window); }), 0);
-    EXPECT_EQ(log.back(), "sound.set_mixer 1");
+    EXPECT_EQ(run_dialog([](GtkWidget* window) { send_close(window); }).outcome, cancelled);
 }
 
 TEST_F(GtkSetupDialogTest, OkAndCancelButtonsEndTheDialog) {
-    EXPECT_EQ(run_dialog([](GtkWidget* window) { gtk_button_clicked(GTK_BUTTON(find_named(window, "ok"))); }), 1);
-    EXPECT_EQ(run_dialog([](GtkWidget* window) { gtk_button_clicked(GTK_BUTTON(find_named(window, "cancel"))); }), 0);
+    EXPECT_EQ(run_dialog([](GtkWidget* window) { gtk_button_clicked(GTK_BUTTON(find_named(window, "ok"))); }).outcome, ok);
+    EXPECT_EQ(run_dialog([](GtkWidget* window) { gtk_button_clicked(GTK_BUTTON(find_named(window, "cancel"))); }).outcome,
+              cancelled);
 }
 
 TEST_F(GtkSetupDialogTest, EnterOnTheFocusedCancelButtonCancels) {
     EXPECT_EQ(run_dialog([](GtkWidget* window) {
                   gtk_widget_grab_focus(find_named(window, "cancel"));
                   send_key(window, GDK_KEY_Return);
-              }),
-              0);
+              }).outcome,
+              cancelled);
 }
 
-TEST_F(GtkSetupDialogTest, TheChosenDeviceAndMixerReachTheSoundLayer) {
-    run_dialog([](GtkWidget* window) {
+TEST_F(GtkSetupDialogTest, TheChosenDeviceAndMixerAreTheAnswers) {
+    const SetupAnswer answer = run_dialog([](GtkWidget* window) {
         gtk_combo_box_set_active(GTK_COMBO_BOX(find_named(window, "device_list")), 1);
         gtk_combo_box_set_active(GTK_COMBO_BOX(find_named(window, "mixer_list")), 4);
         send_key(window, GDK_KEY_Return);
     });
-    const CallLog tail(log.end() - 3, log.end());
-    const CallLog expected = {"sound.set_device 1", "sound.use_mulaw 0", "sound.set_mixer 3"};
-    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(answer.sound, (SoundChoices{output_primary, 1, 3, false}));
 }
 
 TEST_F(GtkSetupDialogTest, ChoosingWaveOutRefillsTheDevicesAtOnce) {
     CallLog after_choice;
     std::vector<std::string> devices;
     int device = -2;
-    const int result = run_dialog([&](GtkWidget* window) {
+    const SetupAnswer answer = run_dialog([&](GtkWidget* window) {
         GtkWidget* device_list = find_named(window, "device_list");
         gtk_combo_box_set_active(GTK_COMBO_BOX(device_list), 1);
         log.clear();
@@ -284,12 +281,13 @@ TEST_F(GtkSetupDialogTest, ChoosingWaveOutRefillsTheDevicesAtOnce) {
         send_key(window, GDK_KEY_Return);
     });
     ASSERT_FALSE(after_choice.empty());
-    EXPECT_EQ(after_choice.front(), "sound.set_output 1");
+    EXPECT_EQ(after_choice.front(), "devices 1");
     EXPECT_EQ(devices, (std::vector<std::string>{"HDA Intel PCH", "HDMI 0", "Loopback"}));
     EXPECT_EQ(device, 0);
-    EXPECT_EQ(result, 1);
-    // OK does not apply the output again.
-    EXPECT_EQ(std::count(log.begin(), log.end(), "sound.set_output 1"), 1);
+    EXPECT_EQ(answer.outcome, ok);
+    EXPECT_EQ(answer.sound.output, output_secondary);
+    // OK does not list the output again.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "devices 1"), 1);
 }
 
 TEST_F(GtkSetupDialogTest, ClosingTheOutputDropDownIsACommandToo) {
@@ -309,49 +307,46 @@ TEST_F(GtkSetupDialogTest, ClosingTheOutputDropDownIsACommandToo) {
         });
     });
     ASSERT_FALSE(after_close.empty());
-    EXPECT_EQ(after_close.front(), "sound.set_output 2");
-    EXPECT_EQ(std::count(after_close.begin(), after_close.end(), "sound.set_output 2"), 1);
+    EXPECT_EQ(after_close.front(), "devices 2");
+    EXPECT_EQ(std::count(after_close.begin(), after_close.end(), "devices 2"), 1);
     EXPECT_EQ(device, 0);
 }
 
-TEST_F(GtkSetupDialogTest, TypingANewModeKeepsTheWindowMode) {
-    window_mode = 7;
+TEST_F(GtkSetupDialogTest, TypingANewModeChoosesNoMode) {
     int shown_selection = -2;
-    run_dialog([&](GtkWidget* window) {
+    const SetupAnswer answer = run_dialog([&](GtkWidget* window) {
         GtkWidget* mode_list = find_named(window, "mode_list");
         gtk_entry_set_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(mode_list))), "Window");
         shown_selection = gtk_combo_box_get_active(GTK_COMBO_BOX(mode_list));
         send_key(window, GDK_KEY_Return);
     });
     EXPECT_EQ(shown_selection, -1);
-    EXPECT_EQ(window_mode, 7);
+    EXPECT_EQ(answer.mode, std::nullopt);
 }
 
-TEST_F(GtkSetupDialogTest, PickingFullscreenSetsModeZero) {
-    window_mode = 7;
-    run_dialog([](GtkWidget* window) {
+TEST_F(GtkSetupDialogTest, PickingFullscreenChoosesFullScreen) {
+    const SetupAnswer answer = run_dialog([](GtkWidget* window) {
         gtk_combo_box_set_active(GTK_COMBO_BOX(find_named(window, "mode_list")), 0);
         send_key(window, GDK_KEY_KP_Enter);
     });
-    EXPECT_EQ(window_mode, 0);
+    EXPECT_EQ(answer.mode, WindowMode::full_screen);
 }
 
 // --window and --fullscreen choose the mode at opening; OK takes what is shown.
 TEST_F(GtkSetupDialogTest, APresetModeIsChosenAtOpening) {
     const struct {
-        int preset;
+        WindowMode preset;
         const char* shown;
-    } cases[] = {{0, "Fullscreen"}, {1, "Windowed"}};
+    } cases[] = {{WindowMode::full_screen, "Fullscreen"}, {WindowMode::windowed, "Windowed"}};
     for (const auto& c : cases) {
-        GtkSetupDialog preset_dialog{sound, message_box, c.preset};
-        window_mode = 7;
+        offer.preset_mode = c.preset;
         std::string shown;
-        run_dialog(preset_dialog, [&](GtkWidget* window) {
+        const SetupAnswer answer = run_dialog([&](GtkWidget* window) {
             shown = gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(find_named(window, "mode_list")))));
             send_key(window, GDK_KEY_Return);
         });
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(window_mode, c.preset);
+        EXPECT_EQ(answer.mode, c.preset);
     }
 }
 
@@ -453,25 +448,26 @@ TEST_F(GtkSetupDialogTest, AtOneAndAHalfTheFontTheLabelsKeepClearOfTheLists) {
         ::testing::ExitedWithCode(0), "");
 }
 
-// Exits with the dialog's result's low byte, or 1 if it touched anything.
+// Exits with 0 when the dialog says it could not be shown and asked nothing.
 void run_without_display() {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     CallLog log;
-    FakeSound sound{log};
-    FakeMessageBox message_box{log};
-    GtkSetupDialog dialog{sound, message_box};
-    int32_t sample_rate = 44100;
-    uint8_t window_mode = 0;
-    const int result = dialog.run(&sample_rate, &window_mode);
-    const bool untouched = log.empty() && sample_rate == 44100 && window_mode == 0;
-    _exit(untouched ? result & 0xff : 1);
+    NullMessageBox message_box{log};
+    GtkSetupDialog dialog{message_box};
+    SetupOffer offer;
+    offer.devices = [&log](int) {
+        log.push_back("devices");
+        return std::vector<std::string>{};
+    };
+    const SetupAnswer answer = dialog.run(offer);
+    _exit(answer.outcome == SetupAnswer::Outcome::not_shown && log.empty() ? 0 : 1);
 }
 
 // GTK opens its display once per process, so this runs in a fresh child.
 TEST(GtkSetupDialogWithoutDisplay, CannotBeShown) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(run_without_display(), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(run_without_display(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ protected:
             SdlAudioDevice device;
             OpenmptDecoder decoder;
             DeviceSound sound(device, decoder);
-            sound.use_mulaw(mulaw);
+            sound.choose({output_primary, 0, 0, mulaw});
             EXPECT_TRUE(sound.init(44100));
             auto song = sound.load_song(scratch_.file("ibo.mod"));
             EXPECT_NE(song, nullptr);
