@@ -9,7 +9,7 @@ export TAVIR_HOST_BUILD := $(abspath $(BUILD))
 # More ctest arguments for make test and make test-windows (.ci/run runs the "long" cases apart).
 CTEST_ARGS ?=
 
-.PHONY: all deps build run test sanitize sanitize-build fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows
+.PHONY: all deps build run test mutants sanitize sanitize-build fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
@@ -30,6 +30,11 @@ run: build
 
 test: build
 	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# Plants each known fault of the loop in a copy of the tree (build-mutants/) and
+# says which cases caught it; changes that keep the behaviour must fail none.
+mutants: deps
+	tests/mutants/plant.py $(CURDIR) $(CURDIR)/build-mutants $(JOBS)
 
 # sanitize-build alone builds the tree, so CI can build it beside the other suites.
 sanitize-build: deps

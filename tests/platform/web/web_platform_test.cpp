@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "canvas_window.hpp"
-#include "device_sound.hpp"
 #include "form_setup_dialog.hpp"
 #include "page_message_box.hpp"
 #include "performance_counter.hpp"
 #include "show/timing.hpp"
-#include "support/null_platform.hpp"
 #include "web_audio_device.hpp"
 #include "support/kept_frame.hpp"
 
@@ -350,8 +349,8 @@ TEST(WebAudioDevice, OpensAtTheBrowsersRateAndIsPulledOnlyOnceResumed) {
 
 struct FormCase {
     const char* events;
-    int result;
-    uint8_t window_mode;
+    SetupAnswer::Outcome outcome;
+    std::optional<WindowMode> mode;
     int mixer;
     bool mulaw;
     const char* shown;
@@ -362,42 +361,36 @@ class FormSetup : public ::testing::TestWithParam<FormCase> {};
 TEST_P(FormSetup, ForwardsTheFormsEventsToTheSetupLogic) {
     const FormCase& c = GetParam();
     set_page_form(c.events);
-    testing::NullAudioDevice device;
-    testing::NullDecoder decoder;
-    DeviceSound sound(device, decoder);
     PageMessageBox box;
-    const std::unique_ptr<SetupDialog> made = make_form_setup_dialog(sound, box);
-    SetupDialog& dialog = *made;
-    int32_t rate = 0;
-    uint8_t window_mode = 7;
-    EXPECT_EQ(dialog.run(&rate, &window_mode), c.result);
-    EXPECT_EQ(window_mode, c.window_mode);
-    EXPECT_EQ(rate, c.result == 1 ? 44100 : 0);
-    EXPECT_EQ(sound.mixer(), c.mixer);
-    EXPECT_EQ(sound.using_mulaw(), c.mulaw);
+    const std::unique_ptr<SetupDialog> dialog = make_form_setup_dialog(box);
+    SetupOffer offer;
+    offer.devices = [](int) { return std::vector<std::string>{"Web Audio"}; };
+    const SetupAnswer answer = dialog->run(offer);
+    EXPECT_EQ(answer.outcome, c.outcome);
+    EXPECT_EQ(answer.mode, c.mode);
+    EXPECT_EQ(answer.sample_rate, 44100);
+    EXPECT_EQ(answer.sound.mixer, c.mixer);
+    EXPECT_EQ(answer.sound.mulaw, c.mulaw);
     EXPECT_EQ(shown_on_page(), c.shown);
     remove_page();
 }
 
+constexpr auto ok = SetupAnswer::Outcome::ok;
+constexpr auto windowed = WindowMode::windowed;
+
 INSTANTIATE_TEST_SUITE_P(Events, FormSetup, ::testing::Values(
-    FormCase{"ok", 1, 1, 0, false, "open|close"},
-    FormCase{"mode:Fullscreen,mixer:5,ok", 1, 0, 5, false, "open|close"},
-    FormCase{"mixer:2,ok", 1, 1, 1, true, "open|box WARNING!|close"},
-    FormCase{"mode:somewhere else,ok", 1, 7, 0, false, "open|close"},
-    FormCase{"output:1,mixer:3,cancel", 0, 7, 0, false, "open|close"},
-    FormCase{"nonsense,device:0,ok", 1, 1, 0, false, "open|close"}));
+    FormCase{"ok", ok, windowed, 0, false, "open|close"},
+    FormCase{"mode:Fullscreen,mixer:5,ok", ok, WindowMode::full_screen, 5, false, "open|close"},
+    FormCase{"mixer:2,ok", ok, windowed, 1, true, "open|box WARNING!|close"},
+    FormCase{"mode:somewhere else,ok", ok, std::nullopt, 0, false, "open|close"},
+    FormCase{"output:1,mixer:3,cancel", SetupAnswer::Outcome::cancelled, std::nullopt, 0, false, "open|close"},
+    FormCase{"nonsense,device:0,ok", ok, windowed, 0, false, "open|close"}));
 
 TEST(FormSetupWithoutAPage, CannotBeShown) {
     remove_page();
-    testing::NullAudioDevice device;
-    testing::NullDecoder decoder;
-    DeviceSound sound(device, decoder);
     PageMessageBox box;
-    const std::unique_ptr<SetupDialog> made = make_form_setup_dialog(sound, box);
-    SetupDialog& dialog = *made;
-    int32_t rate = 0;
-    uint8_t window_mode = 0;
-    EXPECT_EQ(dialog.run(&rate, &window_mode), -1);
+    const std::unique_ptr<SetupDialog> dialog = make_form_setup_dialog(box);
+    EXPECT_EQ(dialog->run(SetupOffer{}).outcome, SetupAnswer::Outcome::not_shown);
 }
 
 }  // namespace

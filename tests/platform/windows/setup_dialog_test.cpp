@@ -1,6 +1,6 @@
 // The real dialog 109 under wine, driven from a second thread as a user would:
-// keys to the lists and buttons, then what the lists show and what reached the
-// sound library. What each command means is the setup logic's test.
+// keys to the lists and buttons, then what the lists show and what the dialog
+// answers. What each command means is the setup logic's test.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,16 +11,17 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <map>
+#include <optional>
 #include <vector>
 
-#include "support/fake_platform.hpp"
+#include "null_platform.hpp"
 #include "win32_setup_dialog.hpp"
 
 namespace tavir {
 namespace {
 
-using testing::CallLog;
-using testing::FakeSound;
+using null::CallLog;
 
 constexpr const char* dialog_title = "T A V I R - a quorlen & friends presentation";
 constexpr const char* dialog_class = "#32770";
@@ -72,39 +73,47 @@ void press_in_dialog(HWND window, WPARAM key) {
     PostMessageA(window, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
 }
 
-struct Outcome {
-    int result;
-    int32_t sample_rate;
-    uint8_t window_mode;
+// The offer the dialog opens on: the given settings, and the devices of each
+// output, each listing logged as "devices CODE".
+struct Offered {
+    CallLog log;
+    std::map<int, std::vector<std::string>> devices{{output_primary, {"Built-in Audio", "USB Headset"}},
+                                                    {output_secondary, {"default"}}};
+    SetupOffer offer;
+
+    explicit Offered(SoundChoices sound = {}) {
+        offer.sound = sound;
+        offer.devices = [this](int output) {
+            log.push_back("devices " + std::to_string(output));
+            return devices[output];
+        };
+    }
 };
 
 // Runs the dialog on this thread and act on another once it is on the screen.
-Outcome run_dialog(FakeSound& sound, const std::function<void(HWND)>& act) {
-    int32_t rate = 11025;
-    uint8_t mode = 7;
+SetupAnswer run_dialog(const SetupOffer& offer, const std::function<void(HWND)>& act) {
     std::thread user([&] {
         const HWND dialog = wait_for_window(dialog_title);
         ASSERT_NE(dialog, nullptr) << "the dialog did not appear";
         act(dialog);
     });
-    Win32SetupDialog dialog(sound);
-    const int result = dialog.run(&rate, &mode);
+    Win32SetupDialog dialog;
+    const SetupAnswer answer = dialog.run(offer);
     user.join();
-    return {result, rate, mode};
+    return answer;
 }
 
 bool logged(const CallLog& log, const std::string& call) { return std::find(log.begin(), log.end(), call) != log.end(); }
 
-TEST(Win32SetupDialog, ShowsTheLibrarysSettingsAndEscapeCancels) {
-    CallLog log;
-    FakeSound sound(log);
-    sound.device_index = 1;
-    sound.mixer_code = 1;
-    sound.mulaw = true;
+constexpr auto ok = SetupAnswer::Outcome::ok;
+constexpr auto cancelled = SetupAnswer::Outcome::cancelled;
+
+TEST(Win32SetupDialog, ShowsTheOfferedSettingsAndEscapeCancels) {
+    Offered offered({output_primary, 1, 1, true});
     ListView output, device, mixer, mode;
     HWND focus = nullptr;
     HWND output_list = nullptr;
-    const Outcome outcome = run_dialog(sound, [&](HWND dialog) {
+    const SetupAnswer answer = run_dialog(offered.offer, [&](HWND dialog) {
         output = list_of(dialog, 1012);
         device = list_of(dialog, 1010);
         mixer = list_of(dialog, 1011);
@@ -116,9 +125,10 @@ TEST(Win32SetupDialog, ShowsTheLibrarysSettingsAndEscapeCancels) {
         focus = gui.hwndFocus;
         press_in_dialog(GetDlgItem(dialog, 1012), VK_ESCAPE);
     });
-    EXPECT_EQ(outcome.result, 0);
-    EXPECT_EQ(outcome.sample_rate, 11025) << "Cancel leaves the rate alone";
-    EXPECT_EQ(outcome.window_mode, 7) << "Cancel leaves the mode alone";
+    // Cancel gives back the settings as the dialog found them.
+    EXPECT_EQ(answer.outcome, cancelled);
+    EXPECT_EQ(answer.sound, offered.offer.sound);
+    EXPECT_EQ(answer.mode, std::nullopt);
 
     EXPECT_EQ(output.entries, (std::vector<std::string>{"Direct Sound", "Windows Multimedia WaveOut"}));
     EXPECT_EQ(output.selection, 0);
@@ -129,43 +139,33 @@ TEST(Win32SetupDialog, ShowsTheLibrarysSettingsAndEscapeCancels) {
     EXPECT_EQ(mode.entries, (std::vector<std::string>{"Fullscreen", "Windowed"}));
     EXPECT_EQ(mode.text, "Windowed");
     EXPECT_EQ(focus, output_list) << "the first list with a tab stop has the focus";
-    // Cancel put the library back as the dialog found it, in this order.
-    const std::vector<std::string> tail(log.end() - 4, log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"sound.set_output 2", "sound.set_device 1", "sound.use_mulaw 1",
-                                              "sound.set_mixer 1"}));
 }
 
 TEST(Win32SetupDialog, ChoosingWaveOutAppliesItAtOnceAndRefillsTheDevices) {
-    CallLog log;
-    FakeSound sound(log);
+    Offered offered;
     ListView device;
-    bool applied_before_ok = false;
-    const Outcome outcome = run_dialog(sound, [&](HWND dialog) {
+    bool listed_before_ok = false;
+    const SetupAnswer answer = run_dialog(offered.offer, [&](HWND dialog) {
         press_on_list(GetDlgItem(dialog, 1012), VK_DOWN);
-        applied_before_ok = logged(log, "sound.set_output 1");
+        listed_before_ok = logged(offered.log, "devices 1");
         device = list_of(dialog, 1010);
         press_in_dialog(GetDlgItem(dialog, 1012), VK_RETURN);
     });
-    EXPECT_TRUE(applied_before_ok);
+    EXPECT_TRUE(listed_before_ok);
     EXPECT_EQ(device.entries, (std::vector<std::string>{"default"}));
     EXPECT_EQ(device.selection, 0);
-    EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(outcome.sample_rate, 44100);
-    EXPECT_EQ(outcome.window_mode, 1);
-    EXPECT_EQ(sound.output_code, 1);
-    EXPECT_TRUE(logged(log, "sound.set_device 0"));
-    EXPECT_TRUE(logged(log, "sound.set_mixer 0"));
+    EXPECT_EQ(answer.outcome, ok);
+    EXPECT_EQ(answer.sample_rate, 44100);
+    EXPECT_EQ(answer.mode, WindowMode::windowed);
+    EXPECT_EQ(answer.sound, (SoundChoices{output_secondary, 0, 0, false}));
 }
 
 TEST(Win32SetupDialog, OkWithAMuLawMixerShowsTheWarningOwnedByTheDialog) {
-    CallLog log;
-    FakeSound sound(log);
-    sound.mixer_code = 5;
-    sound.mulaw = true;
+    Offered offered({output_primary, 0, 5, true});
     HWND owner = nullptr;
     HWND box = nullptr;
     LONG box_style = 0;
-    const Outcome outcome = run_dialog(sound, [&](HWND dialog) {
+    const SetupAnswer answer = run_dialog(offered.offer, [&](HWND dialog) {
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         box = wait_for_window("WARNING!", dialog);
         ASSERT_NE(box, nullptr) << "no warning box";
@@ -176,35 +176,31 @@ TEST(Win32SetupDialog, OkWithAMuLawMixerShowsTheWarningOwnedByTheDialog) {
     });
     EXPECT_NE(owner, nullptr);
     EXPECT_NE(box_style & WS_EX_TOPMOST, 0) << "system-modal";
-    EXPECT_EQ(outcome.result, 1);
-    EXPECT_TRUE(sound.mulaw);
-    EXPECT_EQ(sound.mixer_code, 5);
+    EXPECT_EQ(answer.outcome, ok);
+    EXPECT_EQ(answer.sound, (SoundChoices{output_primary, 0, 5, true}));
 }
 
-TEST(Win32SetupDialog, FreeTextInTheModeListLeavesTheModeAsItWas) {
+TEST(Win32SetupDialog, FreeTextInTheModeListChoosesNoMode) {
     const struct {
         const char* typed;
-        uint8_t mode;
-    } cases[] = {{"Fullscreen", 0}, {"Windowed", 1}, {"full screen please", 7}};
+        std::optional<WindowMode> mode;
+    } cases[] = {{"Fullscreen", WindowMode::full_screen}, {"Windowed", WindowMode::windowed}, {"full screen please", std::nullopt}};
     for (const auto& c : cases) {
-        CallLog log;
-        FakeSound sound(log);
-        const Outcome outcome = run_dialog(sound, [&](HWND dialog) {
+        Offered offered;
+        const SetupAnswer answer = run_dialog(offered.offer, [&](HWND dialog) {
             const HWND edit = FindWindowExA(GetDlgItem(dialog, 1005), nullptr, "Edit", nullptr);
             ASSERT_NE(edit, nullptr);
             SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
-        EXPECT_EQ(outcome.result, 1) << c.typed;
-        EXPECT_EQ(outcome.window_mode, c.mode) << c.typed;
+        EXPECT_EQ(answer.outcome, ok) << c.typed;
+        EXPECT_EQ(answer.mode, c.mode) << c.typed;
     }
 }
 
 TEST(Win32SetupDialog, TheCloseBoxCancels) {
-    CallLog log;
-    FakeSound sound(log);
-    const Outcome outcome = run_dialog(sound, [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); });
-    EXPECT_EQ(outcome.result, 0);
+    Offered offered;
+    EXPECT_EQ(run_dialog(offered.offer, [](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); }).outcome, cancelled);
 }
 
 }  // namespace
