@@ -53,7 +53,7 @@ const serveScript = path.resolve(path.dirname(new URL(import.meta.url).pathname)
 export function serve(dir, port = 0) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', ['-u', serveScript, String(port), dir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    const timer = setTimeout(() => { server.kill(); reject(new Error('http.server did not start')); }, 10000);
+    const timer = setTimeout(() => { server.kill(); reject(new Error('http.server did not start')); }, 60000);
     server.on('exit', (code) => { clearTimeout(timer); reject(new Error(`http.server exited with ${code}`)); });
     readLines(server.stderr, () => {});
     readLines(server.stdout, (line) => {
