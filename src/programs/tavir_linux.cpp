@@ -1,6 +1,4 @@
-// The show's entry point: reads the command line, builds the real platform and
-// runs the show over it.
-#include <cstdio>
+// The show's entry point: the Linux ports under the loop's program.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,12 +6,11 @@
 #include "alsa_quiet.hpp"
 #include "echoed_message_box.hpp"
 #include "gtk_setup_dialog.hpp"
+#include "installed_places.hpp"
 #include "interruptions.hpp"
-#include "module_search.hpp"
 #include "monotonic_counter.hpp"
 #include "openmpt_module.hpp"
-#include "options.hpp"
-#include "run_show.hpp"
+#include "program.hpp"
 #include "sdl_audio_device.hpp"
 #include "sdl_message_box.hpp"
 #include "sdl_window.hpp"
@@ -21,23 +18,9 @@
 int main(int argc, char** argv) {
     const tavir::CommandLine line =
         tavir::parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv);
-    const std::string usage =
-        tavir::usage_text("in the working directory, beside the program, then in\n" + tavir::installed_data_directory());
-    switch (line.action) {
-    case tavir::CommandLine::Action::help:
-        std::fputs(usage.c_str(), stdout);
-        return 0;
-    case tavir::CommandLine::Action::version:
-        std::fputs(tavir::version_text().c_str(), stdout);
-        return 0;
-    case tavir::CommandLine::Action::bad:
-        std::fprintf(stderr, "%s\n%s", line.complaint.c_str(), usage.c_str());
-        return 2;
-    case tavir::CommandLine::Action::show:
-        break;
-    }
-    const tavir::ShowOptions& options = line.options;
-
+    const tavir::ModulePlaces places = tavir::installed_module_places();
+    const tavir::ProgramSide side{tavir::tell_on_standard_streams, tavir::installed_places_text(), places};
+    if (const auto code = tavir::answer_command_line(line, side)) return *code;
     tavir::interruptions::install();
     tavir::keep_alsa_quiet();
     tavir::ShowWindow show_window;
@@ -46,21 +29,11 @@ int main(int argc, char** argv) {
     // The display's report is followed by exit 0, the other boxes by exit 1.
     tavir::SdlMessageBox sdl_report_box(&show_window, 0);
     tavir::EchoedMessageBox report_box(sdl_report_box);
-    tavir::SdlAudioDevice sdl_audio;
+    tavir::SdlAudioDevice audio;
     tavir::OpenmptDecoder decoder;
     tavir::SdlWindow window(&show_window);
     tavir::MonotonicCounter counter;
     tavir::GtkSetupDialog dialog(message_box);
-    tavir::Platform platform{window, sdl_audio, decoder, counter, message_box, report_box, dialog};
-    tavir::ShowPlan plan{options};
-    if (options.module) {
-        plan.module_path = plan.module_name = *options.module;
-    } else {
-        const std::string program_dir = tavir::program_directory();
-        plan.module_path = tavir::find_module(tavir::default_module_path, program_dir, tavir::readable_file);
-        if (!tavir::readable_file(plan.module_path)) {
-            std::fprintf(stderr, "%s\n", tavir::module_not_found_text(tavir::default_module_path, program_dir).c_str());
-        }
-    }
-    return tavir::run_show(platform, plan).exit_code;
+    tavir::Platform platform{window, audio, decoder, counter, message_box, report_box, dialog};
+    return tavir::run_show(platform, tavir::plan_show(line.options, places)).exit_code;
 }

@@ -1,82 +1,40 @@
-// The show in a web page: the browser's platform layer under the same loop. The page calls
-// tavir_run once for each showing, from the setup form to the end of the fade.
+// The show in a web page: the browser's ports under the loop's program, once a showing.
 #include <emscripten.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "echoed_message_box.hpp"
 #include "canvas_window.hpp"
+#include "echoed_message_box.hpp"
 #include "form_setup_dialog.hpp"
 #include "openmpt_module.hpp"
-#include "moment.hpp"
-#include "options.hpp"
 #include "page_message_box.hpp"
+#include "page_options.hpp"
 #include "performance_counter.hpp"
-#include "run_show.hpp"
+#include "program.hpp"
 #include "web_audio_device.hpp"
 
-namespace {
+static bool last_run_ended_by_key = false;
 
-bool last_run_ended_by_key = false;
-
-// The options as the page passes them: one a line.
-std::vector<std::string> lines_of(const char* text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text != nullptr ? text : "");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
-extern "C" {
-
-// The process's exit code for this showing. options holds the show's options, one a line, as
-// the page translated them from its address (?aspect=4:3 is --aspect=4:3); fragment is the
-// address's fragment, whose #t=TIME starts the show at that moment.
-EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const char* fragment) {
+// The process's exit code for this showing (page_options.hpp says what the page passes).
+extern "C" EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const char* fragment) {
     tavir::PageMessageBox page_box;
-    tavir::EchoedMessageBox message_box(page_box);
-    tavir::CommandLine line =
-        tavir::parse_command_line(lines_of(options_text), [](const char*) -> const char* { return nullptr; });
-    // The address's #t=TIME is the moment to start at. A link that names none is no misuse of
-    // the options, so its one line comes without the usage.
-    const tavir::Moment moment = tavir::parse_fragment_moment(fragment != nullptr ? fragment : "");
-    if (line.action == tavir::CommandLine::Action::show && !moment.error.empty()) {
-        message_box.show("tavir: #t: " + moment.error, "TAVIR", tavir::BoxKind::information);
+    tavir::EchoedMessageBox box(page_box);
+    const auto tell = [&box](const std::string& text, bool) { box.show(text, "TAVIR", tavir::BoxKind::information); };
+    const tavir::PageOptions page = tavir::read_page_options(options_text, fragment);
+    if (!page.fragment_error.empty()) {
+        tell(page.fragment_error, true);
         return 2;
     }
-    if (moment.tick) line.options.start = *moment.tick;
-    switch (line.action) {
-    case tavir::CommandLine::Action::help:
-    case tavir::CommandLine::Action::version:
-    case tavir::CommandLine::Action::bad: {
-        const std::string usage = tavir::usage_text("beside the page");
-        const std::string text = line.action == tavir::CommandLine::Action::bad ? line.complaint + "\n" + usage
-                                 : line.action == tavir::CommandLine::Action::help ? usage
-                                                                                   : tavir::version_text();
-        message_box.show(text, "TAVIR", tavir::BoxKind::information);
-        return line.action == tavir::CommandLine::Action::bad ? 2 : 0;
-    }
-    case tavir::CommandLine::Action::show:
-        break;
-    }
-    const tavir::ShowOptions& options = line.options;
+    if (const auto code = tavir::answer_command_line(page.line, {tell, "beside the page", {}})) return *code;
     tavir::OpenmptDecoder decoder;
-    const std::unique_ptr<tavir::SetupDialog> dialog = tavir::make_form_setup_dialog(message_box);
+    const std::unique_ptr<tavir::SetupDialog> dialog = tavir::make_form_setup_dialog(box);
     tavir::Platform platform{tavir::page_canvas_window(), tavir::page_audio_device(), decoder, tavir::page_counter(),
-                             message_box, message_box, *dialog, tavir::KeyPlace::page};
-    tavir::ShowPlan plan{options};
-    if (options.module) plan.module_path = plan.module_name = *options.module;
-    const tavir::ShowEnd end = tavir::run_show(platform, plan);
+                             box, box, *dialog, tavir::KeyPlace::page};
+    const tavir::ShowEnd end = tavir::run_show(platform, tavir::plan_show(page.line.options, {}));
     last_run_ended_by_key = end.by_key;
     return end.exit_code;
 }
 
 // Whether the last showing was ended by a key (or a tap), rather than played to its end.
-EMSCRIPTEN_KEEPALIVE int tavir_ended_by_key() { return last_run_ended_by_key ? 1 : 0; }
-
-}  // extern "C"
+extern "C" EMSCRIPTEN_KEEPALIVE int tavir_ended_by_key() { return last_run_ended_by_key ? 1 : 0; }

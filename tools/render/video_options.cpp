@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "module_search.hpp"
+#include "installed_places.hpp"
 #include "options.hpp"
 
 namespace tavir::render {
@@ -55,6 +55,6 @@ std::string parse_video_options(int argc, char** argv, VideoOptions& options) {
     return {};
 }
 
-std::string default_module() { return find_module("ibo.mod", program_directory(), readable_file); }
+std::string default_module() { return find_module("ibo.mod", installed_module_places(), readable_file); }
 
 }  // namespace tavir::render

@@ -124,6 +124,10 @@ missing_module | no_sound)
     export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
   fi
   export TAVIR_SKIP_SETUP=1 TAVIR_WINDOWED=1
+  # A copy of the program, so the build's ibo.mod beside it is not found either.
+  mkdir "$work/bin"
+  cp "$tavir" "$work/bin/tavir.exe"
+  tavir=$work/bin/tavir.exe
   start
   shown=$(probe box Error) || fail "no error box"
   [ "$(head -n 1 <<<"$shown")" = "$text" ] || fail "the box says \"$shown\", not \"$text\""
@@ -189,6 +193,20 @@ no_sound_flag)
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv=d"
   start --no-setup --window --no-sound
   probe window "$title" >/dev/null || fail "no window titled \"$title\" with --no-sound"
+  sleep 1
+  press space
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
+  ;;
+module_beside_program)
+  # Started from another folder, as a shortcut with another "Start in" does:
+  # the module beside tavir.exe plays.
+  mkdir "$work/bin"
+  cp "$tavir" "$work/bin/tavir.exe"
+  (cd "$work/bin" && wine "$make_module" ibo.mod valid) || fail "cannot write the test module"
+  tavir=$work/bin/tavir.exe
+  start --no-setup --window --no-sound
+  probe window "$title" >/dev/null || fail "no window titled \"$title\" with the module beside the program"
   sleep 1
   press space
   wait_exit 30

@@ -1,0 +1,51 @@
+// Where the show looks for its module: the working directory, beside the
+// program, then the data directories, as every platform's program asks.
+#include "module_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavir {
+namespace {
+
+// As an unpacked Linux package finds itself: the program in games/, its data in share/games/tavir.
+const ModulePlaces installed{"/opt/tavir/games", {"/opt/tavir/games/../share/games/tavir", "/usr/share/games/tavir"}};
+
+TEST(ModuleSearch, WorkingDirectoryThenBesideTheProgramThenTheDataDirectories) {
+    const struct {
+        ModulePlaces places;
+        std::vector<std::string> candidates;
+    } cases[] = {
+        {installed,
+         {"ibo.mod", "/opt/tavir/games/ibo.mod", "/opt/tavir/share/games/tavir/ibo.mod", "/usr/share/games/tavir/ibo.mod"}},
+        // Windows: beside tavir.exe, however it was started.
+        {{"C:/Games/TAVIR", {}}, {"ibo.mod", "C:/Games/TAVIR/ibo.mod"}},
+        // A page, or a program that does not know its folder.
+        {{"", {}}, {"ibo.mod"}},
+        {{"", {"/usr/share/games/tavir"}}, {"ibo.mod", "/usr/share/games/tavir/ibo.mod"}},
+        // None twice: a program in its data directory.
+        {{"/usr/share/games/tavir", {"/usr/share/games/tavir/"}}, {"ibo.mod", "/usr/share/games/tavir/ibo.mod"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(module_candidates("ibo.mod", c.places), c.candidates) << c.places.program_dir;
+}
+
+TEST(ModuleSearch, TakesTheFirstReadableAndFallsBackToTheName) {
+    const auto only = [](std::string present) { return [present](const std::string& path) { return path == present; }; };
+    EXPECT_EQ(find_module("ibo.mod", installed, only("ibo.mod")), "ibo.mod");
+    EXPECT_EQ(find_module("ibo.mod", installed, only("/opt/tavir/games/ibo.mod")), "/opt/tavir/games/ibo.mod");
+    EXPECT_EQ(find_module("ibo.mod", installed, only("/opt/tavir/share/games/tavir/ibo.mod")),
+              "/opt/tavir/share/games/tavir/ibo.mod");
+    // Nowhere: the name as it is, so the failure reads as it always has.
+    EXPECT_EQ(find_module("ibo.mod", installed, only("/elsewhere/ibo.mod")), "ibo.mod");
+}
+
+TEST(ModuleSearch, ANotFoundLineNamesEveryPlaceSearchedInOrder) {
+    EXPECT_EQ(module_not_found_text("ibo.mod", installed),
+              "sound: ibo.mod is in none of the places searched: ibo.mod (the working directory), "
+              "/opt/tavir/games/ibo.mod, /opt/tavir/share/games/tavir/ibo.mod, /usr/share/games/tavir/ibo.mod");
+}
+
+}  // namespace
+}  // namespace tavir
