@@ -1,6 +1,8 @@
 #include "win32_program.hpp"
 
 #include <windows.h>
+// windows.h renames MessageBox, ours included, to MessageBoxA.
+#undef MessageBox
 
 #include <cstdio>
 #include <filesystem>
