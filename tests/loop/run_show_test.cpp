@@ -97,14 +97,19 @@ TEST(ShowStartUp, KeyBeforeTheFirstPassDrawsNothingAndStopsTheMusicWithoutAFade)
 TEST(ShowStartUp, TheDialogIsOfferedTheSoundsSettingsAndItsDevices) {
     Rig rig;
     rig.key_after_presents = 0;
+    std::vector<std::string> listed;
+    // The listing works while the dialog runs, on the device the show will open.
+    rig.null.dialog.choose = [&rig, &listed](const SetupOffer& offer) {
+        EXPECT_TRUE(rig.null.audio.listed.empty()) << "the dialog lists when it needs to";
+        if (offer.devices) listed = offer.devices(output_secondary);
+        return SetupAnswer{ok, offer.sound, std::nullopt, 44100};
+    };
     rig.run();
     ASSERT_EQ(rig.null.dialog.offers.size(), 1u);
     const SetupOffer& offer = rig.null.dialog.offers[0];
     EXPECT_EQ(offer.sound, (SoundChoices{output_primary, 0, 0, false}));
     EXPECT_FALSE(offer.preset_mode);
-    EXPECT_TRUE(rig.null.audio.listed.empty()) << "the dialog lists when it needs to";
-    ASSERT_TRUE(offer.devices);
-    EXPECT_EQ(offer.devices(output_secondary), std::vector<std::string>{"default"});
+    EXPECT_EQ(listed, std::vector<std::string>{"default"});
     EXPECT_EQ(rig.null.audio.listed, std::vector<OutputKind>{OutputKind::secondary});
 }
 

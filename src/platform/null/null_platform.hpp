@@ -159,7 +159,7 @@ private:
 
 const char* box_kind_name(BoxKind kind);
 
-// Logs "dialog.run" and keeps the offer. Answers with answer when set, else
+// Logs "dialog.run" and keeps the offer (whose listing lasts only the run). Answers with answer when set, else
 // with what choose makes of the offer, else OK with the offer's settings and
 // no mode (full screen).
 class NullSetupDialog final : public SetupDialog {
