@@ -9,7 +9,7 @@ namespace tavir {
 std::vector<std::string> module_candidates(const std::string& name, const ModulePlaces& places) {
     std::vector<std::string> candidates{name};
     const auto add = [&candidates, &name](const std::string& folder) {
-        const std::string text = (std::filesystem::path(folder) / name).lexically_normal().string();
+        const std::string text = (std::filesystem::path(folder) / name).lexically_normal().generic_string();
         if (std::find(candidates.begin(), candidates.end(), text) == candidates.end()) candidates.push_back(text);
     };
     if (!places.program_dir.empty()) add(places.program_dir);

@@ -179,7 +179,7 @@ command_line)
   [ "$rc" -eq 0 ] || fail "--help: exit code $rc, not 0"
   [ "$(head -n 1 "$work/out")" = "usage: tavir [OPTION]..." ] || fail "--help printed: $(cat "$work/out")"
   grep -qF -- "--no-sound" "$work/out" || fail "--help does not list --no-sound"
-  grep -qF "looked for in the working directory." "$work/out" || fail "--help does not say where ibo.mod is looked for"
+  grep -qF "looked for in the working directory, then beside the program." "$work/out" || fail "--help does not say where ibo.mod is looked for"
   run --version
   [ "$rc" -eq 0 ] || fail "--version: exit code $rc, not 0"
   grep -qE '^tavir [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version printed: $(cat "$work/out")"
