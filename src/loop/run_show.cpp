@@ -40,8 +40,12 @@ struct ConsoleObjects {
 
 // Lowers the music from its volume V at tick 25100 to 1 at tick 26000,
 // waiting a millisecond between passes. After an early exit the first tick
-// lies outside that window and it runs once.
-void fade_music(Song& song, TickClock& clock, Counter& counter) {
+// lies outside that window and it runs once. It counts on a clock of its
+// own from the show's last tick, so nothing done to the show's clock (a
+// pause in player mode) can hold it.
+void fade_music(Song& song, Ticks from, Counter& counter) {
+    TickClock clock(counter);
+    clock.move_to(from);
     const int start_volume = song.master_volume();
     for (;;) {
         const Ticks t = clock.now();
@@ -122,7 +126,9 @@ int run_show(Platform& platform) {
             if (player) {
                 const uint64_t count = platform.counter.read();
                 Control control;
-                while (display.next_control(control)) player->take(control, count);
+                // Once a seek has reached the end, the controls after it in
+                // the batch are for a show that is over.
+                while (!player->ends_show() && display.next_control(control)) player->take(control, count);
                 if (display.pointer_moved()) player->pointer_moved(count);
                 view = player->view(count);
             }
@@ -153,7 +159,7 @@ int run_show(Platform& platform) {
     }
 
     if (song && clock) {
-        fade_music(*song, *clock, platform.counter);
+        fade_music(*song, clock->now(), platform.counter);
         song.reset();
     }
     return 0;

@@ -208,6 +208,16 @@ seek_past_the_end)
   wait_exit 15
   [ "$rc" -eq 0 ] || fail "exit code $rc at the end, not 0"
   ;;
+end_and_pause_together)
+  # Keys sent together reach the show in one batch: a pause after the seek to
+  # the end is for a show that is over, and the fade (6.2 s) still ends it.
+  start --player --start 170
+  wait_window
+  xdotool key --delay 0 --window "$window" Next space 2>/dev/null
+  xdotool keyup Next space 2>/dev/null
+  wait_exit 10
+  [ "$rc" -eq 0 ] || fail "exit code $rc at the end, not 0"
+  ;;
 bad_start)
   "$tavir" --start 1:5 >"$work/out.txt" 2>"$work/err.txt"
   rc=$?

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,38 @@ TEST(PlayerShow, ASeekPastTheEndShowsTheLastPassAndFadesTheWholeWay) {
     // From tick 25101 to 26000, a setting a millisecond: the fade ran its course.
     EXPECT_GT(rig.sound.song.volumes_set.size(), 6000u);
     EXPECT_EQ(rig.sound.song.volumes_set.back(), 1);
+}
+
+// A seek to the end with more controls in the same batch, as keys sent
+// together arrive: the end holds, and the fade runs its 900 ticks from the
+// last pass, whatever the controls after the seek asked of the clock.
+TEST(PlayerShow, ASeekToTheEndEndsWithTheFadeWhateverFollowsItInTheSameBatch) {
+    const std::vector<WindowEvent> batches[] = {
+        {key_event(Key::page_down), key_event(Key::space)},
+        {key_event(Key::page_down), key_event(Key::left)},
+        {key_event(Key::page_down), key_event(Key::home), key_event(Key::space)},
+        {key_event(Key::right), key_event(Key::space), key_event(Key::space)},
+    };
+    for (const std::vector<WindowEvent>& batch : batches) {
+        PlayerRig rig(true, 24760);
+        rig.events_after = {{0, batch}};
+        uint64_t last_present = 0;
+        rig.window.on_present = [&rig, &last_present, &batch] {
+            rig.counter.value += counts_per_tick;
+            last_present = rig.counter.value;
+            if (rig.window.presents == 1) rig.window.events.assign(batch.begin(), batch.end());
+        };
+        // A fade that never ends would hold the test: past twice its length it has failed.
+        rig.sound.song.on_set_volume = [&rig] {
+            if (rig.sound.song.volumes_set.size() > 20000) throw std::runtime_error("the fade does not end");
+        };
+        EXPECT_EQ(rig.run(), 0);
+        ASSERT_EQ(rig.window.presents, 2) << batch.size();
+        EXPECT_EQ(rig.window.timelines[1]->tick, static_cast<Ticks>(show_end_tick)) << batch.size();
+        EXPECT_EQ(rig.sound.song.volumes_set.back(), 1) << batch.size();
+        const uint64_t fade_counts = uint64_t{fade_end_tick - show_end_tick} * counts_per_tick;
+        EXPECT_LE(rig.counter.value - last_present, fade_counts + counter_rate / 1000) << batch.size();
+    }
 }
 
 TEST(PlayerShow, PPrintsTheStartOptionOfTheMomentShown) {
