@@ -55,6 +55,12 @@ void fade_music(Song& song, Ticks from, Counter& counter) {
     }
 }
 
+// Longer than any pass of the show takes between two turns of the loop: a
+// gap this long means the process stood still (Ctrl-Z, a debugger, a
+// suspended machine), and with it the music, which the clock has left behind
+// by the whole gap.
+constexpr uint64_t clock_gap_counts = counter_rate / 4;
+
 void show_error(MessageBox& box, std::string_view text) { box.show(text, "Error", box_error_flags); }
 
 }  // namespace
@@ -120,11 +126,16 @@ int run_show(Platform& platform) {
         // In player mode a new view of the timeline is worth a pass too.
         std::optional<Ticks> shown;
         std::optional<TimelineView> shown_view;
+        uint64_t last_turn = platform.counter.read();
         for (;;) {
             if (display.key()) break;
+            const uint64_t count = platform.counter.read();
+            // After a gap the music is set to the picture's moment, as a seek
+            // sets it; a paused show has nothing to catch up.
+            if (count - last_turn > clock_gap_counts && !clock->paused()) song->set_position(seconds_at_tick(clock->now()));
+            last_turn = count;
             std::optional<TimelineView> view;
             if (player) {
-                const uint64_t count = platform.counter.read();
                 Control control;
                 // Once a seek has reached the end, the controls after it in
                 // the batch are for a show that is over.

@@ -157,6 +157,43 @@ TEST(PlayerShow, ASeekToTheEndEndsWithTheFadeWhateverFollowsItInTheSameBatch) {
     }
 }
 
+// The process stopped for a while after a pass (Ctrl-Z and fg): the clock
+// went on, the music did not, so the next turn sets the music to the
+// picture's moment. A slow pass is no stop, and a paused show has nothing to
+// catch up.
+TEST(PlayerShow, AfterTheProcessStoodStillTheMusicIsSetToThePicturesMoment) {
+    struct StopCase {
+        const char* label;
+        bool player;
+        bool paused;
+        uint64_t stopped_counts;
+        bool catches_up;
+    };
+    const StopCase cases[] = {
+        {"the show, 5 s", false, false, 5 * counter_rate, true},
+        {"the show, 0.3 s", false, false, counter_rate * 3 / 10, true},
+        {"the show, a pass of 0.2 s", false, false, counter_rate / 5, false},
+        {"player mode, 5 s", true, false, 5 * counter_rate, true},
+        {"player mode paused, 5 s", true, true, 5 * counter_rate, false},
+    };
+    for (const StopCase& c : cases) {
+        PlayerRig rig(c.player, 1000);
+        if (c.paused) rig.events_after[0] = {key_event(Key::space)};
+        rig.events_after[2] = {key_event(Key::escape)};
+        rig.window.on_present = [&rig, &c] {
+            rig.counter.value += counts_per_tick;
+            if (rig.window.presents == 2) rig.counter.value += c.stopped_counts;
+            const auto found = rig.events_after.find(rig.window.presents - 1);
+            if (found != rig.events_after.end()) rig.window.events.assign(found->second.begin(), found->second.end());
+        };
+        rig.run();
+        std::vector<double> expected{seconds_at_tick(1000)};
+        // Two passes of a tick each, then the stop: the third pass's tick.
+        if (c.catches_up) expected.push_back(seconds_at_tick(1000 + ticks_between(0, 2 * counts_per_tick + c.stopped_counts)));
+        EXPECT_EQ(rig.sound.song.positions_set, expected) << c.label;
+    }
+}
+
 TEST(PlayerShow, PPrintsTheStartOptionOfTheMomentShown) {
     PlayerRig rig(true, 5826);
     rig.events_after = {{0, {key_event(Key::space)}}, {1, {key_event(letter_key('p'))}}, {2, {key_event(Key::escape)}}};
