@@ -95,6 +95,10 @@ for _ in $(seq 600); do
 done
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "ended while its \"$title\" window was up"
+# What the show started: SDL shows its box from a child holding the show's
+# X connection. None of them may outlive the show by more than a second.
+children=$(pgrep -P "$pid")
+if [ "$title" = Error ] && [ -z "$children" ]; then fail "no child process shows the box"; fi
 
 if [ -n "$signal" ]; then
   kill -"$signal" "$pid"
@@ -103,6 +107,16 @@ else
 fi
 wait_exit 5
 [ "$rc" -eq "$expected_rc" ] || fail "exit code $rc, not $expected_rc"
+for _ in $(seq 10); do
+  left=
+  # A zombie has ended; whoever adopted it may be slow to reap it.
+  for child in $children; do
+    read -r _ _ state _ <"/proc/$child/stat" 2>/dev/null && [ "$state" != Z ] && left+=" $child"
+  done
+  [ -z "$left" ] && break
+  sleep 0.1
+done
+[ -z "$left" ] || fail "its child process$left outlived it by a second"
 
 if [ -n "$once" ]; then
   [ "$(grep -cF "$once" "$work/out.txt")" -eq 1 ] || fail "\"$once\" is not on the output exactly once"
