@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     case tavir::CommandLine::Action::show:
         break;
     }
+    for (const std::string& note : line.notes) std::fprintf(stderr, "%s\n", note.c_str());
     const tavir::ShowOptions& options = line.options;
 
     tavir::interruptions::install();
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
         platform.module_path = platform.module_name = *options.module;
     } else {
         const std::string program_dir = tavir::program_directory();
-        platform.module_path = tavir::find_module(tavir::default_module_path, program_dir, tavir::readable_file);
-        if (!tavir::readable_file(platform.module_path)) {
+        platform.module_path = tavir::find_module(tavir::default_module_path, program_dir, tavir::file_state);
+        if (tavir::file_state(platform.module_path) == tavir::FileState::absent) {
             std::fprintf(stderr, "%s\n", tavir::module_not_found_text(tavir::default_module_path, program_dir).c_str());
         }
     }

@@ -62,6 +62,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     case tavir::CommandLine::Action::show:
         break;
     }
+    for (const std::string& note : line.notes) std::fprintf(stderr, "%s\n", note.c_str());
     const tavir::ShowOptions& options = line.options;
 
     tavir::Win32MessageBox win32_box;

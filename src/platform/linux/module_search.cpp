@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace tavir {
 
@@ -30,11 +32,14 @@ std::vector<std::string> module_candidates(const std::string& name, const std::s
 }
 
 std::string find_module(const std::string& name, const std::string& program_dir,
-                        const std::function<bool(const std::string&)>& readable) {
+                        const std::function<FileState(const std::string&)>& state) {
+    std::optional<std::string> first_there;
     for (const std::string& candidate : module_candidates(name, program_dir)) {
-        if (readable(candidate)) return candidate;
+        const FileState found = state(candidate);
+        if (found == FileState::readable) return candidate;
+        if (found == FileState::unreadable && !first_there) first_there = candidate;
     }
-    return name;
+    return first_there.value_or(name);
 }
 
 std::string module_not_found_text(const std::string& name, const std::string& program_dir) {
@@ -47,9 +52,14 @@ std::string module_not_found_text(const std::string& name, const std::string& pr
     return text;
 }
 
-bool readable_file(const std::string& path) {
+FileState file_state(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && access(path.c_str(), R_OK) == 0;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found || error == std::errc::not_a_directory) {
+        return FileState::absent;
+    }
+    if (std::filesystem::is_regular_file(status) && access(path.c_str(), R_OK) == 0) return FileState::readable;
+    return FileState::unreadable;
 }
 
 }  // namespace tavir

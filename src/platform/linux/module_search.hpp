@@ -19,16 +19,19 @@ std::string program_directory();
 // directory. None is listed twice.
 std::vector<std::string> module_candidates(const std::string& name, const std::string& program_dir);
 
-// The first candidate that is a readable file; the name as it is when none
-// is, so a failure to load it reads as it always has.
+// What a candidate is to this process: nothing there, something there it
+// cannot read as a file (no permission, a folder), or a readable file.
+enum class FileState { absent, unreadable, readable };
+FileState file_state(const std::string& path);
+
+// The first candidate that is a readable file; else the first there is at
+// all, so that loading it says why it can't be read; the name as it is when
+// there is none anywhere, so a failure to load it reads as it always has.
 std::string find_module(const std::string& name, const std::string& program_dir,
-                        const std::function<bool(const std::string&)>& readable);
+                        const std::function<FileState(const std::string&)>& state);
 
 // The line for stderr when find_module found none: every place searched, in
 // order, the first being the working directory.
 std::string module_not_found_text(const std::string& name, const std::string& program_dir);
-
-// A regular file this process may read.
-bool readable_file(const std::string& path);
 
 }  // namespace tavir

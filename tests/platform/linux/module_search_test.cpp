@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "support/scratch_dir.hpp"
 
 namespace tavir {
 namespace {
@@ -21,7 +28,9 @@ TEST(ModuleSearch, WorkingDirectoryThenBesideTheProgramThenTheDataDirectory) {
 
 TEST(ModuleSearch, TakesTheFirstReadableAndFallsBackToTheName) {
     const std::string program_dir = "/opt/tavir/games";
-    const auto only = [](std::string present) { return [present](const std::string& path) { return path == present; }; };
+    const auto only = [](std::string present) {
+        return [present](const std::string& path) { return path == present ? FileState::readable : FileState::absent; };
+    };
     EXPECT_EQ(find_module("ibo.mod", program_dir, only("ibo.mod")), "ibo.mod");
     EXPECT_EQ(find_module("ibo.mod", program_dir, only("/opt/tavir/games/ibo.mod")), "/opt/tavir/games/ibo.mod");
     EXPECT_EQ(find_module("ibo.mod", program_dir, only("/opt/tavir/share/games/tavir/ibo.mod")),
@@ -30,6 +39,44 @@ TEST(ModuleSearch, TakesTheFirstReadableAndFallsBackToTheName) {
     EXPECT_EQ(find_module("ibo.mod", program_dir, only("/elsewhere/ibo.mod")), "ibo.mod");
     // Without a known program folder only the working directory and the data directory are left.
     EXPECT_EQ(module_candidates("ibo.mod", "").size(), 2u);
+}
+
+// A module there that can't be read (mode 000, a folder) is the one loaded
+// when no readable one comes anywhere, so the load says what is wrong with
+// it, rather than that it is in none of the places searched.
+TEST(ModuleSearch, WithNoneReadableTakesTheFirstThereSoItsLoadSaysWhy) {
+    const std::string program_dir = "/opt/tavir/games";
+    const std::string beside = "/opt/tavir/games/ibo.mod";
+    const std::string data = "/opt/tavir/share/games/tavir/ibo.mod";
+    struct SearchCase {
+        std::map<std::string, FileState> there;
+        std::string found;
+    };
+    const SearchCase cases[] = {
+        {{{beside, FileState::unreadable}}, beside},
+        {{{beside, FileState::unreadable}, {data, FileState::readable}}, data},
+        {{{"ibo.mod", FileState::unreadable}, {beside, FileState::unreadable}}, "ibo.mod"},
+        {{{data, FileState::unreadable}}, data},
+    };
+    for (const SearchCase& c : cases) {
+        const auto state = [&c](const std::string& path) {
+            const auto found = c.there.find(path);
+            return found == c.there.end() ? FileState::absent : found->second;
+        };
+        EXPECT_EQ(find_module("ibo.mod", program_dir, state), c.found);
+    }
+}
+
+TEST(ModuleSearch, TellsAnUnreadableFileFromNoneAndFromAReadableOne) {
+    const testing::ScratchDir scratch;
+    const std::string locked = (scratch.path() / "locked.mod").string();
+    std::ofstream(locked) << "mod";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_EQ(file_state((scratch.path() / "none.mod").string()), FileState::absent);
+    EXPECT_EQ(file_state((scratch.path() / "none" / "ibo.mod").string()), FileState::absent);
+    EXPECT_EQ(file_state(scratch.path().string()), FileState::unreadable);
+    // Root reads a file of mode 000 all the same.
+    EXPECT_EQ(file_state(locked), geteuid() == 0 ? FileState::readable : FileState::unreadable);
 }
 
 TEST(ModuleSearch, ANotFoundLineNamesEveryPlaceSearchedInOrder) {
