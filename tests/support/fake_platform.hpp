@@ -230,10 +230,13 @@ class FakeCounter final : public Counter {
 public:
     explicit FakeCounter(CallLog& log) : log_(log) {}
     uint64_t value = 0;
+    // Run after every wait, once the counter has moved.
+    std::function<void()> on_wait;
     uint64_t read() override { return value; }
     void wait(uint64_t counts) override {
         log_.push_back("counter.wait " + std::to_string(counts));
         value += counts;
+        if (on_wait) on_wait();
     }
 
 private:
