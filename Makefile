@@ -76,9 +76,10 @@ web:
 
 # The port reaches the server through the environment, as a value, never as shell text.
 export WEB_PORT
+# Only the page's own files, from build-web/site, which holds nothing else.
 serve-web: web
 	@echo "TAVIR in a browser: http://127.0.0.1:$$WEB_PORT/ (Ctrl+C stops the server)"
-	@python3 scripts/serve-web.py "$$WEB_PORT" build-web
+	@python3 scripts/serve-web.py "$$WEB_PORT" build-web/site
 
 # The files a web site serves, as build-web/tavir-<version>-web.tar.gz and .zip;
 # WEB_SITE_URL=https://host/path/ gives the link preview's still its full address.

@@ -79,15 +79,31 @@ add_custom_target(page ALL DEPENDS ${page_outputs})
 tavir_module_beside_programs("Copying ibo.mod beside the page")
 
 # make web-dist: the deployed files, and nothing else, at the top of a .tar.gz and a .zip.
+set(deployed_depends page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/index.html
+    ${CMAKE_BINARY_DIR}/service_worker.js ${CMAKE_BINARY_DIR}/ibo.mod)
 set(web_dist ${CMAKE_BINARY_DIR}/tavir-${PROJECT_VERSION}-web)
 add_custom_command(OUTPUT ${web_dist}.tar.gz ${web_dist}.zip
   COMMAND ${CMAKE_COMMAND} -E rm -f ${web_dist}.tar.gz ${web_dist}.zip
   COMMAND ${CMAKE_COMMAND} -E tar czf ${web_dist}.tar.gz -- ${deployed_files}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${web_dist}.zip --format=zip -- ${deployed_files}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/service_worker.js ${CMAKE_BINARY_DIR}/ibo.mod
+  DEPENDS ${deployed_depends}
   COMMENT "Packing the page's files into ${web_dist}.tar.gz and .zip")
 add_custom_target(web_dist DEPENDS ${web_dist}.tar.gz ${web_dist}.zip)
+
+# make serve-web's folder, site/: the deployed files, and nothing else. The build tree around
+# them holds the cache with its absolute paths, the rules, the libraries and the test page.
+# Laid out afresh each time, so nothing left from an earlier list stays in it.
+set(web_site ${CMAKE_BINARY_DIR}/site)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_site}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_site}
+  COMMAND ${CMAKE_COMMAND} -E copy ${deployed_files} ${web_site}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${deployed_depends}
+  COMMENT "Laying out the page's files in ${web_site}")
+add_custom_target(web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 
 # The test page in test-page/: the same page with the page tests' hooks
 # (tests/web/test_hooks.js), over a build of the show that also exports frames, clock

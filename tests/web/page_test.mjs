@@ -5,6 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import http from 'node:http';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -610,7 +611,7 @@ describe('the page as a site', () => {
 
   test('after one visit it opens again with the server stopped', async () => {
     // The page as deployed, on a server of its own, so stopping it leaves the other cases' origin alone.
-    let own = await serve(built);
+    let own = await serve(path.join(built, 'site'));
     const address = own.url + 'index.html';
     try {
       const { page } = browser;
@@ -629,6 +630,33 @@ describe('the page as a site', () => {
       assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
     } finally {
       if (own) await own.close();
+    }
+  });
+
+  test('make serve-web serves build-web/site, the archives\' files and nothing else, to its own name only', async () => {
+    const site = path.join(built, 'site');
+    const archive = readdirSync(built).find((name) => /^tavir-.*-web\.tar\.gz$/.test(name));
+    const packed = execFileSync('tar', ['tzf', path.join(built, archive)], { encoding: 'utf8' }).trim().split('\n').sort();
+    assert.deepEqual(readdirSync(site).sort(), packed, 'the served folder holds what the archives hold');
+    assert.match(readFileSync(path.join(root, 'Makefile'), 'utf8'), /serve-web\.py "\$\$WEB_PORT" build-web\/site\n/);
+    const siteServer = await serve(site);
+    // The status of a GET with this Host header.
+    const status = (file, host) => new Promise((resolve, reject) => {
+      http.get({ host: '127.0.0.1', port: siteServer.port, path: '/' + file, headers: { Host: host } }, (answer) => {
+        answer.resume();
+        resolve(answer.statusCode);
+      }).on('error', reject);
+    });
+    try {
+      const ours = `127.0.0.1:${siteServer.port}`;
+      assert.equal(await status('index.html', ours), 200);
+      assert.equal(await status('index.html', `localhost:${siteServer.port}`), 200);
+      for (const file of ['CMakeCache.txt', 'build.ninja', 'test-page/index.html', 'CMakeFiles/', 'tests/']) {
+        assert.equal(await status(file, ours), 404, file);
+      }
+      assert.equal(await status('index.html', `rebound.example:${siteServer.port}`), 421, 'a foreign Host is refused');
+    } finally {
+      await siteServer.close();
     }
   });
 
