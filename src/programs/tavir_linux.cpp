@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     const tavir::ShowOptions& options = line.options;
 
     tavir::interruptions::install();
+    // With no session bus, libdbus (through SDL) would start one for the X
+    // display, dbus-launch --autolaunch, which outlives the show; nothing on
+    // a bus started so serves the show, so none is started.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     tavir::keep_alsa_quiet();
     tavir::ShowWindow show_window;
     tavir::SdlMessageBox sdl_box(&show_window);
