@@ -27,7 +27,15 @@ show_output=1
 show_title="TAVIR - a quorlen and friends presentation"
 dialog_title="T A V I R - a quorlen & friends presentation"
 sound_error="FSOUND_Init - Can't initialize player"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# In the sanitizer build a signal in the show is checked for leaks as well: a
+# leak report would turn its exit code into 1. What the system libraries keep
+# until the end is suppressed by name in scripts/lsan.supp; elsewhere leaks are not looked for.
+if [[ "$case_name" == signal_show_* ]]; then
+  suppressions="$(cd "$(dirname "$0")/../.." && pwd)/scripts/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+else
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 unset TAVIR_WINDOWED TAVIR_SKIP_SETUP WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # Terminated, not killed: the server closes every client's connection all the
