@@ -169,7 +169,7 @@ var tavirPage = (function () {
   const pauseSigns = { playing: '\u275a\u275a\ufe0e', paused: '\u25b6\ufe0e' };
   // The frame "Copy embed code" asks for: the picture at twice its size and the bar under it
   // in two rows, as the page lays it out at that width.
-  const embedSize = [640, 480];
+  const embedSize = [640, 500];
 
   // The whole seconds a tick shows: the last whole second before its end. The tick a moment
   // m:ss starts at then shows m:ss, and a link made at any tick opens a tick that shows the

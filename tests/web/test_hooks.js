@@ -56,6 +56,17 @@ var tavirTest = (function () {
     };
   }
 
+  // Every screen wake lock the page was given, held or let go (lock.released).
+  test.wakeLocks = [];
+  if (navigator.wakeLock) {
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = async (type) => {
+      const lock = await request(type);
+      test.wakeLocks.push(lock);
+      return lock;
+    };
+  }
+
   const create = createTavir;
   createTavir = async (options) => {
     test.instance = await create(options);
