@@ -252,6 +252,29 @@ var tavirPage = (function () {
     nexttrack: () => pressKey('PageDown'),
   };
   let mediaOpened = false;
+  // Browsers give their media controls to a page only while one of its media elements plays;
+  // the show's Web Audio graph does not count. A silent one plays beside the show for them:
+  // 6 s of 8-bit mono at 8 kHz, on a loop (shorter sounds count as a click's sound, not as media).
+  let presence = null;
+  function presenceElement() {
+    if (!presence) {
+      const rate = 8000;
+      const samples = 6 * rate;
+      const wave = new DataView(new ArrayBuffer(44 + samples));
+      const text = (at, chars) => [...chars].forEach((c, i) => wave.setUint8(at + i, c.charCodeAt(0)));
+      text(0, 'RIFF'); wave.setUint32(4, 36 + samples, true); text(8, 'WAVEfmt ');
+      wave.setUint32(16, 16, true); wave.setUint16(20, 1, true); wave.setUint16(22, 1, true);
+      wave.setUint32(24, rate, true); wave.setUint32(28, rate, true); wave.setUint16(32, 1, true); wave.setUint16(34, 8, true);
+      text(36, 'data'); wave.setUint32(40, samples, true);
+      for (let i = 0; i < samples; ++i) wave.setUint8(44 + i, 128);
+      presence = document.createElement('audio');
+      presence.id = 'player-presence';
+      presence.loop = true;
+      presence.src = URL.createObjectURL(new Blob([wave.buffer], { type: 'audio/wav' }));
+      document.body.appendChild(presence);
+    }
+    return presence;
+  }
   // Where the media controls were last told the show is; they reckon on from there themselves.
   let mediaPosition = null;
 
@@ -269,7 +292,9 @@ var tavirPage = (function () {
   function mediaView(tick, paused) {
     if (!mediaOpened) return;
     const now = performance.now();
-    if (mediaPosition && mediaPosition.paused === paused) {
+    if (!mediaPosition || mediaPosition.paused !== paused) {
+      if (paused) presenceElement().pause(); else presenceElement().play().catch(() => {});
+    } else {
       const reckoned = mediaPosition.tick + (paused ? 0 : (now - mediaPosition.at) / 1000 / player.secondsPerTick);
       if (Math.abs(tick - reckoned) * player.secondsPerTick < 0.5) return;
     }
@@ -284,6 +309,7 @@ var tavirPage = (function () {
     if (!mediaOpened) return;
     mediaOpened = false;
     mediaPosition = null;
+    presenceElement().pause();
     for (const action of Object.keys(mediaActions)) {
       try { media.setActionHandler(action, null); } catch (e) { /* as above */ }
     }

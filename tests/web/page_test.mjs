@@ -583,8 +583,10 @@ describe('player mode', () => {
       await page.waitFor(`${barTick} === ${tick} && document.getElementById('player-bar').dataset.paused === '${paused ? 1 : 0}'`,
         `${what}: tick ${tick}, ${paused ? 'paused' : 'playing'}`);
       assert.equal(await differingPixels(page, tick), 0, `${what}: the picture is tick ${tick}'s`);
-      const told = await page.evaluate(`[navigator.mediaSession.playbackState, tavirTest.media.positions.at(-1)]`);
+      const told = await page.evaluate(`[navigator.mediaSession.playbackState, tavirTest.media.positions.at(-1),
+        document.getElementById('player-presence').paused]`);
       assert.equal(told[0], paused ? 'paused' : 'playing', what);
+      assert.equal(told[2], paused, `${what}: the silent media element ${paused ? 'paused' : 'playing'} with the show`);
       assert.ok(Math.abs(told[1].position - tick * secondsPerTick) < 1e-9, `${what}: the position told is ${told[1].position}`);
       assert.ok(Math.abs(told[1].duration - 25100 * secondsPerTick) < 1e-9 && told[1].playbackRate === 1, what);
     }
@@ -597,8 +599,9 @@ describe('player mode', () => {
     await page.key('Escape', 'Escape', 27);
     await page.waitFor(outcome, 'the closing line');
     const left = await page.evaluate(`[navigator.mediaSession.metadata, navigator.mediaSession.playbackState,
-      Object.values(tavirTest.media.handlers).every((h) => h === null), tavirTest.media.positions.at(-1)]`);
-    assert.deepEqual(left, [null, 'none', true, null]);
+      Object.values(tavirTest.media.handlers).every((h) => h === null), tavirTest.media.positions.at(-1),
+      document.getElementById('player-presence').paused]`);
+    assert.deepEqual(left, [null, 'none', true, null, true]);
   });
 
   test('the screen is kept awake while the show plays, let go on a pause and at the end, taken again when the tab shows', async () => {
@@ -625,8 +628,8 @@ describe('player mode', () => {
     const shown = await page.evaluate('tavirTest.presented');
     await page.waitFor(`tavirTest.presented > ${shown + 10}`, 'the show going on');
     const told = await page.evaluate(`[tavirTest.wakeLocks.length, navigator.mediaSession.metadata,
-      Object.keys(tavirTest.media.handlers).length, tavirTest.media.positions.length]`);
-    assert.deepEqual(told, [0, null, 0, 0]);
+      Object.keys(tavirTest.media.handlers).length, tavirTest.media.positions.length, document.getElementById('player-presence')]`);
+    assert.deepEqual(told, [0, null, 0, 0, null]);
     await page.key('a', 'KeyA', 65);
     await page.waitFor(outcome, 'the closing line');
   });
@@ -813,33 +816,38 @@ describe('the page as a site', () => {
     assert.equal(site.wasmType, 'application/wasm');
   });
 
-  test('the preview still is the title over the balls, three times its size', async () => {
-    const page = await openPage();
-    const still = await page.evaluate(`(async () => {
-      const image = new Image();
-      image.src = document.querySelector('meta[property="og:image"]').content;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.naturalWidth;
-      canvas.height = image.naturalHeight;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      const wasm = tavirTest.instance;
-      const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${previewTick}), 64000);
-      let differing = 0;
-      for (let y = 0; y < canvas.height; ++y) {
-        for (let x = 0; x < canvas.width; ++x) {
-          const at = (y * canvas.width + x) * 4;
-          const word = frame[Math.floor(y / 3) * 320 + Math.floor(x / 3)] & 0xffffff;
-          if (((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) !== word) ++differing;
+  // The link preview's still, and the media controls' smaller artwork and the embedded page's
+  // start button at its own size and twice it.
+  for (const [still, scale] of [['og:image', 3], ['preview-640.png', 2], ['preview-320.png', 1]]) {
+    test(`the still ${still} is the title over the balls, ${scale} times its size`, async () => {
+      const page = await openPage();
+      const source = still === 'og:image' ? `document.querySelector('meta[property="og:image"]').content` : JSON.stringify(still);
+      const seen = await page.evaluate(`(async () => {
+        const image = new Image();
+        image.src = ${source};
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        const wasm = tavirTest.instance;
+        const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${previewTick}), 64000);
+        let differing = 0;
+        for (let y = 0; y < canvas.height; ++y) {
+          for (let x = 0; x < canvas.width; ++x) {
+            const at = (y * canvas.width + x) * 4;
+            const word = frame[Math.floor(y / ${scale}) * 320 + Math.floor(x / ${scale})] & 0xffffff;
+            if (((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) !== word) ++differing;
+          }
         }
-      }
-      return { size: [canvas.width, canvas.height], differing };
-    })()`);
-    assert.deepEqual(still.size, [960, 600]);
-    assert.equal(still.differing, 0, `the still is tick ${previewTick} of the show, pixel for pixel`);
-  });
+        return { size: [canvas.width, canvas.height], differing };
+      })()`);
+      assert.deepEqual(seen.size, [320 * scale, 200 * scale]);
+      assert.equal(seen.differing, 0, `the still is tick ${previewTick} of the show, pixel for pixel`);
+    });
+  }
 
   test('after one visit it opens again with the server stopped', async () => {
     // The page as deployed, on a server of its own, so stopping it leaves the other cases' origin alone.
