@@ -36,7 +36,7 @@ target_link_options(tavir_web PRIVATE ${page_link_options} "-sEXPORTED_FUNCTIONS
 # keeps exactly these; make web-dist packs exactly these.
 set(page_files index.html page.js page.css audio_worklet.js tavir.webmanifest)
 set(deployed_files ${page_files} service_worker.js icon-32.png icon-128.png icon-256.png preview.png
-    tavir.js tavir.wasm ibo.mod)
+    preview-640.png preview-320.png tavir.js tavir.wasm ibo.mod)
 set(page_outputs)
 foreach(file IN LISTS page_files)
   if(file STREQUAL index.html)
@@ -60,16 +60,20 @@ foreach(size 32 128 256)
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/icon-${size}.png)
 endforeach()
 # The still a link preview shows: the title over the balls, rendered by the show's own
-# tavir-render for the build machine, three times its size with whole pixels.
+# tavir-render for the build machine, three times its size with whole pixels. Its own size
+# and twice it are the media controls' smaller artwork and the embedded page's start button.
 set(TAVIR_HOST_RENDER "" CACHE FILEPATH "tavir-render built for the build machine")
 set(preview_tick 5200)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/preview.png
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/preview.png ${CMAKE_BINARY_DIR}/preview-640.png
+                          ${CMAKE_BINARY_DIR}/preview-320.png
   COMMAND ${TAVIR_HOST_RENDER} frame --tick ${preview_tick} --out ${CMAKE_BINARY_DIR}/preview-320.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -strip ${CMAKE_BINARY_DIR}/preview-320.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -scale 200% -strip ${CMAKE_BINARY_DIR}/preview-640.png
   COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -scale 300% -strip ${CMAKE_BINARY_DIR}/preview.png
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/preview-320.png
   DEPENDS ${TAVIR_HOST_RENDER}
   COMMENT "Rendering the preview still, tick ${preview_tick}")
-list(APPEND page_outputs ${CMAKE_BINARY_DIR}/preview.png)
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/preview.png ${CMAKE_BINARY_DIR}/preview-640.png
+     ${CMAKE_BINARY_DIR}/preview-320.png)
 list(TRANSFORM deployed_files PREPEND "'" OUTPUT_VARIABLE quoted)
 list(TRANSFORM quoted APPEND "'")
 list(JOIN quoted ", " TAVIR_SERVICE_WORKER_FILES)

@@ -194,14 +194,15 @@ export class Page {
   }
 }
 
-// Headless Chromium with one page; resolves to { page, close }.
-export async function launch({ width = 1280, height = 800, flags = [] } = {}) {
+// Headless Chromium with one page; resolves to { page, close }. With autoplay false the
+// browser keeps its usual rule: no sound before a person's click.
+export async function launch({ width = 1280, height = 800, flags = [], autoplay = true } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'tavir-chromium-'));
   const args = [
     '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--no-default-browser-check',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     // The page tests start sound without a person to click first.
-    '--autoplay-policy=no-user-gesture-required',
+    ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : []),
     // A page in a headless window would otherwise count as hidden and slow its timers.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
     `--window-size=${width},${height}`, `--user-data-dir=${profile}`, '--remote-debugging-port=0',
