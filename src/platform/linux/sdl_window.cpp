@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -306,14 +305,18 @@ void SdlWindow::choose_presentation() {
     std::vector<TimedPresentation> timed;
     for (const Presentation path : paths) {
         if (!set_up(path)) continue;
-        const TimedPresentation t{path, time_presents(path)};
+        const std::optional<Presentation> best = cheapest_presentation(timed);
+        double bound = 0;
+        for (const TimedPresentation& done : timed) {
+            if (best && done.path == *best) bound = 4 * done.seconds;
+        }
+        const TimedPresentation t{path, time_presents(path, bound)};
         // A renderer that names no software rasteriser is the first guess, kept on a tie.
         const bool guessed = path == Presentation::renderer && !draws_in_software(renderer_);
         timed.insert(guessed ? timed.begin() : timed.end(), t);
         if (path != Presentation::renderer) tear_down(path);
     }
     const std::optional<Presentation> cheapest = cheapest_presentation(timed);
-    if (std::getenv("TAVIR_DEBUG_CHOICE")) for (auto& t : timed) std::fprintf(stderr, "DEBUG %s %.3f ms\n", std::string(presentation_name(t.path)).c_str(), t.seconds * 1000);
     if (cheapest && presentation_ == Presentation::renderer && renderer_ != nullptr && *cheapest != Presentation::renderer) {
         tear_down(Presentation::renderer);
     }
@@ -388,8 +391,9 @@ void SdlWindow::tear_down(Presentation path) {
 // path set up, in this process's CPU and the X server's (PresentStopwatch):
 // the first, with the bars, warms it up, the rest are timed, each to the end of the server's work
 // on it and without the wait for the refresh, which the renderer's vsync is
-// turned off for.
-double SdlWindow::time_presents(Presentation path) {
+// turned off for. A path whose first timed present costs more than hopeless
+// (when given) is not timed further: a slow renderer would hold up the start.
+double SdlWindow::time_presents(Presentation path, double hopeless) {
     constexpr int presents = 6;
     KeptPicture black;
     black.start(width_, height_);
@@ -408,6 +412,7 @@ double SdlWindow::time_presents(Presentation path) {
         if (x != nullptr) XSync(x, False);
         const double seconds = watch.stop();
         if (i == 1 || (i > 1 && seconds < least)) least = seconds;
+        if (i == 1 && hopeless > 0 && least > hopeless) break;
     }
     if (path == Presentation::renderer && vsync_) SDL_RenderSetVSync(renderer_, 1);
     timing_ = false;

@@ -56,7 +56,7 @@ private:
     void choose_presentation();
     bool set_up(Presentation path);
     void tear_down(Presentation path);
-    double time_presents(Presentation path);
+    double time_presents(Presentation path, double hopeless);
     bool present_server_scaled(const KeptPicture& picture);
     bool take_event(const SDL_Event& event, WindowEvent& taken);
     void note_keys_down();

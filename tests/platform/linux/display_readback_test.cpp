@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "picture_scale.hpp"
+#include "presentation_choice.hpp"
 #include "sdl_window.hpp"
 #include "support/kept_frame.hpp"
 
@@ -194,6 +197,101 @@ TEST_F(DisplayReadback, AWiderWindowCentresTheLargestWholeMultipleWithBlackRound
         expect_window(c.w, c.h, c.left, c.top, c.scale);
     }
 }
+
+// Each way of presenting the show, asked for by name, shows on the screen
+// exactly what our own scaler draws by the placement's rule: the prescale,
+// the filter where the shape needs one, black round it. In windows where
+// both axes filter, one, or none.
+struct ScaledCase {
+    const char* name;
+    const char* present;  // TAVIR_PRESENT
+    PictureShape shape;
+};
+
+class ScaledReadback : public ::testing::TestWithParam<ScaledCase> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (scripts/with-xvfb.sh)";
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("TAVIR_PRESENT", GetParam().present, 1);
+        ASSERT_TRUE(reader.connected());
+    }
+    void TearDown() override {
+        if (display) display->close();
+        unsetenv("TAVIR_PRESENT");
+    }
+
+    XReader reader;
+    ShowWindow shown;
+    std::unique_ptr<SdlWindow> display;
+    KeptPicture kept_frame;
+};
+
+TEST_P(ScaledReadback, TheScreenShowsThePictureScaledByTheRule) {
+    const ScaledCase& c = GetParam();
+    display = std::make_unique<SdlWindow>(&shown);
+    display->open(WindowParams{"TAVIR readback", width, height, WindowMode::windowed, c.shape});
+    const std::optional<PresentationRequest> asked = parse_presentation_request(c.present);
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(display->presentation(), asked->paths[0]);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(shown.window, &info)) << SDL_GetError();
+    const ::Window window = info.info.x11.window;
+    SDL_SetWindowPosition(shown.window, 0, 0);
+
+    std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y * width + x)] = pattern(x, y);
+    }
+
+    // Presents until the server shows the frame scaled by the rule, a pass
+    // per 20 ms for up to 10 s; else the first pixel that differs.
+    const auto shown_as_scaled = [&](int w, int h) {
+        const Placement p = place_picture(width, height, w, h, c.shape);
+        std::vector<uint32_t> expected(static_cast<size_t>(w) * h, 0);
+        PictureScaler scaler;
+        scaler.draw(frame.data(), width, height, expected.data(), w, p);
+        for (uint32_t& word : expected) word &= 0xFFFFFFu;
+        std::string difference;
+        for (int pass = 0; pass < 500; ++pass) {
+            WindowEvent event;
+            while (display->poll(event)) {
+                // SDL's events, the resize among them
+            }
+            display->present(testing::kept(kept_frame, frame), nullptr);
+            difference = first_difference(reader.read(window, w, h), expected, w);
+            if (difference.empty()) break;
+            SDL_Delay(20);
+        }
+        return difference;
+    };
+    // 4:3 filters both axes in the first two and only the rows in the third;
+    // the last centres a whole multiple off the window's edges.
+    const struct {
+        int w, h;
+    } sizes[] = {{1000, 700}, {1280, 810}, {960, 720}, {977, 613}};
+    for (const auto& size : sizes) {
+        if (!reader.screen_holds(size.w, size.h)) GTEST_SKIP() << "the X screen is smaller than " << size.w << "x" << size.h;
+        SDL_SetWindowSize(shown.window, size.w, size.h);
+        EXPECT_EQ(shown_as_scaled(size.w, size.h), "") << size.w << "x" << size.h;
+    }
+    // A few tiles changed, at the picture's edges and corners among them,
+    // are sent only where they changed and land whole.
+    const struct {
+        int x, y;
+    } changed[] = {{0, 0}, {319, 199}, {15, 40}, {16, 40}, {175, 100}, {176, 107}, {300, 8}, {40, 199}};
+    for (const auto& p : changed) frame[static_cast<size_t>(p.y * width + p.x)] ^= 0x00FFFFFFu;
+    EXPECT_EQ(shown_as_scaled(977, 613), "") << "after a few tiles changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presentations, ScaledReadback,
+    ::testing::Values(ScaledCase{"surface_square", "surface", PictureShape::square},
+                      ScaledCase{"surface_four_by_three", "surface", PictureShape::four_by_three},
+                      ScaledCase{"xrender_square", "xrender", PictureShape::square},
+                      ScaledCase{"xrender_four_by_three", "xrender", PictureShape::four_by_three}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavir
