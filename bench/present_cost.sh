@@ -31,7 +31,7 @@ median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; e
 cd "$(dirname "$tavir")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for round in $(seq "$rounds"); do
+for _ in $(seq "$rounds"); do
   for shape in square 4:3; do
     for path in $paths; do
       present=()
