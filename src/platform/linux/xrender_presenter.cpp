@@ -143,6 +143,9 @@ XRenderPresenter::~XRenderPresenter() {
 
 bool XRenderPresenter::takes(int width, int height, const Placement& placement) {
     const ServerShare share = server_share(width, height, placement);
+    // With nothing left to scale, the server would copy the picture twice,
+    // into its pixmap and to the screen, where the window surface copies once.
+    if (share.scale_x == 1 && share.scale_y == 1) return false;
     return server_scale_is_exact(share.scale_x, placement.w) && server_scale_is_exact(share.scale_y, placement.h);
 }
 

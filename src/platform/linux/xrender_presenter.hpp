@@ -39,7 +39,8 @@ public:
     XRenderPresenter(const XRenderPresenter&) = delete;
     XRenderPresenter& operator=(const XRenderPresenter&) = delete;
 
-    // Whether this placement of a width x height picture comes out exact.
+    // Whether this placement of a width x height picture is one the server
+    // scales, and exactly.
     static bool takes(int width, int height, const Placement& placement);
 
     // Draws the picture at placement in an output of output_w x output_h,

@@ -266,8 +266,9 @@ TEST_P(ScaledReadback, TheScreenShowsThePictureScaledByTheRule) {
         }
         return difference;
     };
-    // 4:3 filters both axes in the first two and only the rows in the third;
-    // the last centres a whole multiple off the window's edges.
+    // 4:3 filters both axes in the first two (where the server-scaled path
+    // hands the picture to the window surface) and only the rows in the
+    // third; the last centres a whole multiple off the window's edges.
     const struct {
         int w, h;
     } sizes[] = {{1000, 700}, {1280, 810}, {960, 720}, {977, 613}};

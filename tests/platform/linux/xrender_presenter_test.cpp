@@ -37,16 +37,25 @@ TEST(ServerScale, WhereItIsCalledExactEveryPixelLandsOnTheOneItDividesTo) {
     EXPECT_GT(exact_cases, refused_cases);
 }
 
-// Every whole multiple the show places on screens up to 4K is exact.
-TEST(ServerScale, TheShowsPlacementsUpTo4KAreTaken) {
+// Every placement on screens up to 4K that leaves the server a whole
+// multiple to scale is taken; one that filters both axes, or one shown at
+// its own size, leaves it nothing and goes to the window surface.
+TEST(ServerScale, ThePlacementsUpTo4KWithAMultipleLeftAreTaken) {
     const struct {
         int w, h;
-    } screens[] = {{1280, 720}, {1920, 1080}, {2560, 1440}, {3840, 2160}, {1280, 1024}, {2560, 1600}};
-    for (const auto& s : screens) {
-        for (PictureShape shape : {PictureShape::square, PictureShape::four_by_three}) {
-            EXPECT_TRUE(XRenderPresenter::takes(320, 200, place_picture(320, 200, s.w, s.h, shape)))
-                << s.w << "x" << s.h << (shape == PictureShape::square ? " square" : " 4:3");
-        }
+        PictureShape shape;
+        bool taken;
+    } cases[] = {
+        {1280, 720, PictureShape::square, true},          {1280, 720, PictureShape::four_by_three, true},
+        {1920, 1080, PictureShape::square, true},         {1920, 1080, PictureShape::four_by_three, false},
+        {2560, 1440, PictureShape::square, true},         {2560, 1440, PictureShape::four_by_three, true},
+        {3840, 2160, PictureShape::square, true},         {3840, 2160, PictureShape::four_by_three, true},
+        {1280, 1024, PictureShape::square, true},         {1280, 1024, PictureShape::four_by_three, true},
+        {320, 200, PictureShape::square, false},          {1000, 700, PictureShape::four_by_three, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XRenderPresenter::takes(320, 200, place_picture(320, 200, c.w, c.h, c.shape)), c.taken)
+            << c.w << "x" << c.h << (c.shape == PictureShape::square ? " square" : " 4:3");
     }
 }
 
