@@ -6,13 +6,13 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <memory>
-#include <optional>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "interruptions.hpp"
 #include "show_icon.hpp"
@@ -211,6 +211,11 @@ void SdlWindow::open(const WindowParams& params) {
 
     start_video();
     open_window(params.title, params.width, params.height);
+    // The raw X events tell a held key's auto-repeat from a fresh press. The
+    // keys down are taken as the window appears: the presentation is chosen
+    // after, and a key pressed meanwhile is a fresh one.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    note_keys_down();
     width_ = params.width;
     height_ = params.height;
     choose_presentation();
@@ -220,10 +225,6 @@ void SdlWindow::open(const WindowParams& params) {
     SDL_DisplayMode mode{};
     const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     cadence_ = RefreshCadence(std::chrono::duration_cast<RefreshCadence::Clock::duration>(std::chrono::seconds(1)) / hz);
-
-    // The raw X events tell a held key's auto-repeat from a fresh press.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    note_keys_down();
 }
 
 void SdlWindow::start_video() {
@@ -321,6 +322,12 @@ void SdlWindow::choose_presentation() {
         tear_down(Presentation::renderer);
     }
     if (cheapest && (*cheapest == Presentation::renderer ? renderer_ != nullptr : set_up(*cheapest))) return;
+    // A window surface in another format and no XRender: the renderer
+    // converts better than we would.
+    if (!cheapest && std::find(paths.begin(), paths.end(), Presentation::renderer) == paths.end() &&
+        set_up(Presentation::renderer)) {
+        return;
+    }
     const std::string error = SDL_GetError();
     close();
     fail("Cannot draw into the display window: " + error);
@@ -389,10 +396,11 @@ void SdlWindow::tear_down(Presentation path) {
 
 // The least a present of a black picture changed everywhere costs on the
 // path set up, in this process's CPU and the X server's (PresentStopwatch):
-// the first, with the bars, warms it up, the rest are timed, each to the end of the server's work
-// on it and without the wait for the refresh, which the renderer's vsync is
-// turned off for. A path whose first timed present costs more than hopeless
-// (when given) is not timed further: a slow renderer would hold up the start.
+// the first, with the bars, warms it up, the rest are timed, each to the end
+// of the server's work on it and without the wait for the refresh, which the
+// renderer's vsync is turned off for. A path whose first timed present costs
+// more than hopeless (when given) is not timed further: a slow renderer
+// would hold up the start.
 double SdlWindow::time_presents(Presentation path, double hopeless) {
     constexpr int presents = 6;
     KeptPicture black;
@@ -442,6 +450,10 @@ bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
             const XEvent& x = event.syswm.msg->msg.x11.event;
             if (x.type == KeyPress) fresh_keys_.raw_press(x.xkey.keycode);
             if (x.type == KeyRelease) fresh_keys_.raw_release(x.xkey.keycode);
+            // The keys down as the focus came, in order with the presses after
+            // it: SDL reports the focus itself 200 ms late, and the keys asked
+            // for then would take one pressed since for one held from before.
+            if (x.type == KeymapNotify) fresh_keys_.keys_down_now(x.xkeymap.key_vector);
         }
         return false;
     case SDL_KEYDOWN: {
@@ -470,7 +482,6 @@ bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) note_keys_down();
             taken = WindowEvent{};
             taken.kind = WindowEvent::Kind::focus;
             taken.focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
