@@ -109,6 +109,24 @@ std::string first_difference(const std::vector<uint32_t>& shown, const std::vect
     return {};
 }
 
+// Presents frame until the server shows expected in the w x h window, with
+// SDL's events (a resize among them) taken between; else the first pixel that
+// differs. The bound is on passes, not time: a pass per 20 ms for up to 10 s.
+std::string present_until_shown(SdlWindow& display, KeptPicture& kept_frame, const std::vector<uint32_t>& frame,
+                                XReader& reader, ::Window window, int w, int h, const std::vector<uint32_t>& expected) {
+    std::string difference;
+    for (int pass = 0; pass < 500; ++pass) {
+        WindowEvent event;
+        while (display.poll(event)) {
+        }
+        display.present(testing::kept(kept_frame, frame), nullptr);
+        difference = first_difference(reader.read(window, w, h), expected, w);
+        if (difference.empty()) break;
+        SDL_Delay(20);
+    }
+    return difference;
+}
+
 class DisplayReadback : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,23 +151,11 @@ protected:
         if (display) display->close();
     }
 
-    // Presents until the server shows the expected picture; a picture that
-    // never comes fails with the first pixel that differs. The bound is on
-    // passes, not time: a pass per 20 ms for up to 10 s.
+    // A picture that never comes fails with the first pixel that differs.
     void expect_window(int w, int h, int left, int top, int scale) {
         const std::vector<uint32_t> expected = expected_window(frame, w, h, left, top, scale);
-        std::string difference;
-        for (int pass = 0; pass < 500; ++pass) {
-            WindowEvent event;
-            while (display->poll(event)) {
-                // SDL's events, the resize among them
-            }
-            display->present(testing::kept(kept_frame, frame), nullptr);
-            difference = first_difference(reader.read(window, w, h), expected, w);
-            if (difference.empty()) return;
-            SDL_Delay(20);
-        }
-        ADD_FAILURE() << w << "x" << h << ": " << difference;
+        const std::string difference = present_until_shown(*display, kept_frame, frame, reader, window, w, h, expected);
+        if (!difference.empty()) ADD_FAILURE() << w << "x" << h << ": " << difference;
     }
 
     XReader reader;
@@ -245,26 +251,14 @@ TEST_P(ScaledReadback, TheScreenShowsThePictureScaledByTheRule) {
         for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y * width + x)] = pattern(x, y);
     }
 
-    // Presents until the server shows the frame scaled by the rule, a pass
-    // per 20 ms for up to 10 s; else the first pixel that differs.
+    // The frame scaled by the rule, presented until the server shows it.
     const auto shown_as_scaled = [&](int w, int h) {
         const Placement p = place_picture(width, height, w, h, c.shape);
         std::vector<uint32_t> expected(static_cast<size_t>(w) * h, 0);
         PictureScaler scaler;
         scaler.draw(frame.data(), width, height, expected.data(), w, p);
         for (uint32_t& word : expected) word &= 0xFFFFFFu;
-        std::string difference;
-        for (int pass = 0; pass < 500; ++pass) {
-            WindowEvent event;
-            while (display->poll(event)) {
-                // SDL's events, the resize among them
-            }
-            display->present(testing::kept(kept_frame, frame), nullptr);
-            difference = first_difference(reader.read(window, w, h), expected, w);
-            if (difference.empty()) break;
-            SDL_Delay(20);
-        }
-        return difference;
+        return present_until_shown(*display, kept_frame, frame, reader, window, w, h, expected);
     };
     // 4:3 filters both axes in the first two (where the server-scaled path
     // hands the picture to the window surface) and only the rows in the
