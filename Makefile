@@ -60,6 +60,7 @@ bench: build
 	$(BUILD)/tavir-bench
 	$(BUILD)/tavir-render bench
 	bench/desktop_cpu.sh $(BUILD)/tavir
+	bench/present_cost.sh $(BUILD)/tavir
 
 video: build
 	$(BUILD)/tavir-render video --out $(BUILD)/tavir.mp4

@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libopenmpt-dev libgtk-3-dev libpng-dev
   # the tests, the benchmarks, and the display test's own X connection
   libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev
+  # the X server scaling the picture: XRender and shared-memory images
+  libxrender-dev libxext-dev
   # scripts/with-xvfb.sh; the end-to-end runs find, key and photograph windows;
   # the X fonts SDL's message boxes are drawn with, without which no box opens
   xvfb xdotool x11-utils imagemagick xfonts-base
