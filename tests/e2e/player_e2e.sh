@@ -159,16 +159,18 @@ start_without_player)
   [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
   ;;
 pause_and_seek)
+  # Paused at once: the paused tick lies within 1 s of the start at 40 s, plus what can
+  # have played from the program's start to the key, however long a loaded machine took.
+  began=${EPOCHREALTIME/./}
   start --player --start 40
   wait_window
-  # Paused at once, so that the paused tick lies within 1 s of the start.
   key space
+  played=$(((${EPOCHREALTIME/./} - began) * 1193182 / 8192 / 1000000))
   resize_to_960x600
   key p
   paused=$(moment_tick)
-  # Within 1 s of 40 s: the start, plus what played before the pause.
-  if [ "$paused" -lt $((5826 - 146)) ] || [ "$paused" -gt $((5826 + 146)) ]; then
-    fail "paused at tick $paused, not within 1 s of 40 s"
+  if [ "$paused" -lt $((5826 - 146)) ] || [ "$paused" -gt $((5826 + 146 + played)) ]; then
+    fail "paused at tick $paused, not within 1 s of 40 s and the $played ticks that took"
   fi
   # The timeline goes after 2 s; then the picture holds still.
   sleep 2.5
