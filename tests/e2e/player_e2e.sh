@@ -196,18 +196,20 @@ pause_and_seek)
   ;;
 seek_past_the_end)
   # A seek to the end ends the show as its end does: the picture closes,
-  # the fade runs its 900 ticks (6.2 s), and the exit code is 0.
+  # the fade runs its 900 ticks (6.2 s), and the exit code is 0. The fade is
+  # timed from before the key, so a loaded machine can only make it longer.
   start --player --start 2:50
   wait_window
+  began=${EPOCHREALTIME/./}
   key Right
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1 || break
     sleep 0.1
   done
   xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1 && fail "the window stays after a seek past the end"
-  sleep 3
-  running "before its fade was over"
-  wait_exit 15
+  wait_exit 30
+  lasted=$(((${EPOCHREALTIME/./} - began) / 1000))
+  [ "$lasted" -ge 6100 ] || fail "the show ended $lasted ms after the seek, before its fade's 6.2 s were over"
   [ "$rc" -eq 0 ] || fail "exit code $rc at the end, not 0"
   ;;
 bad_start)
