@@ -159,16 +159,18 @@ start_without_player)
   [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
   ;;
 pause_and_seek)
+  # Paused at once: the paused tick lies within 1 s of the start at 40 s, plus what can
+  # have played from the program's start to the key, however long a loaded machine took.
+  began=${EPOCHREALTIME/./}
   start --player --start 40
   wait_window
-  # Paused at once, so that the paused tick lies within 1 s of the start.
   key space
+  played=$(((${EPOCHREALTIME/./} - began) * 1193182 / 8192 / 1000000))
   resize_to_960x600
   key p
   paused=$(moment_tick)
-  # Within 1 s of 40 s: the start, plus what played before the pause.
-  if [ "$paused" -lt $((5826 - 146)) ] || [ "$paused" -gt $((5826 + 146)) ]; then
-    fail "paused at tick $paused, not within 1 s of 40 s"
+  if [ "$paused" -lt $((5826 - 146)) ] || [ "$paused" -gt $((5826 + 146 + played)) ]; then
+    fail "paused at tick $paused, not within 1 s of 40 s and the $played ticks that took"
   fi
   # The timeline goes after 2 s; then the picture holds still.
   sleep 2.5
@@ -194,18 +196,20 @@ pause_and_seek)
   ;;
 seek_past_the_end)
   # A seek to the end ends the show as its end does: the picture closes,
-  # the fade runs its 900 ticks (6.2 s), and the exit code is 0.
+  # the fade runs its 900 ticks (6.2 s), and the exit code is 0. The fade is
+  # timed from before the key, so a loaded machine can only make it longer.
   start --player --start 2:50
   wait_window
+  began=${EPOCHREALTIME/./}
   key Right
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1 || break
     sleep 0.1
   done
   xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1 && fail "the window stays after a seek past the end"
-  sleep 3
-  running "before its fade was over"
-  wait_exit 15
+  wait_exit 30
+  lasted=$(((${EPOCHREALTIME/./} - began) / 1000))
+  [ "$lasted" -ge 6100 ] || fail "the show ended $lasted ms after the seek, before its fade's 6.2 s were over"
   [ "$rc" -eq 0 ] || fail "exit code $rc at the end, not 0"
   ;;
 end_and_pause_together)
