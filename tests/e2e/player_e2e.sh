@@ -160,15 +160,17 @@ start_without_player)
   ;;
 pause_and_seek)
   # Paused at once: the paused tick lies within 1 s of the start at 40 s, plus what can
-  # have played from the program's start to the key, however long a loaded machine took.
+  # have played from the program's start until it answered P, however long a loaded machine took.
   began=${EPOCHREALTIME/./}
   start --player --start 40
   wait_window
   key space
-  played=$(((${EPOCHREALTIME/./} - began) * 1193182 / 8192 / 1000000))
   resize_to_960x600
   key p
   paused=$(moment_tick)
+  # Timed once P has been answered: a loaded machine may take the pause (read before P)
+  # well after xdotool has sent it, and the show plays on until then.
+  played=$(((${EPOCHREALTIME/./} - began) * 1193182 / 8192 / 1000000))
   if [ "$paused" -lt $((5826 - 146)) ] || [ "$paused" -gt $((5826 + 146 + played)) ]; then
     fail "paused at tick $paused, not within 1 s of 40 s and the $played ticks that took"
   fi
