@@ -63,7 +63,7 @@ WindowEvent event_from(uint8_t kind, uint8_t detail) {
 }
 
 // The counter moves by the pictures' time and the loop's waits; once the
-// input is spent, the next wait presses Escape, so every run ends.
+// input is spent, Escape is pressed, so every run ends.
 class ShowRun {
 public:
     ShowRun(const uint8_t* data, size_t size) : bytes_(data, size) {
@@ -90,6 +90,25 @@ private:
     // The time to the next picture passes with the present: a pass that
     // ends the show, or a key in the batch, asks for the end from here.
     void after_present() {
+        waits_since_present_ = 0;
+        next_batch();
+    }
+
+    // A paused show waits, rightly, for a control: after 2 s of waiting
+    // (the timeline has gone) the user gives the next batch, or Escape once
+    // the input is spent.
+    void after_wait() {
+        // The window closes before the fade, whose waits are its own.
+        if (!window_.is_open || escape_pressed_) {
+            fuzz::require(++waits_after_end_ < 100000, "the show ends once asked");
+            return;
+        }
+        if (++waits_since_present_ * counts_per_tick < 2 * counter_rate) return;
+        waits_since_present_ = 0;
+        next_batch();
+    }
+
+    void next_batch() {
         if (spent()) {
             press_escape();
             return;
@@ -103,14 +122,6 @@ private:
         const uint8_t time = bytes_.next();
         counter_.value += time == 255 ? 5 * counter_rate : uint64_t{time} * counts_per_tick / 4;
         asked_to_end_ = counter_.value;
-    }
-
-    // A paused show waits for a control that may never come: the end of the
-    // input asks for the end.
-    void after_wait() {
-        if (!spent()) return;
-        fuzz::require(++waits_after_end_ < 100000, "the show ends once asked");
-        press_escape();
     }
 
     bool spent() const { return batches_ >= most_batches || bytes_.empty(); }
@@ -134,6 +145,7 @@ private:
     int batches_ = 0;
     uint64_t asked_to_end_ = 0;
     int waits_after_end_ = 0;
+    uint64_t waits_since_present_ = 0;
     bool escape_pressed_ = false;
 };
 
