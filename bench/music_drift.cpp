@@ -74,10 +74,13 @@ private:
 class MeasuredDecoder final : public ModuleDecoder {
 public:
     MeasuredDecoder(Counter& counter, Pulls& pulls) : counter_(counter), pulls_(pulls) {}
-    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation) override {
+    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation, std::string& failure) override {
         std::ifstream file(path, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (bytes.empty()) return nullptr;
+        if (bytes.empty()) {
+            failure = "missing or empty";
+            return nullptr;
+        }
         auto module = std::make_unique<openmpt::module>(bytes);
         module->set_repeat_count(0);
         return std::make_unique<MeasuredModule>(std::move(module), counter_, pulls_);

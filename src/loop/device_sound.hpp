@@ -32,10 +32,11 @@ public:
 
     void set_update_rate(int milliseconds) override;
     void set_mix_ahead(int milliseconds) override;
-    // False, after one stderr line saying why, for a rate of nothing or when
-    // the device does not open.
+    // False for a rate of nothing or when the device does not open; failure
+    // then says which.
     bool init(int sample_rate) override;
     std::unique_ptr<Song> load_song(const std::string& path) override;
+    std::string failure() override { return failure_; }
 
     int output() override { return output_; }
     void set_output(int code) override;
@@ -62,6 +63,7 @@ private:
     int mix_ahead_ms_ = 100;
     // Forgotten when the output is set, even to the same code.
     std::optional<std::vector<std::string>> device_names_;
+    std::string failure_;
 };
 
 // The device's output for an output code.

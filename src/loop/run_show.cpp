@@ -8,6 +8,7 @@
 #include "show/frame_pass.hpp"
 #include "show/show_state.hpp"
 #include "show/timing.hpp"
+#include "failure_text.hpp"
 #include "player_session.hpp"
 #include "tick_clock.hpp"
 
@@ -99,13 +100,14 @@ int run_show(Platform& platform) {
         sound.set_update_rate(40);
         sound.set_mix_ahead(100);
         if (!sound.init(sample_rate)) {
-            show_error(platform.message_box, "FSOUND_Init - Can't initialize player");
+            show_error(platform.message_box, sound_failure_text(sound.failure()));
             objects.destroy();
             return 1;
         }
         song = sound.load_song(platform.module_path);
         if (!song) {
-            show_error(platform.message_box, "FMUSIC_LoadSong - Can't load the module " + platform.module_name);
+            show_error(platform.message_box, module_failure_text(platform.module_name, platform.module_path,
+                                                                 sound.failure(), platform.module_places));
             objects.destroy();
             return 1;
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "counter.hpp"
 #include "display.hpp"
@@ -29,6 +30,9 @@ struct Platform {
     // What the load box calls it: ibo.mod wherever the default one was
     // looked for, or the file the user named.
     std::string module_name = default_module_path;
+    // Every place the default module was looked for, in order, as the load
+    // box lists them; none when the user named the file.
+    std::vector<std::string> module_places;
     // Player mode: the display's controls pause and move the show.
     bool player = false;
     // The tick the picture and the music start at.

@@ -37,6 +37,9 @@ public:
     virtual bool init(int sample_rate) = 0;
     // Null when the file is missing, unreadable or not a module.
     virtual std::unique_ptr<Song> load_song(const std::string& path) = 0;
+    // Why the last init or load_song that failed did, in the system's or the
+    // decoder's words, as a library keeps its last error.
+    virtual std::string failure() = 0;
 
     // Settings the setup dialog reads and changes before init.
     virtual int output() = 0;

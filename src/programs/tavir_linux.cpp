@@ -79,9 +79,7 @@ int main(int argc, char** argv) {
     } else {
         const std::string program_dir = tavir::program_directory();
         platform.module_path = tavir::find_module(tavir::default_module_path, program_dir, tavir::file_state);
-        if (tavir::file_state(platform.module_path) == tavir::FileState::absent) {
-            std::fprintf(stderr, "%s\n", tavir::module_not_found_text(tavir::default_module_path, program_dir).c_str());
-        }
+        platform.module_places = tavir::module_places(tavir::default_module_path, program_dir);
     }
     return tavir::run_show(platform);
 }

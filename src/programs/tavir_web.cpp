@@ -83,7 +83,11 @@ EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const char* fragmen
     tavir::Platform platform{display, sound, tavir::page_counter(), message_box, *dialog};
     platform.player = options.player;
     platform.start_tick = options.start;
-    if (options.module) platform.module_path = platform.module_name = *options.module;
+    if (options.module) {
+        platform.module_path = platform.module_name = *options.module;
+    } else {
+        platform.module_places = {std::string(tavir::default_module_path) + " beside the page"};
+    }
     const int code = tavir::run_show(platform);
     last_run_ended_by_key = display.key_seen();
     return code;

@@ -83,6 +83,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     tavir::Platform platform{display, sound, counter, message_box, *dialog};
     platform.player = options.player;
     platform.start_tick = options.start;
-    if (options.module) platform.module_path = platform.module_name = *options.module;
+    if (options.module) {
+        platform.module_path = platform.module_name = *options.module;
+    } else {
+        platform.module_places = {std::string(tavir::default_module_path) + " (the working directory)"};
+    }
     return tavir::run_show(platform);
 }

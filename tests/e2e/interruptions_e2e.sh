@@ -133,7 +133,8 @@ if [ -z "$signal" ]; then
   [ "$(grep -c "^tavir: lost the display :$number: " "$work/out.txt")" -eq 1 ] ||
     fail "not one line saying the display :$number was lost"
   ! grep -qiE "X connection|XIO|Gdk|Fatal IO" "$work/out.txt" || fail "Xlib's or GDK's own words reached the output"
-  lines=$(($([ -n "$once" ] && echo 1 || echo 0) + 1))
-  [ "$(grep -vc '^sound: ' "$work/out.txt")" -eq "$lines" ] || fail "more on the output than the report"
+  # The box's echo is its first line, a blank one, and two that say why and what to do.
+  lines=$(($([ -n "$once" ] && echo 4 || echo 0) + 1))
+  [ "$(wc -l <"$work/out.txt")" -eq "$lines" ] || fail "more on the output than the report and the box"
 fi
 echo "ok ($case_name)"

@@ -294,7 +294,7 @@ struct SoundFailureCase {
     const char* name;
     bool init_succeeds;
     bool load_succeeds;
-    const char* text;
+    const char* first_line;
 };
 
 class ShowSoundFailure : public ::testing::TestWithParam<SoundFailureCase> {};
@@ -307,40 +307,15 @@ TEST_P(ShowSoundFailure, ShowsTheBoxOverTheOpenDisplayThenReleasesItAndExits1) {
     EXPECT_EQ(rig.run(), 1);
 
     ASSERT_EQ(rig.box.shown.size(), 1u);
-    EXPECT_EQ(rig.box.shown[0].text, c.text);
+    const std::string& text = rig.box.shown[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.first_line) << "the box's first line is the one it always was";
     EXPECT_EQ(rig.box.shown[0].caption, "Error");
     EXPECT_EQ(rig.box.shown[0].flags, 0x1010u);
-    EXPECT_EQ(rig.after(std::string("box Error 0x1010: ") + c.text),
+    EXPECT_EQ(rig.after("box Error 0x1010: " + text),
               (CallLog{"display.destroy_surface", "display.destroy_format", "display.destroy_console"}));
     EXPECT_EQ(rig.count("sound.load_song ibo.mod"), c.init_succeeds ? 1u : 0u);
     EXPECT_FALSE(rig.sound.song.played);
     EXPECT_TRUE(rig.sound.song.volumes_set.empty());
-}
-
-// The box names the module as the user knows it: the default under its usual
-// name, wherever it was looked for; a file given with --module as given.
-TEST(ShowModule, IsLoadedFromItsPlaceAndAFailureNamesItAsTheUserKnowsIt) {
-    struct Case {
-        const char* path;
-        const char* name;
-        const char* text;
-    };
-    for (const Case& c : {
-             Case{"/usr/share/games/tavir/ibo.mod", "ibo.mod", "FMUSIC_LoadSong - Can't load the module ibo.mod"},
-             Case{"/tmp/nope.mod", "/tmp/nope.mod", "FMUSIC_LoadSong - Can't load the module /tmp/nope.mod"},
-             Case{"music/other ibo.mod", "music/other ibo.mod",
-                  "FMUSIC_LoadSong - Can't load the module music/other ibo.mod"},
-         }) {
-        SCOPED_TRACE(c.path);
-        Rig rig;
-        rig.platform.module_path = c.path;
-        rig.platform.module_name = c.name;
-        rig.sound.load_succeeds = false;
-        EXPECT_EQ(rig.run(), 1);
-        EXPECT_EQ(rig.count(std::string("sound.load_song ") + c.path), 1u);
-        ASSERT_EQ(rig.box.shown.size(), 1u);
-        EXPECT_EQ(rig.box.shown[0].text, c.text);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -348,6 +323,79 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SoundFailureCase{"init", false, true, "FSOUND_Init - Can't initialize player"},
                       SoundFailureCase{"load", true, false, "FMUSIC_LoadSong - Can't load the module ibo.mod"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Under its first line the box says what failed, in the system's words, and
+// what to do, so a show started from a menu, where no stderr is seen, says it.
+TEST(ShowSoundFailure, TheInitBoxGivesTheSystemsReasonAndTheWayOut) {
+    Rig rig;
+    rig.sound.init_succeeds = false;
+    rig.sound.init_failure = "no sound device could be opened (PulseAudio: Connection refused)";
+    EXPECT_EQ(rig.run(), 1);
+    ASSERT_EQ(rig.box.shown.size(), 1u);
+    EXPECT_EQ(rig.box.shown[0].text,
+              "FSOUND_Init - Can't initialize player\n"
+              "\n"
+              "No sound output could be opened: no sound device could be opened (PulseAudio: Connection refused).\n"
+              "Start it with --no-sound, or choose another output in the dialog.");
+}
+
+// The box names the module as the user knows it: the default under its usual
+// name, wherever it was looked for; a file given with --module as given. Under
+// that it names the file read, the decoder's reason and every place searched.
+TEST(ShowModule, IsLoadedFromItsPlaceAndAFailureNamesItAsTheUserKnowsIt) {
+    struct Case {
+        const char* path;
+        const char* name;
+        std::vector<std::string> places;
+        const char* reason;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{"ibo.mod",
+                  "ibo.mod",
+                  {"ibo.mod (the working directory)", "/usr/games/ibo.mod", "/usr/share/games/tavir/ibo.mod"},
+                  "missing",
+                  "FMUSIC_LoadSong - Can't load the module ibo.mod\n\n"
+                  "ibo.mod: missing.\n"
+                  "Places searched: ibo.mod (the working directory), /usr/games/ibo.mod, "
+                  "/usr/share/games/tavir/ibo.mod.\n"
+                  "Put a tracker module named ibo.mod in one of them, or name one with --module PATH."},
+             Case{"/usr/share/games/tavir/ibo.mod",
+                  "ibo.mod",
+                  {"ibo.mod beside the page"},
+                  "not a module libopenmpt can play",
+                  "FMUSIC_LoadSong - Can't load the module ibo.mod\n\n"
+                  "/usr/share/games/tavir/ibo.mod: not a module libopenmpt can play.\n"
+                  "Places searched: ibo.mod beside the page.\n"
+                  "Put a tracker module named ibo.mod in one of them, or name one with --module PATH."},
+             Case{"/tmp/nope.mod",
+                  "/tmp/nope.mod",
+                  {},
+                  "missing",
+                  "FMUSIC_LoadSong - Can't load the module /tmp/nope.mod\n\n"
+                  "/tmp/nope.mod: missing.\n"
+                  "Give --module a tracker module the show can play."},
+             Case{"music/other ibo.mod",
+                  "music/other ibo.mod",
+                  {},
+                  "is a directory",
+                  "FMUSIC_LoadSong - Can't load the module music/other ibo.mod\n\n"
+                  "music/other ibo.mod: is a directory.\n"
+                  "Give --module a tracker module the show can play."},
+         }) {
+        SCOPED_TRACE(c.path);
+        Rig rig;
+        rig.platform.module_path = c.path;
+        rig.platform.module_name = c.name;
+        rig.platform.module_places = c.places;
+        rig.sound.load_succeeds = false;
+        rig.sound.load_failure = c.reason;
+        EXPECT_EQ(rig.run(), 1);
+        EXPECT_EQ(rig.count(std::string("sound.load_song ") + c.path), 1u);
+        ASSERT_EQ(rig.box.shown.size(), 1u);
+        EXPECT_EQ(rig.box.shown[0].text, c.text);
+    }
+}
 
 struct DisplayErrorCase {
     const char* stage;
@@ -476,7 +524,9 @@ TEST(ShowOverTheNullPlatform, NoSoundDeviceShowsTheBoxOverTheOpenWindowAndExits1
     NullRig rig;
     rig.device.opens_at_rate = 0;
     EXPECT_EQ(run_show(rig.platform), 1);
-    EXPECT_EQ(rig.log, (CallLog{"dialog.run", "box Error 0x1010: FSOUND_Init - Can't initialize player"}));
+    EXPECT_EQ(rig.log, (CallLog{"dialog.run", "box Error 0x1010: FSOUND_Init - Can't initialize player\n\n"
+                                              "No sound output could be opened: no device here.\n"
+                                              "Start it with --no-sound, or choose another output in the dialog."}));
     EXPECT_EQ(rig.window.presents, 0);
     EXPECT_EQ(rig.window.closes, 1);
     EXPECT_TRUE(rig.decoder.paths.empty());

@@ -141,6 +141,9 @@ public:
 
     bool init_succeeds = true;
     bool load_succeeds = true;
+    // What failure() gives after each fails.
+    std::string init_failure = "no device (the system's reason)";
+    std::string load_failure = "missing";
     SongRecord song;
 
     // The settings as the library holds them; set_output changes which devices are listed.
@@ -158,13 +161,18 @@ public:
     void set_mix_ahead(int milliseconds) override { call("set_mix_ahead", milliseconds); }
     bool init(int sample_rate) override {
         log_.push_back("sound.init " + std::to_string(sample_rate));
+        if (!init_succeeds) failure_ = init_failure;
         return init_succeeds;
     }
     std::unique_ptr<Song> load_song(const std::string& path) override {
         log_.push_back("sound.load_song " + path);
-        if (!load_succeeds) return nullptr;
+        if (!load_succeeds) {
+            failure_ = load_failure;
+            return nullptr;
+        }
         return std::make_unique<FakeSong>(log_, song);
     }
+    std::string failure() override { return failure_; }
 
     int output() override {
         call("output");
@@ -222,6 +230,7 @@ private:
     }
 
     CallLog& log_;
+    std::string failure_;
 };
 
 // A counter that moves only when told: by the test, or by a wait, which it

@@ -152,10 +152,14 @@ public:
     // Every seek asked of its modules: seconds and rate.
     std::vector<std::pair<double, int>> seeks;
 
-    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation) override {
+    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation,
+                                        std::string& failure) override {
         paths.push_back(path);
         interpolations.push_back(interpolation);
-        if (refuses) return nullptr;
+        if (refuses) {
+            failure = "refused";
+            return nullptr;
+        }
         return std::make_unique<Level>(*this, frames_long);
     }
 

@@ -751,10 +751,14 @@ describe('without ibo.mod', () => {
       await page.waitFor(`!document.getElementById('message').hidden`, 'the message');
       const box = await page.evaluate(`[document.getElementById('message-caption').textContent,
         document.getElementById('message-text').textContent]`);
-      assert.deepEqual(box, ['Error', 'FMUSIC_LoadSong - Can\'t load the module ibo.mod']);
+      // The first line as it always was, then what failed, where it was looked for, and what to do.
+      const text = 'FMUSIC_LoadSong - Can\'t load the module ibo.mod\n\n' +
+        'ibo.mod: missing.\n' +
+        'Places searched: ibo.mod beside the page.\n' +
+        'Put a tracker module named ibo.mod in one of them, or name one with --module PATH.';
+      assert.deepEqual(box, ['Error', text]);
       await page.click('#message-ok');
-      assert.equal(await page.waitFor(outcome, 'the closing line'),
-        'Did not start: FMUSIC_LoadSong - Can\'t load the module ibo.mod');
+      assert.equal(await page.waitFor(outcome, 'the closing line'), 'Did not start: ' + text);
     } finally {
       if (bareServer) await bareServer.close();
       rmSync(bare, { recursive: true, force: true });

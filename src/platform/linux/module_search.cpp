@@ -42,14 +42,12 @@ std::string find_module(const std::string& name, const std::string& program_dir,
     return first_there.value_or(name);
 }
 
-std::string module_not_found_text(const std::string& name, const std::string& program_dir) {
-    std::string text = "sound: " + name + " is in none of the places searched:";
-    const char* separator = " ";
+std::vector<std::string> module_places(const std::string& name, const std::string& program_dir) {
+    std::vector<std::string> places;
     for (const std::string& candidate : module_candidates(name, program_dir)) {
-        text += separator + candidate + (candidate == name ? " (the working directory)" : "");
-        separator = ", ";
+        places.push_back(candidate + (candidate == name ? " (the working directory)" : ""));
     }
-    return text;
+    return places;
 }
 
 FileState file_state(const std::string& path) {

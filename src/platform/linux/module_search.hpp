@@ -30,8 +30,8 @@ FileState file_state(const std::string& path);
 std::string find_module(const std::string& name, const std::string& program_dir,
                         const std::function<FileState(const std::string&)>& state);
 
-// The line for stderr when find_module found none: every place searched, in
-// order, the first being the working directory.
-std::string module_not_found_text(const std::string& name, const std::string& program_dir);
+// Every place find_module searches, in order, as the load box lists them: the
+// first says it is the working directory.
+std::vector<std::string> module_places(const std::string& name, const std::string& program_dir);
 
 }  // namespace tavir

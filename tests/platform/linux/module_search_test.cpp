@@ -79,11 +79,10 @@ TEST(ModuleSearch, TellsAnUnreadableFileFromNoneAndFromAReadableOne) {
     EXPECT_EQ(file_state(locked), geteuid() == 0 ? FileState::readable : FileState::unreadable);
 }
 
-TEST(ModuleSearch, ANotFoundLineNamesEveryPlaceSearchedInOrder) {
-    EXPECT_EQ(module_not_found_text("ibo.mod", "/opt/tavir/games"),
-              "sound: ibo.mod is in none of the places searched: ibo.mod (the working directory), "
-              "/opt/tavir/games/ibo.mod, /opt/tavir/share/games/tavir/ibo.mod, " +
-                  installed_data_directory() + "/ibo.mod");
+TEST(ModuleSearch, ThePlacesForTheBoxAreEverySearchedInOrder) {
+    EXPECT_EQ(module_places("ibo.mod", "/opt/tavir/games"),
+              (std::vector<std::string>{"ibo.mod (the working directory)", "/opt/tavir/games/ibo.mod",
+                                        "/opt/tavir/share/games/tavir/ibo.mod", installed_data_directory() + "/ibo.mod"}));
 }
 
 }  // namespace
