@@ -32,7 +32,7 @@ struct Platform {
     std::string module_name = default_module_path;
     // Every place the default module was looked for, in order, as the load
     // box lists them; none when the user named the file.
-    std::vector<std::string> module_places;
+    std::vector<std::string> module_places = {};
     // Player mode: the display's controls pause and move the show.
     bool player = false;
     // The tick the picture and the music start at.
