@@ -20,6 +20,8 @@ rest=(
   libgtest-dev libbenchmark-dev libxdamage-dev
   # scripts/with-xvfb.sh; the end-to-end runs find, key and photograph windows
   xvfb xdotool x11-utils imagemagick
+  # a window manager for the runs that a frame around the window could upset
+  openbox
   # tavir-render video and its test's ffprobe
   ffmpeg
   # make package: CPack finds the programs' library dependencies with file and dpkg-shlibdeps

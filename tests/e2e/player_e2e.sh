@@ -133,6 +133,42 @@ full_screen_toggle)
   wait_exit 15
   [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
   ;;
+toggles_keep_the_place | toggles_keep_the_place_openbox)
+  # Five times full screen and back: the window returns where it was, at its
+  # size, framed by a window manager (openbox, on a server of its own) or not.
+  if [ "$case_name" = toggles_keep_the_place_openbox ]; then
+    command -v openbox >/dev/null || { echo "skipped: no openbox (make deps)"; exit 77; }
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    trap 'kill "$wm" 2>/dev/null; cleanup' EXIT
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+  screen=$(geometry -root)
+  start --player
+  wait_window
+  resize_to_960x600
+  sleep 0.5
+  place() { xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x "," y " " w "x" h }'; }
+  before=$(place)
+  for round in 1 2 3 4 5; do
+    key f
+    becomes "$screen" "full screen, round $round"
+    key f
+    becomes 960x600 "back from full screen, round $round"
+    for _ in $(seq 20); do
+      [ "$(place)" = "$before" ] && break
+      sleep 0.1
+    done
+    [ "$(place)" = "$before" ] || fail "back from full screen, round $round, the window is at $(place), not $before"
+  done
+  running "after the toggles"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
 modifiers_alone)
   start
   wait_window

@@ -195,6 +195,44 @@ uint32_t modifiers_of(Uint16 mod) {
     return modifiers;
 }
 
+// On X, where the window's outermost corner is: that of the window manager's
+// frame around it, or its own without one.
+std::optional<SDL_Point> x11_frame_origin(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    Display* display = info.info.x11.display;
+    ::Window top = info.info.x11.window;
+    for (;;) {
+        ::Window root = None;
+        ::Window parent = None;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, top, &root, &parent, &children, &count) == 0) return std::nullopt;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == None) break;
+        top = parent;
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, top, &attributes) == 0) return std::nullopt;
+    return SDL_Point{attributes.x, attributes.y};
+}
+
+// Puts the window's outermost corner back at origin. A window manager places
+// the frame of a window asked to move there (the window's gravity is
+// north-west), so the frame's size need not be known: SDL subtracts the one
+// it last heard of, and just after a window gets its frame back that is still
+// none, which moved it down and right by the frame's width at every return
+// from full screen.
+bool x11_move_frame(SDL_Window* window, SDL_Point origin) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    XMoveWindow(info.info.x11.display, info.info.x11.window, origin.x, origin.y);
+    XFlush(info.info.x11.display);
+    return true;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(ShowWindow* shown_window) : shown_window_(shown_window) {}
@@ -572,6 +610,8 @@ void SdlWindow::set_mode(WindowMode mode) {
     if (full) {
         SDL_GetWindowPosition(window_, &window_rect_.x, &window_rect_.y);
         SDL_GetWindowSize(window_, &window_rect_.w, &window_rect_.h);
+        const std::optional<SDL_Point> frame = x11_frame_origin(window_);
+        window_frame_ = {frame.has_value(), frame ? frame->x : 0, frame ? frame->y : 0};
         SDL_Rect desktop{0, 0, width_ * 3, height_ * 3};
         SDL_GetDisplayBounds(0, &desktop);
         SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -591,7 +631,9 @@ void SdlWindow::set_mode(WindowMode mode) {
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowResizable(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, window_rect_.w, window_rect_.h);
-        SDL_SetWindowPosition(window_, window_rect_.x, window_rect_.y);
+        if (!window_frame_.known || !x11_move_frame(window_, {window_frame_.x, window_frame_.y})) {
+            SDL_SetWindowPosition(window_, window_rect_.x, window_rect_.y);
+        }
     }
     mode_ = mode;
     drawn_surface_ = nullptr;
@@ -716,6 +758,7 @@ void SdlWindow::close() {
     timeline_texture_w_ = timeline_texture_h_ = 0;
     timeline_drawn_ = false;
     window_rect_ = {};
+    window_frame_ = {};
     tear_down(Presentation::server_scaled);
     tear_down(Presentation::renderer);
     if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -101,6 +101,11 @@ private:
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } window_rect_;
+    // Where its frame's outer corner was then, on X.
+    struct {
+        bool known = false;
+        int x = 0, y = 0;
+    } window_frame_;
     // The timeline the present draws, while it is shown.
     std::optional<TimelineView> timeline_;
     // The window surface's timeline as last drawn, so its going is repainted.
