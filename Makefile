@@ -101,6 +101,9 @@ export WEB_SITE_URL
 web-dist: web
 	@cmake --build build-web --target web_dist
 	@echo "make web-dist: $$(ls build-web/tavir-*-web.tar.gz) and $$(ls build-web/tavir-*-web.zip)"
+	@[ -n "$$WEB_SITE_URL" ] || echo "make web-dist: link previews need the site's address:" \
+	  "make web-dist WEB_SITE_URL=https://host/path/ names the preview and the page by their full addresses," \
+	  "without which chats and social sites show no picture"
 
 test-web:
 	WERROR=$(WERROR) scripts/test-web.sh build-web

@@ -35,8 +35,11 @@ target_link_options(tavir_web PRIVATE ${page_link_options} "-sEXPORTED_FUNCTIONS
 # serves: these, the icons, the preview still, the program and ibo.mod. The service worker
 # keeps exactly these; make web-dist packs exactly these.
 set(page_files index.html page.js page.css audio_worklet.js tavir.webmanifest)
-set(deployed_files ${page_files} service_worker.js icon-32.png icon-128.png icon-256.png preview.png
-    preview-640.png preview-320.png tavir.js tavir.wasm ibo.mod)
+set(icon_sizes 32 128 192 256 512)
+list(TRANSFORM icon_sizes PREPEND icon- OUTPUT_VARIABLE icon_files)
+list(TRANSFORM icon_files APPEND .png)
+set(deployed_files ${page_files} service_worker.js ${icon_files} icon-maskable-512.png preview.png
+    preview-640.png preview-320.png preview-card.png tavir.js tavir.wasm ibo.mod)
 set(page_outputs)
 foreach(file IN LISTS page_files)
   if(file STREQUAL index.html)
@@ -52,28 +55,35 @@ endforeach()
 set(TAVIR_SITE_URL "" CACHE STRING "The address the page is served from, ending in /")
 include(cmake/site_address.cmake)
 tavir_index_page(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html "${TAVIR_SITE_URL}")
-# The favicon and the app icons: the program's own icon (assets/icon).
-foreach(size 32 128 256)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${size}.png ${CMAKE_BINARY_DIR}/icon-${size}.png
-    DEPENDS ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${size}.png)
-  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/icon-${size}.png)
+# The favicon and the app icons: the program's own icon (assets/icon), and the one that fills
+# its square for launchers that cut icons to their own shape.
+foreach(icon IN LISTS icon_sizes ITEMS maskable-512)
+  string(REPLACE - _ drawn ${icon})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${icon}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${drawn}.png ${CMAKE_BINARY_DIR}/icon-${icon}.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${drawn}.png)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/icon-${icon}.png)
 endforeach()
 # The still a link preview shows: the title over the balls, rendered by the show's own
 # tavir-render for the build machine, three times its size with whole pixels. Its own size
-# and twice it are the media controls' smaller artwork and the embedded page's start button.
+# and twice it are the media controls' smaller artwork and the embedded page's start button;
+# the link card is the large one on black in the 1200x630 a card shows whole, so that no card
+# cuts the picture.
 set(TAVIR_HOST_RENDER "" CACHE FILEPATH "tavir-render built for the build machine")
 set(preview_tick 5200)
+set(preview_card 1200x630)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/preview.png ${CMAKE_BINARY_DIR}/preview-640.png
-                          ${CMAKE_BINARY_DIR}/preview-320.png
+                          ${CMAKE_BINARY_DIR}/preview-320.png ${CMAKE_BINARY_DIR}/preview-card.png
   COMMAND ${TAVIR_HOST_RENDER} frame --tick ${preview_tick} --out ${CMAKE_BINARY_DIR}/preview-320.png
   COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -strip ${CMAKE_BINARY_DIR}/preview-320.png
   COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -scale 200% -strip ${CMAKE_BINARY_DIR}/preview-640.png
   COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -scale 300% -strip ${CMAKE_BINARY_DIR}/preview.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/preview.png -background black -gravity center -extent ${preview_card}
+          -strip ${CMAKE_BINARY_DIR}/preview-card.png
   DEPENDS ${TAVIR_HOST_RENDER}
   COMMENT "Rendering the preview still, tick ${preview_tick}")
 list(APPEND page_outputs ${CMAKE_BINARY_DIR}/preview.png ${CMAKE_BINARY_DIR}/preview-640.png
-     ${CMAKE_BINARY_DIR}/preview-320.png)
+     ${CMAKE_BINARY_DIR}/preview-320.png ${CMAKE_BINARY_DIR}/preview-card.png)
 list(TRANSFORM deployed_files PREPEND "'" OUTPUT_VARIABLE quoted)
 list(TRANSFORM quoted APPEND "'")
 list(JOIN quoted ", " TAVIR_SERVICE_WORKER_FILES)

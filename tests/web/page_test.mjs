@@ -793,7 +793,9 @@ describe('the page as a site', () => {
       const response = await fetch(manifestUrl);
       const manifest = await response.json();
       const icons = [];
-      for (const icon of manifest.icons) icons.push([icon.sizes, await picture(new URL(icon.src, manifestUrl))]);
+      for (const icon of manifest.icons) {
+        icons.push([icon.sizes, await picture(new URL(icon.src, manifestUrl)), icon.purpose || 'any']);
+      }
       const preview = new URL(meta('og:image'), location.href);
       return {
         manifestType: response.headers.get('content-type'),
@@ -810,21 +812,28 @@ describe('the page as a site', () => {
     assert.equal(site.start, server.url);
     assert.equal(site.display, 'standalone');
     for (const [sizes, shown] of site.icons) assert.equal(shown, sizes, 'each manifest icon is the size it says');
-    assert.ok(site.icons.some(([sizes]) => parseInt(sizes, 10) >= 144), 'an icon large enough to install the page');
+    // The sizes browsers install a page with, and one a launcher may cut to its own shape.
+    for (const sizes of ['192x192', '512x512']) {
+      assert.ok(site.icons.some(([s, , purpose]) => s === sizes && purpose === 'any'), `an icon of ${sizes}`);
+    }
+    assert.ok(site.icons.some(([s, , purpose]) => s === '512x512' && purpose === 'maskable'), 'a maskable icon');
     assert.equal(site.favicon, '32x32');
     const [type, title, description, width, height, alt] = site.og;
     assert.deepEqual([type, title], ['website', 'TAVIR - a quorlen and friends presentation']);
     assert.ok(description && alt, 'a description and the preview\'s text');
     assert.equal(site.preview, `${width}x${height}`, 'the preview is the size its tags say');
+    assert.equal(site.preview, '1200x630', 'the size a link card shows whole');
     assert.deepEqual(site.twitter.slice(0, 2), ['summary_large_image', 'TAVIR - a quorlen and friends presentation']);
     assert.ok(site.previewIsTwitters, 'one preview still for both');
     assert.equal(site.wasmType, 'application/wasm');
   });
 
-  // The link preview's still, and the media controls' smaller artwork and the embedded page's
+  // The link preview's still, whole on black in the 1200x630 a link card shows; the media
+  // controls' artwork at three times its size; their smaller artwork and the embedded page's
   // start button at its own size and twice it.
-  for (const [still, scale] of [['og:image', 3], ['preview-640.png', 2], ['preview-320.png', 1]]) {
-    test(`the still ${still} is the title over the balls, ${scale} times its size`, async () => {
+  for (const [still, scale, card] of [['og:image', 3, [1200, 630]], ['preview.png', 3, [960, 600]],
+    ['preview-640.png', 2, [640, 400]], ['preview-320.png', 1, [320, 200]]]) {
+    test(`the still ${still} is the title over the balls, ${scale} times its size, in ${card.join('x')}`, async () => {
       const page = await openPage();
       const source = still === 'og:image' ? `document.querySelector('meta[property="og:image"]').content` : JSON.stringify(still);
       const seen = await page.evaluate(`(async () => {
@@ -839,17 +848,23 @@ describe('the page as a site', () => {
         const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
         const wasm = tavirTest.instance;
         const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${previewTick}), 64000);
+        // The picture in the middle, black round it.
+        const [w, h] = [320 * ${scale}, 200 * ${scale}];
+        const left = (canvas.width - w) / 2;
+        const top = (canvas.height - h) / 2;
         let differing = 0;
         for (let y = 0; y < canvas.height; ++y) {
           for (let x = 0; x < canvas.width; ++x) {
             const at = (y * canvas.width + x) * 4;
-            const word = frame[Math.floor(y / ${scale}) * 320 + Math.floor(x / ${scale})] & 0xffffff;
+            const [u, v] = [x - left, y - top];
+            const inside = u >= 0 && u < w && v >= 0 && v < h;
+            const word = inside ? frame[Math.floor(v / ${scale}) * 320 + Math.floor(u / ${scale})] & 0xffffff : 0;
             if (((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) !== word) ++differing;
           }
         }
         return { size: [canvas.width, canvas.height], differing };
       })()`);
-      assert.deepEqual(seen.size, [320 * scale, 200 * scale]);
+      assert.deepEqual(seen.size, card);
       assert.equal(seen.differing, 0, `the still is tick ${previewTick} of the show, pixel for pixel`);
     });
   }
