@@ -26,6 +26,8 @@ rest=(
   ffmpeg
   # make package: CPack finds the programs' library dependencies with file and dpkg-shlibdeps
   file dpkg-dev
+  # the package's AppStream metainfo, checked as software centres read it
+  appstream
   # the art checks and the art tools
   python3-pil fonts-dejavu-core
   # the shellcheck test of every shell script
