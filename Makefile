@@ -9,7 +9,7 @@ export TAVIR_HOST_BUILD := $(abspath $(BUILD))
 # More ctest arguments for make test and make test-windows (.ci/run runs the "long" cases apart).
 CTEST_ARGS ?=
 
-.PHONY: all deps build-deps build test-build run test sanitize sanitize-build fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows soak
+.PHONY: all deps build-deps build test-build run docs test sanitize sanitize-build fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows soak
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
@@ -76,6 +76,10 @@ bench: deps build
 
 video: deps build
 	$(BUILD)/tavir-render video --out $(BUILD)/tavir.mp4
+
+# The pictures of docs/ made again from the current build and the page's (make web).
+docs: deps build web
+	scripts/make-docs.sh $(BUILD) build-web docs
 
 # A Debian package of tavir and tavir-render, built for /usr in build-deb/ with
 # Debian's hardening flags, and checked by lintian (an error or warning fails it).
