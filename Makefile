@@ -9,18 +9,30 @@ export TAVIR_HOST_BUILD := $(abspath $(BUILD))
 # More ctest arguments for make test and make test-windows (.ci/run runs the "long" cases apart).
 CTEST_ARGS ?=
 
-.PHONY: all deps build run test mutants sanitize sanitize-build fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows
+.PHONY: all deps build-deps build test-build run docs test mutants sanitize sanitize-build fuzz bench video package package-windows web web-dist serve-web test-web bench-web windows test-windows soak
 
 # Plain `make`: install what is missing, build, and say what there is.
 all: build
 	@echo "make: $(BUILD)/tavir (the show), $(BUILD)/tavir-render (the show offline) and $(BUILD)/ibo.mod are built;" \
 	  "make run starts the show, make test tests it, make package builds a Debian package"
 
+# make deps installs every package the project uses; build-deps only what building and
+# running the show needs, so a first make run installs no more than that.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh all
 
-build: deps
-	@cmake --preset native -B $(BUILD) -DTAVIR_WERROR=$(WERROR) >/dev/null
+build-deps:
+	@scripts/install-deps.sh build
+
+configure = cmake --preset native -B $(BUILD) -DTAVIR_WERROR=$(WERROR) $(1) >/dev/null
+
+build: build-deps
+	@$(call configure)
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The tree of make build with its suites: once configured with them, it keeps them.
+test-build: deps
+	@$(call configure,-DTAVIR_TESTS=ON)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Exit code 1 is the show's own report (the dialog cancelled, or a box it showed),
@@ -28,7 +40,7 @@ build: deps
 run: build
 	cd $(BUILD) && { ./tavir || [ $$? -eq 1 ]; }
 
-test: build
+test: test-build
 	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # Plants each known fault of the loop in a copy of the tree (build-mutants/) and
@@ -38,7 +50,7 @@ mutants: deps
 
 # sanitize-build alone builds the tree, so CI can build it beside the other suites.
 sanitize-build: deps
-	@cmake --preset sanitize -DTAVIR_WERROR=$(WERROR) >/dev/null
+	@cmake --preset sanitize -DTAVIR_WERROR=$(WERROR) -DTAVIR_TESTS=ON >/dev/null
 	@cmake --build build-san -j $(JOBS)
 
 sanitize: sanitize-build
@@ -59,15 +71,20 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_programs
 	scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
-bench: build
+bench: deps build
 	@[ -x $(BUILD)/tavir-bench ] || { echo "make bench: Google Benchmark was not found, so $(BUILD)/tavir-bench was not built;" \
 	  "install libbenchmark-dev (make deps does) and run make bench again" >&2; exit 1; }
 	$(BUILD)/tavir-bench
 	$(BUILD)/tavir-render bench
 	bench/desktop_cpu.sh $(BUILD)/tavir
+	bench/present_cost.sh $(BUILD)/tavir
 
-video: build
+video: deps build
 	$(BUILD)/tavir-render video --out $(BUILD)/tavir.mp4
+
+# The pictures of docs/ made again from the current build and the page's (make web).
+docs: deps build web
+	scripts/make-docs.sh $(BUILD) build-web docs
 
 # A Debian package of tavir and tavir-render, built for /usr in build-deb/ with
 # Debian's hardening flags, and checked by lintian (an error or warning fails it).
@@ -81,9 +98,10 @@ web:
 
 # The port reaches the server through the environment, as a value, never as shell text.
 export WEB_PORT
+# Only the page's own files, from build-web/site, which holds nothing else.
 serve-web: web
 	@echo "TAVIR in a browser: http://127.0.0.1:$$WEB_PORT/ (Ctrl+C stops the server)"
-	@python3 scripts/serve-web.py "$$WEB_PORT" build-web
+	@python3 scripts/serve-web.py "$$WEB_PORT" build-web/site
 
 # The files a web site serves, as build-web/tavir-<version>-web.tar.gz and .zip;
 # WEB_SITE_URL=https://host/path/ gives the link preview's still its full address.
@@ -92,6 +110,9 @@ export WEB_SITE_URL
 web-dist: web
 	@cmake --build build-web --target web_dist
 	@echo "make web-dist: $$(ls build-web/tavir-*-web.tar.gz) and $$(ls build-web/tavir-*-web.zip)"
+	@[ -n "$$WEB_SITE_URL" ] || echo "make web-dist: link previews need the site's address:" \
+	  "make web-dist WEB_SITE_URL=https://host/path/ names the preview and the page by their full addresses," \
+	  "without which chats and social sites show no picture"
 
 test-web:
 	WERROR=$(WERROR) scripts/test-web.sh build-web
@@ -111,3 +132,10 @@ package-windows: windows
 
 test-windows: windows
 	scripts/with-wine.sh ctest --test-dir build-win --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# The flake hunter (scripts/soak.sh): the native, Windows and browser suites SOAK_RUNS times
+# each, side by side, beside a busy loop on every core; each failure is printed with its output.
+SOAK_RUNS ?= 10
+SOAK_JOBS ?= 4
+soak: test-build windows web-dist
+	JOBS=$(SOAK_JOBS) scripts/soak.sh $(SOAK_RUNS)

@@ -1,3 +1,8 @@
+// tavir-music-drift MODULE --stop: the same measure over the whole loop
+// (run_show, over a window that shows nothing) from 150 s, with the process
+// stopped for 5 s by SIGSTOP 8 s in and let go by SIGCONT: the offset before
+// the stop, and from 1 s to 2 s after it, when it must be back within 50 ms.
+//
 // tavir-music-drift MODULE: how far the music lies from the tick clock after
 // player mode's seeks, measured with the sound's own position. The module
 // plays through SDL's audio (SDL_AUDIODRIVER=dummy plays in silence, at the
@@ -9,6 +14,9 @@
 // own start, is given for comparison: there the music waits for the device's
 // first pull, as it always has.
 #include <libopenmpt/libopenmpt.hpp>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +31,8 @@
 #include "module_seek.hpp"
 #include "monotonic_counter.hpp"
 #include "player_session.hpp"
+#include "null_platform.hpp"
+#include "run_show.hpp"
 #include "sdl_audio_device.hpp"
 #include "tick_clock.hpp"
 
@@ -62,10 +72,13 @@ private:
 class MeasuredDecoder final : public ModuleDecoder {
 public:
     MeasuredDecoder(Counter& counter, Pulls& pulls) : counter_(counter), pulls_(pulls) {}
-    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation) override {
+    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation, std::string& failure) override {
         std::ifstream file(path, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (bytes.empty()) return nullptr;
+        if (bytes.empty()) {
+            failure = "missing or empty";
+            return nullptr;
+        }
         auto module = std::make_unique<openmpt::module>(bytes);
         module->set_repeat_count(0);
         return std::make_unique<MeasuredModule>(std::move(module), counter_, pulls_);
@@ -87,13 +100,81 @@ double median(std::vector<double> values) {
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
+class StderrBox final : public MessageBox {
+public:
+    void show(std::string_view text, std::string_view, BoxKind) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+};
+
+// Offsets of the pulls (music position less the clock's show time, up to a
+// constant: the moment the clock started) whose readings lie in [from, to).
+std::vector<double> offsets_between(const std::vector<Pull>& seen, uint64_t from, uint64_t to) {
+    std::vector<double> offsets;
+    for (const Pull& pull : seen) {
+        if (pull.count < from || pull.count >= to) continue;
+        offsets.push_back(pull.position - static_cast<double>(pull.count) / counter_rate);
+    }
+    return offsets;
+}
+
+int stop_drift(const char* module) {
+    MonotonicCounter counter;
+    Pulls pulls;
+    MeasuredDecoder decoder(counter, pulls);
+    SdlAudioDevice device;
+    null::CallLog log;
+    null::NullWindow window(log);
+    StderrBox box;
+    // Output 0, the one the device prefers, as the seeks measure it too.
+    null::NullSetupDialog dialog(log);
+    dialog.answer = SetupAnswer{SetupAnswer::Outcome::ok, {0, 0, 0, false}, WindowMode::windowed, 44100};
+    Platform platform{window, device, decoder, counter, box, box, dialog};
+    ShowPlan plan;
+    plan.module_path = module;
+    plan.options.start = static_cast<Ticks>(150 * counter_rate / counts_per_tick);
+
+    const pid_t show = getpid();
+    const pid_t stopper = fork();
+    if (stopper == 0) {
+        sleep(8);
+        kill(show, SIGSTOP);
+        sleep(5);
+        kill(show, SIGCONT);
+        _exit(0);
+    }
+    const int code = run_show(platform, plan).exit_code;
+    waitpid(stopper, nullptr, 0);
+    if (code != 0) return code;
+
+    std::lock_guard<std::mutex> hold(pulls.lock);
+    const std::vector<Pull>& seen = pulls.seen;
+    // The stop is the longest stretch without a pull.
+    size_t after_stop = 1;
+    for (size_t i = 1; i < seen.size(); ++i) {
+        if (seen[i].count - seen[i - 1].count > seen[after_stop].count - seen[after_stop - 1].count) after_stop = i;
+    }
+    const uint64_t resumed = seen[after_stop].count;
+    const uint64_t first = seen.front().count;
+    const double before = median(offsets_between(seen, first + 2 * counter_rate, first + 7 * counter_rate));
+    const std::vector<double> after = offsets_between(seen, resumed + counter_rate, resumed + 2 * counter_rate);
+    double worst = 0;
+    for (double offset : after) worst = std::max(worst, std::fabs(offset - before));
+    std::printf("stopped %.3f s; music against the picture from 1 s to 2 s after SIGCONT, against before the stop:\n"
+                "median %+.3f ms, largest %.3f ms over %zu pulls\n",
+                static_cast<double>(resumed - seen[after_stop - 1].count) / counter_rate,
+                (median(after) - before) * 1000, worst * 1000, after.size());
+    return 0;
+}
+
 }  // namespace
 }  // namespace tavir
 
 int main(int argc, char** argv) {
     using namespace tavir;
+    if (argc == 3 && std::string(argv[2]) == "--stop") return stop_drift(argv[1]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tavir-music-drift MODULE\n");
+        std::fprintf(stderr, "usage: tavir-music-drift MODULE [--stop]\n");
         return 2;
     }
     MonotonicCounter counter;

@@ -35,8 +35,11 @@ target_link_options(tavir_web PRIVATE ${page_link_options} "-sEXPORTED_FUNCTIONS
 # serves: these, the icons, the preview still, the program and ibo.mod. The service worker
 # keeps exactly these; make web-dist packs exactly these.
 set(page_files index.html page.js page.css audio_worklet.js tavir.webmanifest)
-set(deployed_files ${page_files} service_worker.js icon-32.png icon-128.png icon-256.png preview.png
-    tavir.js tavir.wasm ibo.mod)
+set(icon_sizes 32 128 192 256 512)
+list(TRANSFORM icon_sizes PREPEND icon- OUTPUT_VARIABLE icon_files)
+list(TRANSFORM icon_files APPEND .png)
+set(deployed_files ${page_files} service_worker.js ${icon_files} icon-maskable-512.png preview.png
+    preview-640.png preview-320.png preview-card.png tavir.js tavir.wasm ibo.mod)
 set(page_outputs)
 foreach(file IN LISTS page_files)
   if(file STREQUAL index.html)
@@ -52,24 +55,35 @@ endforeach()
 set(TAVIR_SITE_URL "" CACHE STRING "The address the page is served from, ending in /")
 include(cmake/site_address.cmake)
 tavir_index_page(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html "${TAVIR_SITE_URL}")
-# The favicon and the app icons: the program's own icon (assets/icon).
-foreach(size 32 128 256)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${size}.png ${CMAKE_BINARY_DIR}/icon-${size}.png
-    DEPENDS ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${size}.png)
-  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/icon-${size}.png)
+# The favicon and the app icons: the program's own icon (assets/icon), and the one that fills
+# its square for launchers that cut icons to their own shape.
+foreach(icon IN LISTS icon_sizes ITEMS maskable-512)
+  string(REPLACE - _ drawn ${icon})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${icon}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${drawn}.png ${CMAKE_BINARY_DIR}/icon-${icon}.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/icon/tavir_${drawn}.png)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/icon-${icon}.png)
 endforeach()
 # The still a link preview shows: the title over the balls, rendered by the show's own
-# tavir-render for the build machine, three times its size with whole pixels.
+# tavir-render for the build machine, three times its size with whole pixels. Its own size
+# and twice it are the media controls' smaller artwork and the embedded page's start button;
+# the link card is the large one on black in the 1200x630 a card shows whole, so that no card
+# cuts the picture.
 set(TAVIR_HOST_RENDER "" CACHE FILEPATH "tavir-render built for the build machine")
 set(preview_tick 5200)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/preview.png
+set(preview_card 1200x630)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/preview.png ${CMAKE_BINARY_DIR}/preview-640.png
+                          ${CMAKE_BINARY_DIR}/preview-320.png ${CMAKE_BINARY_DIR}/preview-card.png
   COMMAND ${TAVIR_HOST_RENDER} frame --tick ${preview_tick} --out ${CMAKE_BINARY_DIR}/preview-320.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -strip ${CMAKE_BINARY_DIR}/preview-320.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -scale 200% -strip ${CMAKE_BINARY_DIR}/preview-640.png
   COMMAND convert ${CMAKE_BINARY_DIR}/preview-320.png -scale 300% -strip ${CMAKE_BINARY_DIR}/preview.png
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/preview-320.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/preview.png -background black -gravity center -extent ${preview_card}
+          -strip ${CMAKE_BINARY_DIR}/preview-card.png
   DEPENDS ${TAVIR_HOST_RENDER}
   COMMENT "Rendering the preview still, tick ${preview_tick}")
-list(APPEND page_outputs ${CMAKE_BINARY_DIR}/preview.png)
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/preview.png ${CMAKE_BINARY_DIR}/preview-640.png
+     ${CMAKE_BINARY_DIR}/preview-320.png ${CMAKE_BINARY_DIR}/preview-card.png)
 list(TRANSFORM deployed_files PREPEND "'" OUTPUT_VARIABLE quoted)
 list(TRANSFORM quoted APPEND "'")
 list(JOIN quoted ", " TAVIR_SERVICE_WORKER_FILES)
@@ -79,15 +93,31 @@ add_custom_target(page ALL DEPENDS ${page_outputs})
 tavir_module_beside_programs("Copying ibo.mod beside the page")
 
 # make web-dist: the deployed files, and nothing else, at the top of a .tar.gz and a .zip.
+set(deployed_depends page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/index.html
+    ${CMAKE_BINARY_DIR}/service_worker.js ${CMAKE_BINARY_DIR}/ibo.mod)
 set(web_dist ${CMAKE_BINARY_DIR}/tavir-${PROJECT_VERSION}-web)
 add_custom_command(OUTPUT ${web_dist}.tar.gz ${web_dist}.zip
   COMMAND ${CMAKE_COMMAND} -E rm -f ${web_dist}.tar.gz ${web_dist}.zip
   COMMAND ${CMAKE_COMMAND} -E tar czf ${web_dist}.tar.gz -- ${deployed_files}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${web_dist}.zip --format=zip -- ${deployed_files}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/service_worker.js ${CMAKE_BINARY_DIR}/ibo.mod
+  DEPENDS ${deployed_depends}
   COMMENT "Packing the page's files into ${web_dist}.tar.gz and .zip")
 add_custom_target(web_dist DEPENDS ${web_dist}.tar.gz ${web_dist}.zip)
+
+# make serve-web's folder, site/: the deployed files, and nothing else. The build tree around
+# them holds the cache with its absolute paths, the rules, the libraries and the test page.
+# Laid out afresh each time, so nothing left from an earlier list stays in it.
+set(web_site ${CMAKE_BINARY_DIR}/site)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_site}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_site}
+  COMMAND ${CMAKE_COMMAND} -E copy ${deployed_files} ${web_site}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${deployed_depends}
+  COMMENT "Laying out the page's files in ${web_site}")
+add_custom_target(web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 
 # The test page in test-page/: the same page with the page tests' hooks
 # (tests/web/test_hooks.js), over a build of the show that also exports frames, clock

@@ -15,7 +15,7 @@ jobs=${JOBS:-$(nproc)}
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 cmake --preset package -S "$root" -B "$dir" -DTAVIR_WERROR="${WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_C_FLAGS="$CPPFLAGS $CFLAGS" \
-  -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" -DTAVIR_SITE_URL="${WEB_SITE_URL:-}" >/dev/null
 cmake --build "$dir" -j "$jobs" --target tavir tavir-render module documents
 rm -f "$dir"/tavir_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)

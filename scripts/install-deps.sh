@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages TAVIR builds, runs and tests with, only those missing.
+# Installs the Debian packages of one set, only those missing:
+#   install-deps.sh build   what building and running the show needs (make build, make run)
+#   install-deps.sh [all]   those and what the tests, the tools and the releases need
+#                           (make test, make package, the Windows and browser builds)
+# A first `make run` on a new machine so takes only the first set.
 set -euo pipefail
 
-packages=(
+build=(
   g++ cmake ninja-build pkg-config make
-  # the show's platform layer, the packer and the render tool's PNGs
-  libsdl2-dev libopenmpt-dev libgtk-3-dev libpng-dev
-  # the tests, the benchmarks, and the display test's own X connection
-  libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev
-  # scripts/with-xvfb.sh; the end-to-end runs find, key and photograph windows;
+  # the show's platform layer (Xlib for the keys held when the window takes the focus;
+  # XRender and shared-memory images for the X server scaling the picture),
+  # the packer and the render tool's PNGs
+  libsdl2-dev libopenmpt-dev libgtk-3-dev libx11-dev libxrender-dev libxext-dev libpng-dev
   # the X fonts SDL's message boxes are drawn with, without which no box opens
-  xvfb xdotool x11-utils imagemagick xfonts-base
+  xfonts-base
+)
+rest=(
+  # the tests, the benchmarks, and the desktop probe's damage extension
+  libgtest-dev libbenchmark-dev libxdamage-dev
+  # scripts/with-xvfb.sh; the end-to-end runs find, key and photograph windows
+  xvfb xdotool x11-utils imagemagick
+  # a window manager for the runs that a frame around the window could upset
+  openbox
   # tavir-render video and its test's ffprobe
   ffmpeg
   # make package: CPack finds the programs' library dependencies with file and dpkg-shlibdeps
   file dpkg-dev
+  # the package's AppStream metainfo, checked as software centres read it
+  appstream
+  # the art checks and the art tools
   python3-pil fonts-dejavu-core
   # the shellcheck test of every shell script
   shellcheck
@@ -22,4 +36,11 @@ packages=(
   sox
 )
 
-exec "$(dirname "$0")/install-missing.sh" install-deps "${packages[@]}"
+case "${1:-all}" in
+build) exec "$(dirname "$0")/install-missing.sh" "install-deps (build and run)" "${build[@]}" ;;
+all) exec "$(dirname "$0")/install-missing.sh" "install-deps (build, run, test and release)" "${build[@]}" "${rest[@]}" ;;
+*)
+  echo "usage: install-deps.sh [build|all]" >&2
+  exit 2
+  ;;
+esac

@@ -14,7 +14,14 @@ if [ "${1:-}" != --inside ]; then
     echo "with-wine: wine is missing (scripts/install-windows-deps.sh installs it)" >&2
     exit 1
   }
-  exec "$here/with-xvfb.sh" "$0" --inside "$@"
+  # Debian's wine has no preloader, the part of wine that reserves the addresses every
+  # Windows program needs before Linux places anything. Its loader sits at 0x7d000000, and
+  # the kernel starts its heap anywhere in the gigabyte above: once in a few thousand starts
+  # the heap covered 0x7ffe0000, where the shared user data must go, and the program ended
+  # at once with exit code 1, silent under WINEDEBUG=-all ("failed to map the shared user
+  # data: c0000018"). Without randomisation the heap always starts right after the loader,
+  # 48 MB below. Every process of the run inherits the fixed layout.
+  exec "$here/with-xvfb.sh" setarch "$(uname -m)" --addr-no-randomize "$0" --inside "$@"
 fi
 shift
 

@@ -8,13 +8,18 @@ var tavirPage = (function () {
   const query = new URLSearchParams(location.search);
   // ?audio=script plays through a ScriptProcessorNode even where AudioWorklet exists.
   const forceScriptAudio = query.get('audio') === 'script';
+  // ?embed: the page inside another site's frame. No form: the show's defaults in the frame,
+  // with the player's controls, started by one click on the still.
+  const embedded = query.has('embed');
   // The address's parameters the page keeps for itself; the rest are the show's options.
-  const ownParameters = ['audio'];
+  const ownParameters = ['audio', 'embed'];
   // The show's options under their own names, one a line, as the program takes them:
   // ?aspect=4:3 is --aspect=4:3, ?no-sound is --no-sound.
   function showOptions() {
-    return [...query].filter(([name]) => !ownParameters.includes(name))
-      .map(([name, value]) => (value === '' ? '--' + name : '--' + name + '=' + value)).join('\n');
+    const options = [...query].filter(([name]) => !ownParameters.includes(name))
+      .map(([name, value]) => (value === '' ? '--' + name : '--' + name + '=' + value));
+    if (embedded) options.unshift('--no-setup', '--window', '--player');
+    return options.join('\n');
   }
 
   const pictureWidth = 320;
@@ -159,20 +164,65 @@ var tavirPage = (function () {
   // Player mode's timeline: it follows the show, and a mouse or a finger on it moves the show.
   const bar = $('player-bar');
   const timeline = $('player-timeline');
-  const player = { endTick: 0, secondsPerTick: 0, scenes: [], moment: '0', dragging: false };
+  const player = { endTick: 0, secondsPerTick: 0, scenes: [], tick: 0, paused: false, dragging: false };
+  // The pause button's two signs, both drawn as text (not as coloured emoji).
+  const pauseSigns = { playing: '\u275a\u275a\ufe0e', paused: '\u25b6\ufe0e' };
+  // The frame "Copy embed code" asks for: the picture at twice its size and the bar under it
+  // in two rows, as the page lays it out at that width.
+  const embedSize = [640, 500];
 
+  // The whole seconds a tick shows: the last whole second before its end. The tick a moment
+  // m:ss starts at then shows m:ss, and a link made at any tick opens a tick that shows the
+  // same time again (no second lost to the way round).
   function clockText(tick) {
-    const seconds = Math.floor(tick * player.secondsPerTick);
+    const seconds = Math.ceil((tick + 1) * player.secondsPerTick) - 1;
     return Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0');
   }
+  // The tick running at a moment given in seconds, as the show's own --start reads it.
+  function tickAt(seconds) { return Math.max(0, Math.floor(seconds / player.secondsPerTick + 1e-6)); }
   // The page's own address with ?player, starting at this moment.
   function momentLink() {
     const url = new URL(location.href);
     url.searchParams.set('player', '');
-    url.hash = 't=' + player.moment;
+    url.hash = 't=' + clockText(player.tick);
     return url.href.replace('player=&', 'player&').replace(/player=(#|$)/, 'player$1');
   }
+  // The same moment in a frame of another site's page: the page's own address with ?embed.
+  function embedCode() {
+    const url = new URL(location.href);
+    url.search = '?embed';
+    url.hash = 't=' + clockText(player.tick);
+    const address = url.href.replace(/&/g, '&amp;').replace(/"/g, '&quot;');
+    return `<iframe src="${address}" width="${embedSize[0]}" height="${embedSize[1]}" title="TAVIR" ` +
+      'allow="autoplay; fullscreen" allowfullscreen style="border: 0"></iframe>';
+  }
   function seekTo(tick) { displayEvents.push({ kind: eventKind.seek, tick }); }
+  // A key of player mode, as if pressed on the picture: what it does is the show's to decide.
+  function pressKey(key) { displayEvents.push({ kind: eventKind.key, key, modifiers: 0, repeat: false }); }
+  // Pauses or resumes unless the show already is, or will be once it has read the clicks
+  // still waiting for it: each click on the picture in player mode turns the pause over.
+  function wantPaused(paused) {
+    const waiting = displayEvents.filter((event) => event.kind === eventKind.press).length;
+    if ((player.paused !== (waiting % 2 === 1)) !== paused) displayEvents.push({ kind: eventKind.press });
+  }
+
+  // A note over the picture's bottom, for what a control did that the picture does not show.
+  const note = $('player-note');
+  const noteMs = 2000;
+  let noteTimer = 0;
+  function showNote(text) {
+    note.textContent = text;
+    note.hidden = false;
+    const gap = 0.6 * parseFloat(getComputedStyle(note).fontSize);
+    note.style.bottom = (stage.getBoundingClientRect().bottom - screen.getBoundingClientRect().bottom + gap) + 'px';
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(() => { note.hidden = true; }, noteMs);
+  }
+  function copyText(text, copied) {
+    const clipboard = navigator.clipboard;
+    const written = clipboard && clipboard.writeText ? clipboard.writeText(text) : Promise.reject(new Error('no clipboard'));
+    written.then(() => showNote(copied), () => showNote('the browser did not let the page copy'));
+  }
 
   // The bar is no part of the picture: a click on it neither pauses nor ends the show.
   bar.addEventListener('pointerdown', (e) => e.stopPropagation());
@@ -180,14 +230,120 @@ var tavirPage = (function () {
   timeline.addEventListener('input', () => { player.dragging = true; seekTo(Number(timeline.value)); });
   timeline.addEventListener('change', () => { player.dragging = false; seekTo(Number(timeline.value)); });
   $('player-pause').addEventListener('click', () => displayEvents.push({ kind: eventKind.press }));
-  $('player-copy').addEventListener('click', () => {
-    const link = momentLink();
-    $('player-copy').dataset.link = link;
-    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(link).catch(() => {});
+  $('player-copy').addEventListener('click', () => copyText(momentLink(), 'link copied'));
+  $('player-embed').addEventListener('click', () => copyText(embedCode(), 'embed code copied'));
+
+  // The system's media controls (media keys, a lock screen, the browser's or the desktop's
+  // media panel), in player mode. They act through the events the page's own controls send,
+  // so what each one does stays the show's.
+  const media = navigator.mediaSession || null;
+  const artwork = [['preview-320.png', '320x200'], ['preview-640.png', '640x400'], ['preview.png', '960x600']]
+    .map(([src, sizes]) => ({ src, sizes, type: 'image/png' }));
+  const mediaActions = {
+    play: () => wantPaused(false),
+    pause: () => wantPaused(true),
+    // A control that names its step moves by it; the rest take the keys' 5 s.
+    seekbackward: (details) => (details.seekOffset ? seekTo(tickAt(player.tick * player.secondsPerTick - details.seekOffset))
+      : pressKey('ArrowLeft')),
+    seekforward: (details) => (details.seekOffset ? seekTo(tickAt(player.tick * player.secondsPerTick + details.seekOffset))
+      : pressKey('ArrowRight')),
+    seekto: (details) => seekTo(tickAt(details.seekTime)),
+    previoustrack: () => pressKey('PageUp'),
+    nexttrack: () => pressKey('PageDown'),
+  };
+  let mediaOpened = false;
+  // Browsers give their media controls to a page only while one of its media elements plays;
+  // the show's Web Audio graph does not count. A silent one plays beside the show for them:
+  // 6 s of 8-bit mono at 8 kHz, on a loop (shorter sounds count as a click's sound, not as media).
+  let presence = null;
+  function presenceElement() {
+    if (!presence) {
+      const rate = 8000;
+      const samples = 6 * rate;
+      const wave = new DataView(new ArrayBuffer(44 + samples));
+      const text = (at, chars) => [...chars].forEach((c, i) => wave.setUint8(at + i, c.charCodeAt(0)));
+      text(0, 'RIFF'); wave.setUint32(4, 36 + samples, true); text(8, 'WAVEfmt ');
+      wave.setUint32(16, 16, true); wave.setUint16(20, 1, true); wave.setUint16(22, 1, true);
+      wave.setUint32(24, rate, true); wave.setUint32(28, rate, true); wave.setUint16(32, 1, true); wave.setUint16(34, 8, true);
+      text(36, 'data'); wave.setUint32(40, samples, true);
+      for (let i = 0; i < samples; ++i) wave.setUint8(44 + i, 128);
+      presence = document.createElement('audio');
+      presence.id = 'player-presence';
+      presence.loop = true;
+      presence.src = URL.createObjectURL(new Blob([wave.buffer], { type: 'audio/wav' }));
+      document.body.appendChild(presence);
+    }
+    return presence;
+  }
+  // Where the media controls were last told the show is; they reckon on from there themselves.
+  let mediaPosition = null;
+
+  function mediaOpen() {
+    if (!media) return;
+    if (window.MediaMetadata) media.metadata = new MediaMetadata({ title: 'TAVIR', artist: 'quorlen and friends', artwork });
+    for (const [action, handler] of Object.entries(mediaActions)) {
+      try { media.setActionHandler(action, handler); } catch (e) { /* an action this browser does not offer */ }
+    }
+    mediaOpened = true;
+    mediaPosition = null;
+  }
+  // Tells the controls the position again when the pause changed or the show is more than half
+  // a second from where they reckon it (a seek, a jump, a slow frame).
+  function mediaView(tick, paused) {
+    if (!mediaOpened) return;
+    const now = performance.now();
+    if (!mediaPosition || mediaPosition.paused !== paused) {
+      if (paused) presenceElement().pause(); else presenceElement().play().catch(() => {});
+    } else {
+      const reckoned = mediaPosition.tick + (paused ? 0 : (now - mediaPosition.at) / 1000 / player.secondsPerTick);
+      if (Math.abs(tick - reckoned) * player.secondsPerTick < 0.5) return;
+    }
+    mediaPosition = { tick, paused, at: now };
+    media.playbackState = paused ? 'paused' : 'playing';
+    const duration = player.endTick * player.secondsPerTick;
+    if (media.setPositionState) {
+      media.setPositionState({ duration, position: Math.min(duration, tick * player.secondsPerTick), playbackRate: 1 });
+    }
+  }
+  function mediaClose() {
+    if (!mediaOpened) return;
+    mediaOpened = false;
+    mediaPosition = null;
+    presenceElement().pause();
+    for (const action of Object.keys(mediaActions)) {
+      try { media.setActionHandler(action, null); } catch (e) { /* as above */ }
+    }
+    media.metadata = null;
+    media.playbackState = 'none';
+    if (media.setPositionState) media.setPositionState();
+  }
+
+  // The screen kept awake while the show plays in player mode; let go when it pauses or ends.
+  // The browser lets go itself when the tab is hidden: it is asked again when it shows.
+  const wake = { wanted: false, lock: null, asking: false };
+  function keepAwake(wanted) {
+    wake.wanted = wanted;
+    if (!wanted && wake.lock) {
+      const lock = wake.lock;
+      wake.lock = null;
+      lock.release().catch(() => {});
+    }
+    if (!wanted || wake.lock || wake.asking || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    wake.asking = true;
+    navigator.wakeLock.request('screen').then((lock) => {
+      wake.asking = false;
+      wake.lock = lock;
+      lock.addEventListener('release', () => { if (wake.lock === lock) wake.lock = null; });
+      // Paused or ended while the browser was asked.
+      if (!wake.wanted) keepAwake(false);
+    }, () => { wake.asking = false; });
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') keepAwake(wake.wanted);
   });
 
   // "Watch with controls": this address with ?player, keeping its other parameters and moment.
-  if (query.has('player')) {
+  if (query.has('player') || embedded) {
     $('player-link').hidden = true;
   } else {
     const url = new URL(location.href);
@@ -320,7 +476,27 @@ var tavirPage = (function () {
       return;
     }
     $('loading').hidden = true;
-    run();
+    if (embedded) offerEmbedStart(); else run();
+  }
+
+  // ?embed: the still waits for one click, unless the browser lets the sound start without
+  // one (its autoplay rules, and the frame's allow="autoplay", decide): then it starts at once.
+  function offerEmbedStart() {
+    const button = $('embed-start');
+    let started = false;
+    const go = () => {
+      if (started) return;
+      started = true;
+      button.hidden = true;
+      run();
+    };
+    button.hidden = false;
+    button.addEventListener('click', () => { wakeAudio(); go(); }, { once: true });
+    wakeAudio();
+    const context = audio.context;
+    if (!context) return;
+    if (context.state === 'running') go();
+    else context.addEventListener('statechange', () => { if (context.state === 'running') go(); });
   }
 
   // Called by the platform layer in the WebAssembly build.
@@ -366,6 +542,7 @@ var tavirPage = (function () {
       timeline.max = String(endTick - 1);
       $('player-length').textContent = clockText(endTick);
       bar.hidden = false;
+      mediaOpen();
     },
     playerScene(name, firstTick) {
       player.scenes.push({ name, firstTick });
@@ -387,12 +564,17 @@ var tavirPage = (function () {
       }
       label.style.width = 'calc(' + (100 * (player.endTick - firstTick) / player.endTick) + '% - 0.3em)';
     },
-    playerView(tick, paused, moment) {
-      player.moment = moment;
+    // The show passes the moment's seconds too, as --start takes them; the page's links name
+    // the m:ss it shows instead.
+    playerView(tick, paused) {
+      player.tick = tick;
+      player.paused = paused;
       if (!player.dragging) timeline.value = String(tick);
       $('player-time').textContent = clockText(tick);
-      $('player-pause').innerHTML = paused ? '&#9654;' : '&#10074;&#10074;';
+      $('player-pause').textContent = paused ? pauseSigns.paused : pauseSigns.playing;
       $('player-pause').setAttribute('aria-label', paused ? 'Play' : 'Pause');
+      mediaView(tick, paused);
+      if (wake.wanted !== !paused) keepAwake(!paused);
       bar.dataset.tick = String(tick);
       bar.dataset.paused = paused ? '1' : '0';
       for (const label of $('player-scenes').children) {
@@ -430,6 +612,9 @@ var tavirPage = (function () {
     displayClose() {
       showOpen = false;
       stage.hidden = true;
+      note.hidden = true;
+      mediaClose();
+      keepAwake(false);
       document.title = 'TAVIR';
       leaveFullScreen();
     },

@@ -1,10 +1,10 @@
 #include "device_sound.hpp"
 
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "show/timing.hpp"
 #include "sound_mix.hpp"
@@ -113,7 +113,7 @@ bool DeviceSound::init(int sample_rate) {
         playback_->rate = 0;
     }
     if (sample_rate <= 0) {
-        std::fprintf(stderr, "sound: cannot play at a rate of %d Hz\n", sample_rate);
+        failure_ = "cannot play at a rate of " + std::to_string(sample_rate) + " Hz";
         return false;
     }
     const AudioStream stream{output_kind(choices_.output), choices_.device, sample_rate, update_rate_ms_, mix_ahead_ms_};
@@ -127,7 +127,7 @@ bool DeviceSound::init(int sample_rate) {
         playback->playing->render(stereo, frames, playback->rate);
     });
     if (opened.rate <= 0) {
-        std::fprintf(stderr, "sound: %s\n", opened.failure.c_str());
+        failure_ = opened.failure;
         return false;
     }
     std::lock_guard<std::mutex> hold(playback_->lock);
@@ -136,7 +136,7 @@ bool DeviceSound::init(int sample_rate) {
 }
 
 std::unique_ptr<DeviceSong> DeviceSound::load_song(const std::string& path) {
-    std::unique_ptr<DecodedModule> module = decoder_.load(path, interpolation_for_mixer(choices_.mixer));
+    std::unique_ptr<DecodedModule> module = decoder_.load(path, interpolation_for_mixer(choices_.mixer), failure_);
     if (!module) return nullptr;
     return std::make_unique<DeviceSong>(std::move(module), choices_.mulaw, device_, playback_);
 }

@@ -70,11 +70,15 @@ public:
 
     void set_update_rate(int milliseconds);
     void set_mix_ahead(int milliseconds);
-    // False, after one stderr line saying why, for a rate of nothing or when
-    // the device does not open.
+    // False for a rate of nothing or when the device does not open; failure
+    // then says which.
     bool init(int sample_rate);
-    // Null when the file is missing, unreadable or not a module.
+    // Null when the file is missing, unreadable or not a module; failure then
+    // says why.
     std::unique_ptr<DeviceSong> load_song(const std::string& path);
+    // Why the last init or load_song that failed did, in the system's or the
+    // decoder's words.
+    const std::string& failure() const { return failure_; }
 
     const SoundChoices& choices() const { return choices_; }
     // In force from the next init and the next load.
@@ -89,6 +93,7 @@ private:
     SoundChoices choices_;
     int update_rate_ms_ = 40;
     int mix_ahead_ms_ = 100;
+    std::string failure_;
 };
 
 // The device's output for an output code.

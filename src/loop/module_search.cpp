@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <system_error>
 
 namespace tavir {
 
@@ -18,26 +20,36 @@ std::vector<std::string> module_candidates(const std::string& name, const Module
 }
 
 std::string find_module(const std::string& name, const ModulePlaces& places,
-                        const std::function<bool(const std::string&)>& readable) {
+                        const std::function<FileState(const std::string&)>& state) {
+    std::optional<std::string> first_there;
     for (const std::string& candidate : module_candidates(name, places)) {
-        if (readable(candidate)) return candidate;
+        const FileState found = state(candidate);
+        if (found == FileState::readable) return candidate;
+        if (found == FileState::unreadable && !first_there) first_there = candidate;
     }
-    return name;
+    return first_there.value_or(name);
 }
 
-std::string module_not_found_text(const std::string& name, const ModulePlaces& places) {
-    std::string text = "sound: " + name + " is in none of the places searched:";
-    const char* separator = " ";
+std::vector<std::string> module_places(const std::string& name, const ModulePlaces& places) {
+    std::vector<std::string> listed;
     for (const std::string& candidate : module_candidates(name, places)) {
-        text += separator + candidate + (candidate == name ? " (the working directory)" : "");
-        separator = ", ";
+        listed.push_back(candidate == name ? candidate + " " + places.working_dir_note : candidate);
     }
-    return text;
+    return listed;
 }
 
-bool readable_file(const std::string& path) {
+FileState file_state(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).is_open();
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found || error == std::errc::not_a_directory) {
+        return FileState::absent;
+    }
+    // Opening it asks the system itself, on every system, whether this
+    // process may read it.
+    if (std::filesystem::is_regular_file(status) && std::ifstream(path, std::ios::binary).is_open()) {
+        return FileState::readable;
+    }
+    return FileState::unreadable;
 }
 
 }  // namespace tavir

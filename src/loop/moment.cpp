@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "quoted.hpp"
+
 namespace tavir {
 namespace {
 
@@ -45,10 +47,28 @@ std::optional<uint64_t> read_micros(std::string_view text) {
     return (*minutes * 60 + *seconds) * micros_per_second + micros;
 }
 
-std::string quoted(std::string_view text) {
-    std::string out(1, '"');
-    out.append(text);
-    out.push_back('"');
+// "%XX" as the byte it stands for, as a page's address carries a fragment;
+// none when a "%" is not followed by two hexadecimal digits.
+std::optional<std::string> percent_decoded(std::string_view text) {
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int high = digit(text[i + 1]);
+        const int low = digit(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
     return out;
 }
 
@@ -67,7 +87,10 @@ Moment parse_moment(std::string_view text) {
 Moment parse_fragment_moment(std::string_view fragment) {
     if (fragment.starts_with('#')) fragment.remove_prefix(1);
     if (!fragment.starts_with("t=")) return {};
-    return parse_moment(fragment.substr(2));
+    const std::string_view encoded = fragment.substr(2);
+    const std::optional<std::string> text = percent_decoded(encoded);
+    if (!text) return {std::nullopt, quoted(encoded) + " is not a time: " + forms};
+    return parse_moment(*text);
 }
 
 std::string moment_text(Ticks tick) {

@@ -3,11 +3,32 @@
 #include <cstring>
 
 #include "moment.hpp"
+#include "quoted.hpp"
 
 namespace tavir {
 namespace {
 
-bool says_yes(const char* value) { return value != nullptr && std::strcmp(value, "1") == 0; }
+// An alias is on at 1 and off unset, empty or 0; any other value is off too,
+// and says so, rather than leave a "yes" to do nothing without a word.
+bool alias_on(const std::function<const char*(const char*)>& environment, const char* name,
+              std::vector<std::string>& notes) {
+    const char* value = environment(name);
+    if (value == nullptr || *value == '\0' || std::strcmp(value, "0") == 0) return false;
+    if (std::strcmp(value, "1") == 0) return true;
+    notes.push_back(std::string("tavir: ") + name + "=" + quoted(value) + " is not 1, so it is taken as unset (" +
+                    name + "=1 turns it on)");
+    return false;
+}
+
+// An option's name as a message shows it: as it is when it is plain, quoted
+// when it holds anything else (a newline, an escape code).
+std::string shown_name(const std::string& name) {
+    for (const char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!plain) return quoted(name);
+    }
+    return name;
+}
 
 }  // namespace
 
@@ -29,7 +50,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             name.resize(equals);
         }
         const bool takes_value = name == "--aspect" || name == "--module" || name == "--start";
-        if (value && !takes_value) return bad("tavir: " + name + " takes no value");
+        if (value && !takes_value) return bad("tavir: " + shown_name(name) + " takes no value");
         if (takes_value && !value) {
             if (i + 1 >= arguments.size()) return bad("tavir: " + name + " needs a value");
             value = arguments[++i];
@@ -57,7 +78,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             } else if (*value == "4:3") {
                 options.shape = PictureShape::four_by_three;
             } else {
-                return bad("tavir: --aspect takes square or 4:3, not \"" + *value + "\"");
+                return bad("tavir: --aspect takes square or 4:3, not " + quoted(*value));
             }
         } else if (name == "--player") {
             options.player = true;
@@ -69,14 +90,14 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             if (value->empty()) return bad("tavir: --module needs the path of a module");
             options.module = *value;
         } else if (name.rfind("-", 0) == 0) {
-            return bad("tavir: unknown option " + name);
+            return bad("tavir: unknown option " + shown_name(name));
         } else {
-            return bad("tavir: unexpected argument \"" + name + "\" (the show takes no file names; see --module)");
+            return bad("tavir: unexpected argument " + quoted(name) + " (the show takes no file names; see --module)");
         }
     }
-    if (says_yes(environment("TAVIR_SKIP_SETUP"))) options.skip_setup = true;
-    if (says_yes(environment("TAVIR_PLAYER"))) options.player = true;
-    if (!options.windowed && says_yes(environment("TAVIR_WINDOWED"))) options.windowed = true;
+    if (alias_on(environment, "TAVIR_SKIP_SETUP", line.notes)) options.skip_setup = true;
+    if (alias_on(environment, "TAVIR_PLAYER", line.notes)) options.player = true;
+    if (alias_on(environment, "TAVIR_WINDOWED", line.notes) && !options.windowed) options.windowed = true;
     const char* aspect = environment("TAVIR_ASPECT");
     if (!aspect_given && aspect != nullptr && std::strcmp(aspect, "4:3") == 0) options.shape = PictureShape::four_by_three;
     return line;
@@ -95,8 +116,9 @@ std::string usage_text(const std::string& module_places) {
                "                   or 4:3 (the shape on a 4:3 monitor)\n"
                "  --module PATH    play this module instead of ibo.mod\n"
                "  --player         keys pause and seek instead of ending the show: Space\n"
-               "                   pause, Left/Right 5 s, Page Up/Down scenes, Home the\n"
-               "                   beginning, F full screen, P print --start, Escape or Q end\n"
+               "                   pause, Left/Right 5 s, Page Up/Page Down scenes, Home\n"
+               "                   the beginning, F full screen, P print --start on stderr,\n"
+               "                   Escape or Q end\n"
                "  --start TIME     start at seconds (40, 12.5) or minutes and seconds (2:05)\n"
                "  --help           print this and exit\n"
                "  --version        print the version and exit\n"

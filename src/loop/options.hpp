@@ -36,6 +36,9 @@ struct CommandLine {
     ShowOptions options;
     // For a bad command line: one line saying what is wrong with it.
     std::string complaint;
+    // Lines for stderr before the show: an environment alias set to a value
+    // that is not 1, which counts as unset, said once each.
+    std::vector<std::string> notes;
 };
 
 // arguments without the program's name; environment looks a variable up

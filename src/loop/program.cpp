@@ -24,6 +24,7 @@ std::optional<int> answer_command_line(const CommandLine& line, const ProgramSid
     case CommandLine::Action::show:
         break;
     }
+    for (const std::string& note : line.notes) std::fprintf(stderr, "%s\n", note.c_str());
     return std::nullopt;
 }
 
@@ -33,11 +34,8 @@ ShowPlan plan_show(const ShowOptions& options, const ModulePlaces& places) {
         plan.module_path = plan.module_name = *options.module;
         return plan;
     }
-    plan.module_path = find_module(default_module_path, places, readable_file);
-    // Where the working directory is the only place, the load box says it all.
-    if (module_candidates(default_module_path, places).size() > 1 && !readable_file(plan.module_path)) {
-        std::fprintf(stderr, "%s\n", module_not_found_text(default_module_path, places).c_str());
-    }
+    plan.module_path = find_module(default_module_path, places, file_state);
+    plan.module_places = module_places(default_module_path, places);
     return plan;
 }
 

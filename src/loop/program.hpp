@@ -20,19 +20,17 @@ struct ProgramSide {
     std::function<void(const std::string& text, bool trouble)> tell;
     // How the usage ends the sentence "Without --module, ibo.mod is looked for ...".
     std::string module_places_text;
-    // Where the module is looked for after the working directory.
-    ModulePlaces module_places;
 };
 
 // Help and version on stdout, trouble on stderr.
 void tell_on_standard_streams(const std::string& text, bool trouble);
 
 // For a command line that asks for no show, its exit code once the user has
-// been told; none for a show.
+// been told; none for a show, after its notes on stderr.
 std::optional<int> answer_command_line(const CommandLine& line, const ProgramSide& side);
 
 // The show the options ask for: the module they name, or the first found in
-// the places. When there is none, a line on stderr names every place searched.
+// the places, with every place searched for the load box to name.
 ShowPlan plan_show(const ShowOptions& options, const ModulePlaces& places);
 
 }  // namespace tavir

@@ -9,6 +9,7 @@
 #include "show/show_state.hpp"
 #include "show/timing.hpp"
 #include "device_sound.hpp"
+#include "failure_text.hpp"
 #include "player_session.hpp"
 #include "preset_setup_dialog.hpp"
 #include "silent_audio_device.hpp"
@@ -44,8 +45,12 @@ struct ConsoleObjects {
 
 // Lowers the music from its volume V at tick 25100 to 1 at tick 26000,
 // waiting a millisecond between passes. After an early exit the first tick
-// lies outside that window and it runs once.
-void fade_music(DeviceSong& song, TickClock& clock, Counter& counter) {
+// lies outside that window and it runs once. It counts on a clock of its
+// own from the show's last tick, so nothing done to the show's clock (a
+// pause in player mode) can hold it.
+void fade_music(DeviceSong& song, Ticks from, Counter& counter) {
+    TickClock clock(counter);
+    clock.move_to(from);
     const int start_volume = song.master_volume();
     for (;;) {
         const Ticks t = clock.now();
@@ -54,6 +59,12 @@ void fade_music(DeviceSong& song, TickClock& clock, Counter& counter) {
         counter.wait(counter_rate / 1000);
     }
 }
+
+// Longer than any pass of the show takes between two turns of the loop: a
+// gap this long means the process stood still (Ctrl-Z, a debugger, a
+// suspended machine), and with it the music, which the clock has left behind
+// by the whole gap.
+constexpr uint64_t clock_gap_counts = counter_rate / 4;
 
 void show_error(MessageBox& box, std::string_view text) { box.show(text, "Error", BoxKind::error); }
 
@@ -82,7 +93,8 @@ private:
     bool start_sound(int sample_rate);
     void start_music();
     void frame_loop();
-    std::optional<TimelineView> take_controls();
+    void catch_up_music(uint64_t count, uint64_t& last_turn);
+    std::optional<TimelineView> take_controls(uint64_t count);
     void present(Ticks t, std::optional<TimelineView> view);
 
     Platform& platform_;
@@ -115,7 +127,7 @@ ShowEnd Showing::run(const SetupAnswer& answer) {
         display_.report(error);
     }
     if (song_ && clock_) {
-        fade_music(*song_, *clock_, platform_.counter);
+        fade_music(*song_, clock_->now(), platform_.counter);
         song_.reset();
     }
     return {0, display_.key_seen()};
@@ -147,12 +159,13 @@ bool Showing::start_sound(int sample_rate) {
     sound_.set_update_rate(40);
     sound_.set_mix_ahead(100);
     if (!sound_.init(sample_rate)) {
-        show_error(platform_.message_box, "FSOUND_Init - Can't initialize player");
+        show_error(platform_.message_box, sound_failure_text(sound_.failure()));
         return false;
     }
     song_ = sound_.load_song(plan_.module_path);
     if (!song_) {
-        show_error(platform_.message_box, "FMUSIC_LoadSong - Can't load the module " + plan_.module_name);
+        show_error(platform_.message_box,
+                   module_failure_text(plan_.module_name, plan_.module_path, sound_.failure(), plan_.module_places));
         return false;
     }
     return true;
@@ -174,9 +187,12 @@ void Showing::start_music() {
 void Showing::frame_loop() {
     std::optional<Ticks> shown;
     std::optional<TimelineView> shown_view;
+    uint64_t last_turn = platform_.counter.read();
     for (;;) {
         if (display_.key()) return;
-        const std::optional<TimelineView> view = take_controls();
+        const uint64_t count = platform_.counter.read();
+        catch_up_music(count, last_turn);
+        const std::optional<TimelineView> view = take_controls(count);
         if (shown && clock_->now() == *shown && view == shown_view) {
             platform_.counter.wait(clock_->counts_to_next_tick());
             continue;
@@ -189,12 +205,20 @@ void Showing::frame_loop() {
     }
 }
 
+// After a gap the music is set to the picture's moment, as a seek sets it; a
+// paused show has nothing to catch up.
+void Showing::catch_up_music(uint64_t count, uint64_t& last_turn) {
+    if (count - last_turn > clock_gap_counts && !clock_->paused()) song_->set_position(seconds_at_tick(clock_->now()));
+    last_turn = count;
+}
+
 // The player's controls since the last pass, applied; the timeline as they leave it.
-std::optional<TimelineView> Showing::take_controls() {
+std::optional<TimelineView> Showing::take_controls(uint64_t count) {
     if (!player_) return std::nullopt;
-    const uint64_t count = platform_.counter.read();
     Control control;
-    while (display_.next_control(control)) player_->take(control, count);
+    // Once a seek has reached the end, the controls after it in the batch are
+    // for a show that is over.
+    while (!player_->ends_show() && display_.next_control(control)) player_->take(control, count);
     if (display_.pointer_moved()) player_->pointer_moved(count);
     return player_->view(count);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "audio_device.hpp"
 #include "counter.hpp"
@@ -44,6 +45,9 @@ struct ShowPlan {
     // What the load box calls it: ibo.mod wherever the default one was
     // looked for, or the file the user named.
     std::string module_name = default_module_path;
+    // Every place the default module was looked for, in order, as the load
+    // box lists them; none when the user named the file.
+    std::vector<std::string> module_places = {};
     // Where player mode's P writes its "--start TIME" line.
     std::function<void(const std::string&)> print_line = [](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());

@@ -24,9 +24,10 @@ public:
 class ModuleDecoder {
 public:
     virtual ~ModuleDecoder() = default;
-    // Null, after one stderr line naming the file and the cause, when the
-    // file cannot be read or is not a module the decoder accepts.
-    virtual std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation) = 0;
+    // Null, with failure set to a few words on the cause, when the file
+    // cannot be read or is not a module the decoder accepts.
+    virtual std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation,
+                                                std::string& failure) = 0;
 };
 
 }  // namespace tavir

@@ -14,14 +14,16 @@
 #include "sdl_audio_device.hpp"
 #include "sdl_message_box.hpp"
 #include "sdl_window.hpp"
+#include "session_bus.hpp"
 
 int main(int argc, char** argv) {
     const tavir::CommandLine line =
         tavir::parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv);
     const tavir::ModulePlaces places = tavir::installed_module_places();
-    const tavir::ProgramSide side{tavir::tell_on_standard_streams, tavir::installed_places_text(), places};
+    const tavir::ProgramSide side{tavir::tell_on_standard_streams, tavir::installed_places_text()};
     if (const auto code = tavir::answer_command_line(line, side)) return *code;
     tavir::interruptions::install();
+    tavir::start_no_session_bus();
     tavir::keep_alsa_quiet();
     tavir::ShowWindow show_window;
     tavir::SdlMessageBox sdl_box(&show_window);

@@ -22,8 +22,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const tavir::CommandLine line =
         tavir::parse_command_line(std::vector<std::string>(__argv + (__argc > 0 ? 1 : 0), __argv + __argc), std::getenv);
     const tavir::ModulePlaces places{tavir::program_folder(), {}};
-    const tavir::ProgramSide side{tavir::tell_on_console_or_box, "in the working directory, then beside the program",
-                                  places};
+    const tavir::ProgramSide side{tavir::tell_on_console_or_box, "in the working directory, then beside the program"};
     if (const auto code = tavir::answer_command_line(line, side)) return *code;
 
     tavir::Win32MessageBox win32_box;

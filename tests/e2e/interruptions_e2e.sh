@@ -27,7 +27,15 @@ show_output=1
 show_title="TAVIR - a quorlen and friends presentation"
 dialog_title="T A V I R - a quorlen & friends presentation"
 sound_error="FSOUND_Init - Can't initialize player"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# In the sanitizer build a signal in the show is checked for leaks as well: a
+# leak report would turn its exit code into 1. What the system libraries keep
+# until the end is suppressed by name in scripts/lsan.supp; elsewhere leaks are not looked for.
+if [[ "$case_name" == signal_show_* ]]; then
+  suppressions="$(cd "$(dirname "$0")/../.." && pwd)/scripts/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+else
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 unset TAVIR_WINDOWED TAVIR_SKIP_SETUP WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # Terminated, not killed: the server closes every client's connection all the
@@ -95,6 +103,10 @@ for _ in $(seq 600); do
 done
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "ended while its \"$title\" window was up"
+# What the show started: SDL shows its box from a child holding the show's
+# X connection. None of them may outlive the show by more than a second.
+children=$(pgrep -P "$pid")
+if [ "$title" = Error ] && [ -z "$children" ]; then fail "no child process shows the box"; fi
 
 if [ -n "$signal" ]; then
   kill -"$signal" "$pid"
@@ -103,6 +115,16 @@ else
 fi
 wait_exit 5
 [ "$rc" -eq "$expected_rc" ] || fail "exit code $rc, not $expected_rc"
+for _ in $(seq 10); do
+  left=
+  # A zombie has ended; whoever adopted it may be slow to reap it.
+  for child in $children; do
+    read -r _ _ state _ <"/proc/$child/stat" 2>/dev/null && [ "$state" != Z ] && left+=" $child"
+  done
+  [ -z "$left" ] && break
+  sleep 0.1
+done
+[ -z "$left" ] || fail "its child process$left outlived it by a second"
 
 if [ -n "$once" ]; then
   [ "$(grep -cF "$once" "$work/out.txt")" -eq 1 ] || fail "\"$once\" is not on the output exactly once"
@@ -111,7 +133,8 @@ if [ -z "$signal" ]; then
   [ "$(grep -c "^tavir: lost the display :$number: " "$work/out.txt")" -eq 1 ] ||
     fail "not one line saying the display :$number was lost"
   ! grep -qiE "X connection|XIO|Gdk|Fatal IO" "$work/out.txt" || fail "Xlib's or GDK's own words reached the output"
-  lines=$(($([ -n "$once" ] && echo 1 || echo 0) + 1))
-  [ "$(grep -vc '^sound: ' "$work/out.txt")" -eq "$lines" ] || fail "more on the output than the report"
+  # The box's echo is its first line, a blank one, and two that say why and what to do.
+  lines=$(($([ -n "$once" ] && echo 4 || echo 0) + 1))
+  [ "$(wc -l <"$work/out.txt")" -eq "$lines" ] || fail "more on the output than the report and the box"
 fi
 echo "ok ($case_name)"

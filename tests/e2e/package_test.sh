@@ -42,6 +42,17 @@ done
 grep -qx "Exec=tavir" "$root/share/applications/tavir.desktop" || fail "the desktop entry does not start tavir"
 grep -qx "Icon=tavir" "$root/share/applications/tavir.desktop" || fail "the desktop entry has not the icon"
 zcat "$root/share/man/man6/tavir.6.gz" | grep -qF 'no\-sound' || fail "tavir.6 does not document --no-sound"
+# What software centres read: valid, and launching the packaged desktop entry.
+metainfo=$root/share/metainfo/tavir.metainfo.xml
+[ -f "$metainfo" ] || fail "the package has no $prefix/share/metainfo/tavir.metainfo.xml"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.txt" 2>&1 ||
+    { cat "$work/appstream.txt"; fail "appstreamcli does not pass the metainfo"; }
+fi
+grep -qF '<launchable type="desktop-id">tavir.desktop</launchable>' "$metainfo" || fail "the metainfo launches no tavir.desktop"
+grep -qF '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
+grep -qF "<release version=\"$(dpkg-deb -f "$deb" Version | cut -d- -f1)\"" "$metainfo" ||
+  fail "the metainfo's release is not the package's version"
 
 # The Exec line of the desktop entry's action $1 ("window", "silent"), and its Name.
 action() {

@@ -133,6 +133,42 @@ full_screen_toggle)
   wait_exit 15
   [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
   ;;
+toggles_keep_the_place | toggles_keep_the_place_openbox)
+  # Five times full screen and back: the window returns where it was, at its
+  # size, framed by a window manager (openbox, on a server of its own) or not.
+  if [ "$case_name" = toggles_keep_the_place_openbox ]; then
+    command -v openbox >/dev/null || { echo "skipped: no openbox (make deps)"; exit 77; }
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    trap 'kill "$wm" 2>/dev/null; cleanup' EXIT
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+  screen=$(geometry -root)
+  start --player
+  wait_window
+  resize_to_960x600
+  sleep 0.5
+  place() { xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x "," y " " w "x" h }'; }
+  before=$(place)
+  for round in 1 2 3 4 5; do
+    key f
+    becomes "$screen" "full screen, round $round"
+    key f
+    becomes 960x600 "back from full screen, round $round"
+    for _ in $(seq 20); do
+      [ "$(place)" = "$before" ] && break
+      sleep 0.1
+    done
+    [ "$(place)" = "$before" ] || fail "back from full screen, round $round, the window is at $(place), not $before"
+  done
+  running "after the toggles"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
 modifiers_alone)
   start
   wait_window
@@ -159,16 +195,20 @@ start_without_player)
   [ "$rc" -eq 0 ] || fail "exit code $rc after a key, not 0"
   ;;
 pause_and_seek)
+  # Paused at once: the paused tick lies within 1 s of the start at 40 s, plus what can
+  # have played from the program's start until it answered P, however long a loaded machine took.
+  began=${EPOCHREALTIME/./}
   start --player --start 40
   wait_window
-  # Paused at once, so that the paused tick lies within 1 s of the start.
   key space
   resize_to_960x600
   key p
   paused=$(moment_tick)
-  # Within 1 s of 40 s: the start, plus what played before the pause.
-  if [ "$paused" -lt $((5826 - 146)) ] || [ "$paused" -gt $((5826 + 146)) ]; then
-    fail "paused at tick $paused, not within 1 s of 40 s"
+  # Timed once P has been answered: a loaded machine may take the pause (read before P)
+  # well after xdotool has sent it, and the show plays on until then.
+  played=$(((${EPOCHREALTIME/./} - began) * 1193182 / 8192 / 1000000))
+  if [ "$paused" -lt $((5826 - 146)) ] || [ "$paused" -gt $((5826 + 146 + played)) ]; then
+    fail "paused at tick $paused, not within 1 s of 40 s and the $played ticks that took"
   fi
   # The timeline goes after 2 s; then the picture holds still.
   sleep 2.5
@@ -194,18 +234,30 @@ pause_and_seek)
   ;;
 seek_past_the_end)
   # A seek to the end ends the show as its end does: the picture closes,
-  # the fade runs its 900 ticks (6.2 s), and the exit code is 0.
+  # the fade runs its 900 ticks (6.2 s), and the exit code is 0. The fade is
+  # timed from before the key, so a loaded machine can only make it longer.
   start --player --start 2:50
   wait_window
+  began=${EPOCHREALTIME/./}
   key Right
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1 || break
     sleep 0.1
   done
   xdotool search --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1 && fail "the window stays after a seek past the end"
-  sleep 3
-  running "before its fade was over"
-  wait_exit 15
+  wait_exit 30
+  lasted=$(((${EPOCHREALTIME/./} - began) / 1000))
+  [ "$lasted" -ge 6100 ] || fail "the show ended $lasted ms after the seek, before its fade's 6.2 s were over"
+  [ "$rc" -eq 0 ] || fail "exit code $rc at the end, not 0"
+  ;;
+end_and_pause_together)
+  # Keys sent together reach the show in one batch: a pause after the seek to
+  # the end is for a show that is over, and the fade (6.2 s) still ends it.
+  start --player --start 170
+  wait_window
+  xdotool key --delay 0 --window "$window" Next space 2>/dev/null
+  xdotool keyup Next space 2>/dev/null
+  wait_exit 10
   [ "$rc" -eq 0 ] || fail "exit code $rc at the end, not 0"
   ;;
 bad_start)

@@ -134,7 +134,8 @@ missing_module | truncated_module | noise_module)
   start
   fails_to_load "$case_name"
   if [ "$case_name" = missing_module ]; then
-    searched=$(grep "is in none of the places searched" "$work/out.txt") || fail "stderr does not say where ibo.mod was looked for"
+    grep -qxF "ibo.mod: missing." "$work/out.txt" || fail "the box does not give the reason"
+    searched=$(grep "^Places searched: " "$work/out.txt") || fail "the box does not say where ibo.mod was looked for"
     for place in "ibo.mod (the working directory)" "$work/bin/ibo.mod" "/share/games/tavir/ibo.mod"; do
       grep -qF "$place" <<<"$searched" || fail "the places searched leave out $place: $searched"
     done
@@ -194,6 +195,7 @@ module_flag)
   load_error="FMUSIC_LoadSong - Can't load the module $work/missing.mod"
   start --no-setup --window --no-sound --module "$work/missing.mod"
   fails_to_load "a missing --module"
+  grep -qxF "$work/missing.mod: missing." "$work/out.txt" || fail "the box does not name the file and the reason"
   ;;
 no_sound_device)
   # A driver SDL does not have stands for a machine without sound.
@@ -206,7 +208,8 @@ no_sound_device)
   grep -qF "FSOUND_Init - Can't initialize player" "$work/out.txt" || fail "no FSOUND_Init box"
   [ "$(grep -c "no sound device could be opened" "$work/out.txt")" -eq 1 ] || fail "not one line saying no sound device opened"
   grep "no sound device could be opened" "$work/out.txt" | grep -q "none_here" || fail "the line does not give SDL's reason"
-  grep "no sound device could be opened" "$work/out.txt" | grep -qF -- "--no-sound" || fail "the line does not say how to watch in silence"
+  grep -qxF "Start it with --no-sound, or choose another output in the dialog." "$work/out.txt" ||
+    fail "the box does not say how to watch in silence"
   ! grep -q "^ALSA lib" "$work/out.txt" || fail "ALSA's own messages reached the terminal"
   # The same machine, in silence.
   start --no-setup --window --no-sound

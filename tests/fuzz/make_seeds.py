@@ -2,13 +2,13 @@
 """Writes the seed corpus of the fuzz targets into tests/fuzz/corpus/ from the
 real inputs: ibo.mod cut to two patterns and short samples, the asset sources
 of assets/, a few PNG forms the assets do not use, and command lines.
-Usage: tests/fuzz/make_seeds.py TEST_MODULE (build/tests/make_test_module's file)"""
+Usage: tests/fuzz/make_seeds.py TEST_MODULE (build/tests/make_test_module's file), or
+--player-only for the moment and player-mode seeds alone, which need neither PIL nor a module."""
 import io
 import pathlib
 import struct
 import sys
 
-from PIL import Image
 
 root = pathlib.Path(__file__).resolve().parents[2]
 corpus = root / "tests/fuzz/corpus"
@@ -54,6 +54,8 @@ def png_bytes(image, **options):
 
 
 def main():
+    global Image
+    from PIL import Image
     mod = (root / "assets/music/ibo.mod").read_bytes()
     small = cut_module(mod)
     test_module = pathlib.Path(sys.argv[1]).read_bytes()
@@ -115,6 +117,50 @@ def main():
     }
     for name, text in options.items():
         put("options", name, text.encode())
+    player_seeds()
 
 
-main()
+def player_seeds():
+    """The moment texts, and player-mode steps and batches (tests/fuzz/fuzz_player*.cpp)."""
+    moments = {
+        "seconds": "40", "fraction": "12.5", "minutes": "2:05.25", "last": "172.328", "end": "172.329",
+        "micro": "0.000001", "too-fine": "0.1234567", "bad-seconds": "1:60", "newline": "1\n2",
+        "escape": "\x1b[31m5", "encoded-colon": "2%3A05", "broken-escape": "2%3", "zero": "0",
+    }
+    for name, text in moments.items():
+        put("moment", name, text.encode())
+
+    # fuzz_player: two bytes a step; low two bits of the first: 0 time, 1 key, 2 seek, 3 pointer.
+    key = {name: 1 + 4 * index for index, name in enumerate(
+        ["space", "left", "right", "page_up", "page_down", "home", "escape", "enter", "tab", "f11",
+         "comma", "period", "k", "j", "l", "f", "p", "q", "a", "f1"])}
+    steps = {
+        "pause-hold-resume": [(key["space"], 0), (0, 255), (key["space"], 0), (0, 40)],
+        "seek-back-forward": [(key["right"], 0), (key["left"], 0), (key["left"], 0), (0, 8), (key["p"], 0)],
+        "scenes": [(key["page_down"], 0), (key["page_down"], 0), (key["page_up"], 0), (key["home"], 0)],
+        "end-then-pause": [(key["page_down"], 0)] * 12 + [(key["space"], 0)],
+        "seek-past-the-end-paused": [(key["space"], 0), (2, 255)],
+        "timeline-and-pointer": [(3, 0), (2, 40), (0, 250), (3, 0), (key["f"], 2)],
+    }
+    for name, pairs in steps.items():
+        put("player", name, bytes(b for pair in pairs for b in pair))
+
+    # fuzz_player_show: start tick (2 bytes), mode byte (bit 0: no player mode), then batches:
+    # count, count x (kind, detail), time. Kind 4 + 8k is key k of its table: 0 space, 4 page_down.
+    space, page_down, right = 4, 4 + 8 * 4, 4 + 8 * 2
+    shows = {
+        # Next and Space in one batch at 170 s, which found the fade waiting on a paused clock.
+        "end-and-pause-together": bytes([24760 >> 8, 24760 & 255, 0, 2, page_down, 0, space, 0, 4]),
+        "pause-stop-resume": bytes([0x16, 0xC2, 0, 1, space, 0, 255, 1, space, 0, 4, 0, 4]),
+        "seek-and-gap": bytes([0x03, 0xE8, 0, 1, 3, 40, 255, 1, right, 0, 8]),
+        "the-show-without-player": bytes([0x61, 0xF0, 1, 0, 4, 0, 255, 1, space, 0, 4]),
+        "close": bytes([0x10, 0x00, 0, 1, 0, 0, 4]),
+    }
+    for name, data in shows.items():
+        put("player_show", name, data)
+
+
+if __name__ == "__main__" and len(sys.argv) > 1 and sys.argv[1] == "--player-only":
+    player_seeds()
+else:
+    main()

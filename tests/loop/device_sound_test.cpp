@@ -92,10 +92,12 @@ TEST(DeviceSound, InitFailsForARateOfNothingAndWhenTheDeviceDoesNotOpen) {
     Rig rig;
     EXPECT_FALSE(rig.sound.init(0));
     EXPECT_FALSE(rig.sound.init(-44100));
+    EXPECT_EQ(rig.sound.failure(), "cannot play at a rate of -44100 Hz");
     EXPECT_TRUE(rig.device.streams.empty()) << "no device is asked for a rate of nothing";
     rig.device.opens_at_rate = 0;
     EXPECT_FALSE(rig.sound.init(44100));
     EXPECT_EQ(rig.device.streams.size(), 1u);
+    EXPECT_EQ(rig.sound.failure(), "no device here") << "the device's own reason, for the box";
     // A song loaded anyway plays nowhere, quietly.
     auto song = rig.sound.load_song("ibo.mod");
     ASSERT_NE(song, nullptr);
@@ -207,6 +209,7 @@ TEST(DeviceSound, AModuleTheDecoderRefusesIsNoSong) {
     Rig rig;
     rig.decoder.refuses = true;
     EXPECT_EQ(rig.sound.load_song("ibo.mod"), nullptr);
+    EXPECT_EQ(rig.sound.failure(), "refused") << "the decoder's own reason, for the box";
 }
 
 // --no-sound: the dialog still lists the real devices and the module is still

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ TEST(ModuleSearch, WorkingDirectoryThenBesideTheProgramThenTheDataDirectories) {
 }
 
 TEST(ModuleSearch, TakesTheFirstReadableAndFallsBackToTheName) {
-    const auto only = [](std::string present) { return [present](const std::string& path) { return path == present; }; };
+    const auto only = [](std::string present) {
+        return [present](const std::string& path) { return path == present ? FileState::readable : FileState::absent; };
+    };
     EXPECT_EQ(find_module("ibo.mod", installed, only("ibo.mod")), "ibo.mod");
     EXPECT_EQ(find_module("ibo.mod", installed, only("/opt/tavir/games/ibo.mod")), "/opt/tavir/games/ibo.mod");
     EXPECT_EQ(find_module("ibo.mod", installed, only("/opt/tavir/share/games/tavir/ibo.mod")),
@@ -41,10 +44,38 @@ TEST(ModuleSearch, TakesTheFirstReadableAndFallsBackToTheName) {
     EXPECT_EQ(find_module("ibo.mod", installed, only("/elsewhere/ibo.mod")), "ibo.mod");
 }
 
-TEST(ModuleSearch, ANotFoundLineNamesEveryPlaceSearchedInOrder) {
-    EXPECT_EQ(module_not_found_text("ibo.mod", installed),
-              "sound: ibo.mod is in none of the places searched: ibo.mod (the working directory), "
-              "/opt/tavir/games/ibo.mod, /opt/tavir/share/games/tavir/ibo.mod, /usr/share/games/tavir/ibo.mod");
+// A module there that can't be read (mode 000, a folder) is the one loaded
+// when no readable one comes anywhere, so the load says what is wrong with
+// it, rather than that it is in none of the places searched.
+TEST(ModuleSearch, WithNoneReadableTakesTheFirstThereSoItsLoadSaysWhy) {
+    const std::string beside = "/opt/tavir/games/ibo.mod";
+    const std::string data = "/opt/tavir/share/games/tavir/ibo.mod";
+    struct SearchCase {
+        std::map<std::string, FileState> there;
+        std::string found;
+    };
+    const SearchCase cases[] = {
+        {{{beside, FileState::unreadable}}, beside},
+        {{{beside, FileState::unreadable}, {data, FileState::readable}}, data},
+        {{{"ibo.mod", FileState::unreadable}, {beside, FileState::unreadable}}, "ibo.mod"},
+        {{{data, FileState::unreadable}}, data},
+    };
+    for (const SearchCase& c : cases) {
+        const auto state = [&c](const std::string& path) {
+            const auto found = c.there.find(path);
+            return found == c.there.end() ? FileState::absent : found->second;
+        };
+        EXPECT_EQ(find_module("ibo.mod", installed, state), c.found);
+    }
+}
+
+TEST(ModuleSearch, ThePlacesForTheBoxAreEverySearchedInOrder) {
+    EXPECT_EQ(module_places("ibo.mod", installed),
+              (std::vector<std::string>{"ibo.mod (the working directory)", "/opt/tavir/games/ibo.mod",
+                                        "/opt/tavir/share/games/tavir/ibo.mod", "/usr/share/games/tavir/ibo.mod"}));
+    ModulePlaces page;
+    page.working_dir_note = "beside the page";
+    EXPECT_EQ(module_places("ibo.mod", page), (std::vector<std::string>{"ibo.mod beside the page"}));
 }
 
 }  // namespace

@@ -41,6 +41,26 @@ TEST(Moment, RefusesWhatIsNoTimeWithOneLineNamingIt) {
     }
 }
 
+// What the user typed comes back on one line a terminal can't take for
+// commands: a newline, an escape code or a quote are written out.
+TEST(Moment, ARefusalQuotesTheTextOnOneHarmlessLine) {
+    struct QuoteCase {
+        const char* text;
+        const char* shown;
+    };
+    const QuoteCase cases[] = {
+        {"1\n2", R"("1\n2")"},
+        {"\x1b[31m5", R"("\x1b[31m5")"},
+        {"say \"5\"", R"("say \"5\"")"},
+        {"a\\b\tc", R"("a\\b\tc")"},
+        {"\xc3\xa9", R"("\xc3\xa9")"},
+        {"\x7f", R"("\x7f")"},
+    };
+    for (const QuoteCase& c : cases) {
+        EXPECT_EQ(parse_moment(c.text).error, std::string(c.shown) + " is not a time: give seconds (40, 12.5) or minutes and seconds (2:05)");
+    }
+}
+
 TEST(Moment, RefusesTheEndOfThePictureAndBeyond) {
     // 172.329 s is the first millisecond of tick 25100.
     for (const char* text : {"172.329", "2:52.33", "172.4", "3:00", "999"}) {
@@ -60,6 +80,9 @@ TEST(Moment, ReadsTheTimeOfAPageFragmentInBothForms) {
         {"#t=40", 5826, false}, {"#t=0:40", 5826, false}, {"t=2:05", 18206, false}, {"#t=abc", std::nullopt, true},
         {"#t=", std::nullopt, true}, {"#t=999", std::nullopt, true}, {"", std::nullopt, false},
         {"#", std::nullopt, false}, {"#top", std::nullopt, false}, {"#x=40", std::nullopt, false},
+        // An address carries the fragment percent-encoded, as a browser's link or address bar leaves it.
+        {"#t=2%3A05", 18206, false}, {"#t=2%3a05", 18206, false}, {"t=%34%30", 5826, false},
+        {"#t=2%3", std::nullopt, true}, {"#t=%zz", std::nullopt, true}, {"#t=40%", std::nullopt, true},
     };
     for (const FragmentCase& c : cases) {
         const Moment moment = parse_fragment_moment(c.fragment);

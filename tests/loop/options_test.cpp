@@ -133,6 +133,49 @@ TEST(CommandLine, PlayerModeAndTheStartTime) {
     }
 }
 
+// An alias is on at 1 only; any other value but 0 or nothing says once that
+// it counts as unset, rather than leave a "yes" to do nothing without a word.
+TEST(CommandLine, AnAliasSetToAnythingButOneSaysItCountsAsUnset) {
+    struct AliasCase {
+        Environment environment;
+        std::vector<std::string> notes;
+    };
+    const AliasCase cases[] = {
+        {{{"TAVIR_PLAYER", "1"}, {"TAVIR_SKIP_SETUP", "0"}, {"TAVIR_WINDOWED", ""}}, {}},
+        {{{"TAVIR_PLAYER", "yes"}},
+         {R"(tavir: TAVIR_PLAYER="yes" is not 1, so it is taken as unset (TAVIR_PLAYER=1 turns it on))"}},
+        {{{"TAVIR_SKIP_SETUP", "true"}, {"TAVIR_WINDOWED", "\x1b[2J"}},
+         {R"(tavir: TAVIR_SKIP_SETUP="true" is not 1, so it is taken as unset (TAVIR_SKIP_SETUP=1 turns it on))",
+          R"(tavir: TAVIR_WINDOWED="\x1b[2J" is not 1, so it is taken as unset (TAVIR_WINDOWED=1 turns it on))"}},
+    };
+    for (const AliasCase& c : cases) {
+        const CommandLine line = parse({}, c.environment);
+        EXPECT_EQ(line.notes, c.notes);
+    }
+}
+
+// A line of the user's own comes back quoted: a newline or an escape code
+// in an argument never reaches the terminal as it is.
+TEST(CommandLine, ARefusalIsOneLineWhateverTheArgumentsHold) {
+    struct RefusalCase {
+        std::vector<std::string> arguments;
+        std::string complaint;
+    };
+    const RefusalCase cases[] = {
+        {{"--start", "1\n2"},
+         R"(tavir: --start: "1\n2" is not a time: give seconds (40, 12.5) or minutes and seconds (2:05))"},
+        {{"--aspect", "\x1b]0;x\x07"}, R"(tavir: --aspect takes square or 4:3, not "\x1b]0;x\x07")"},
+        {{"--\x1b[31m"}, R"(tavir: unknown option "--\x1b[31m")"},
+        {{"--w\nindow=1"}, R"(tavir: "--w\nindow" takes no value)"},
+        {{"a\nb"}, R"(tavir: unexpected argument "a\nb" (the show takes no file names; see --module))"},
+    };
+    for (const RefusalCase& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, CommandLine::Action::bad);
+        EXPECT_EQ(line.complaint, c.complaint);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
     EXPECT_EQ(parse({"--window", "--help"}).action, CommandLine::Action::help);
     EXPECT_EQ(parse({"-h"}).action, CommandLine::Action::help);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,84 @@ TEST(PlayerShow, ASeekPastTheEndShowsTheLastPassAndFadesTheWholeWay) {
     // From tick 25101 to 26000, a setting a millisecond: the fade ran its course.
     EXPECT_GT(rig.null.heard.size(), 6000u);
     EXPECT_EQ(rig.null.heard.back(), 0.5f / 256.0f);
+}
+
+// A seek to the end with more controls in the same batch, as keys sent
+// together arrive: the end holds, and the fade runs its 900 ticks from the
+// last pass, whatever the controls after the seek asked of the clock.
+TEST(PlayerShow, ASeekToTheEndEndsWithTheFadeWhateverFollowsItInTheSameBatch) {
+    const std::vector<WindowEvent> batches[] = {
+        {key_event(Key::page_down), key_event(Key::space)},
+        {key_event(Key::page_down), key_event(Key::left)},
+        {key_event(Key::page_down), key_event(Key::home), key_event(Key::space)},
+        {key_event(Key::right), key_event(Key::space), key_event(Key::space)},
+    };
+    for (const std::vector<WindowEvent>& batch : batches) {
+        PlayerRig rig(true, 24760);
+        rig.events_after = {{0, batch}};
+        uint64_t last_present = 0;
+        rig.null.window.on_present = [&rig, &last_present, &batch] {
+            rig.null.counter.value += counts_per_tick;
+            last_present = rig.null.counter.value;
+            rig.null.listen();
+            if (rig.null.window.presents == 1) rig.null.window.events.assign(batch.begin(), batch.end());
+        };
+        // A fade that never ends would hold the test: past twice its length (a
+        // millisecond a wait) it has failed.
+        int fade_waits = 0;
+        rig.null.counter.on_wait = [&rig, &fade_waits] {
+            rig.null.listen();
+            if (!rig.null.window.is_open && ++fade_waits > 20000) throw std::runtime_error("the fade does not end");
+        };
+        EXPECT_EQ(rig.run(), 0);
+        ASSERT_EQ(rig.null.window.presents, 2) << batch.size();
+        EXPECT_EQ(rig.null.window.timelines[1]->tick, static_cast<Ticks>(show_end_tick)) << batch.size();
+        // The last setting heard before the music stopped is 1.
+        ASSERT_FALSE(rig.null.heard.empty()) << batch.size();
+        EXPECT_EQ(rig.null.heard.back(), 0.5f / 256.0f) << batch.size();
+        const uint64_t fade_counts = uint64_t{fade_end_tick - show_end_tick} * counts_per_tick;
+        EXPECT_LE(rig.null.counter.value - last_present, fade_counts + counter_rate / 1000) << batch.size();
+    }
+}
+
+// The process stopped for a while after a pass (Ctrl-Z and fg): the clock
+// went on, the music did not, so the next turn sets the music to the
+// picture's moment. A slow pass is no stop, and a paused show has nothing to
+// catch up.
+TEST(PlayerShow, AfterTheProcessStoodStillTheMusicIsSetToThePicturesMoment) {
+    struct StopCase {
+        const char* label;
+        bool player;
+        bool paused;
+        uint64_t stopped_counts;
+        bool catches_up;
+    };
+    const StopCase cases[] = {
+        {"the show, 5 s", false, false, 5 * counter_rate, true},
+        {"the show, 0.3 s", false, false, counter_rate * 3 / 10, true},
+        {"the show, a pass of 0.2 s", false, false, counter_rate / 5, false},
+        {"player mode, 5 s", true, false, 5 * counter_rate, true},
+        {"player mode paused, 5 s", true, true, 5 * counter_rate, false},
+    };
+    for (const StopCase& c : cases) {
+        PlayerRig rig(c.player, 1000);
+        if (c.paused) rig.events_after[0] = {key_event(Key::space)};
+        rig.events_after[2] = {key_event(Key::escape)};
+        rig.null.window.on_present = [&rig, &c] {
+            rig.null.counter.value += counts_per_tick;
+            rig.null.listen();
+            if (rig.null.window.presents == 2) rig.null.counter.value += c.stopped_counts;
+            const auto found = rig.events_after.find(rig.null.window.presents - 1);
+            if (found != rig.events_after.end()) {
+                rig.null.window.events.assign(found->second.begin(), found->second.end());
+            }
+        };
+        rig.run();
+        std::vector<Ticks> expected{1000};
+        // Two passes of a tick each, then the stop: the third pass's tick.
+        if (c.catches_up) expected.push_back(1000 + ticks_between(0, 2 * counts_per_tick + c.stopped_counts));
+        EXPECT_TRUE(rig.moved_to(expected)) << c.label;
+    }
 }
 
 TEST(PlayerShow, PPrintsTheStartOptionOfTheMomentShown) {

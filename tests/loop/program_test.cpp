@@ -30,7 +30,7 @@ TEST(Program, TheCommandLinesTextsGoToTheProgramsTellerWithTheirExitCodes) {
     for (const auto& c : cases) {
         std::vector<Told> told;
         const ProgramSide side{[&told](const std::string& text, bool trouble) { told.push_back({text, trouble}); },
-                               "in the working directory, then beside the program", {}};
+                               "in the working directory, then beside the program"};
         const CommandLine line = parse_command_line(c.arguments, [](const char*) -> const char* { return nullptr; });
         EXPECT_EQ(answer_command_line(line, side), c.code) << c.arguments[0];
         if (!c.code) {
@@ -52,11 +52,14 @@ TEST(Program, AModuleNamedIsPlayedAsNamedAndTheDefaultIsLookedForInThePlaces) {
     const ShowPlan plan = plan_show(named, {"/nowhere", {}});
     EXPECT_EQ(plan.module_path, "music/other.mod");
     EXPECT_EQ(plan.module_name, "music/other.mod");
+    EXPECT_TRUE(plan.module_places.empty()) << "a file the user named was looked for nowhere else";
 
     // Nowhere to be found: the name as it is, which the load box names.
     const ShowPlan missing = plan_show(ShowOptions{}, {"/nowhere/at/all", {}});
     EXPECT_EQ(missing.module_path, "ibo.mod");
     EXPECT_EQ(missing.module_name, "ibo.mod");
+    EXPECT_EQ(missing.module_places,
+              (std::vector<std::string>{"ibo.mod (the working directory)", "/nowhere/at/all/ibo.mod"}));
 }
 
 }  // namespace

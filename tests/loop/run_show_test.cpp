@@ -130,7 +130,9 @@ TEST_P(ShowDialog, TheAnswerDecidesHowTheShowStarts) {
     EXPECT_EQ(rig.run().exit_code, c.exit_code);
     const CallLog start(rig.log().begin(), rig.log().begin() + static_cast<long>(std::min(rig.log().size(), c.start.size())));
     EXPECT_EQ(start, c.start);
-    if (c.exit_code == 1) EXPECT_EQ(rig.log(), c.start) << "nothing is opened after Cancel";
+    if (c.exit_code == 1) {
+        EXPECT_EQ(rig.log(), c.start) << "nothing is opened after Cancel";
+    }
 }
 
 const SoundChoices plain{output_primary, 0, 0, false};
@@ -311,7 +313,11 @@ TEST(ShowFade, NormalEndPresentsTick25100ThenClosesThenFadesToOneByTick26000) {
     // Set at 25100, 25550 and 25999 and heard over each wait; 1 again at 26000, when it stops.
     EXPECT_EQ(rig.null.heard, (std::vector<float>{level_at(256), level_at(128), level_at(1)}));
     // The window is gone before the music fades; a millisecond between the fade's passes.
-    EXPECT_EQ(rig.after_last("window.present"),
+    // (The clock's jumps here read as stops of the process, after which the music is
+    // set to the picture's moment: the player's cases check that.)
+    CallLog tail = rig.after_last("window.present");
+    std::erase_if(tail, [](const std::string& entry) { return entry.starts_with("module.seek"); });
+    EXPECT_EQ(tail,
               (CallLog{"window.close", "counter.wait 1193", "counter.wait 1193", "counter.wait 1193", "audio.pause",
                        "audio.close"}));
     EXPECT_TRUE(rig.null.box.shown.empty());
@@ -331,6 +337,7 @@ struct SoundFailureCase {
     const char* name;
     bool device_opens;
     bool decoder_refuses;
+    const char* first_line;
     CallLog tail;  // from the device's opening
 };
 
@@ -344,40 +351,94 @@ TEST_P(ShowSoundFailure, ShowsTheBoxOverTheOpenWindowThenClosesItAndExits1) {
     EXPECT_EQ(rig.run().exit_code, 1);
     EXPECT_EQ(rig.after("dialog.run"), c.tail);
     ASSERT_EQ(rig.null.box.shown.size(), 1u);
+    const std::string& text = rig.null.box.shown[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.first_line) << "the box's first line is the one it always was";
     EXPECT_EQ(rig.null.box.shown[0].caption, "Error");
     EXPECT_EQ(rig.null.box.shown[0].kind, BoxKind::error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ShowSoundFailure,
-    ::testing::Values(SoundFailureCase{"init", false, false,
-                                       {open_full_screen, open_audio, "box Error error: FSOUND_Init - Can't initialize player",
+    ::testing::Values(SoundFailureCase{"init", false, false, "FSOUND_Init - Can't initialize player",
+                                       {open_full_screen, open_audio,
+                                        "box Error error: FSOUND_Init - Can't initialize player\n\n"
+                                        "No sound output could be opened: no device here.\n"
+                                        "Start it with --no-sound, or choose another output in the dialog.",
                                         "window.close"}},
-                      SoundFailureCase{"load", true, true,
+                      SoundFailureCase{"load", true, true, "FMUSIC_LoadSong - Can't load the module ibo.mod",
                                        {open_full_screen, open_audio, "decoder.load ibo.mod",
-                                        "box Error error: FMUSIC_LoadSong - Can't load the module ibo.mod",
+                                        "box Error error: FMUSIC_LoadSong - Can't load the module ibo.mod\n\n"
+                                        "ibo.mod: refused.\n"
+                                        "Give --module a tracker module the show can play.",
                                         "window.close", "audio.close"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Under its first line the box says what failed, in the system's words, and
+// what to do, so a show started from a menu, where no stderr is seen, says it.
+TEST(ShowSoundFailure, TheInitBoxGivesTheSystemsReasonAndTheWayOut) {
+    Rig rig;
+    rig.null.audio.opens_at_rate = 0;
+    rig.null.audio.failure = "no sound device could be opened (PulseAudio: Connection refused)";
+    EXPECT_EQ(rig.run().exit_code, 1);
+    ASSERT_EQ(rig.null.box.shown.size(), 1u);
+    EXPECT_EQ(rig.null.box.shown[0].text,
+              "FSOUND_Init - Can't initialize player\n"
+              "\n"
+              "No sound output could be opened: no sound device could be opened (PulseAudio: Connection refused).\n"
+              "Start it with --no-sound, or choose another output in the dialog.");
+}
+
 // The box names the module as the user knows it: the default under its usual
-// name, wherever it was looked for; a file given with --module as given.
+// name, wherever it was looked for; a file given with --module as given. Under
+// that it names the file read, the decoder's reason and every place searched.
 TEST(ShowModule, IsLoadedFromItsPlaceAndAFailureNamesItAsTheUserKnowsIt) {
     struct Case {
         const char* path;
         const char* name;
+        std::vector<std::string> places;
+        const char* reason;
         const char* text;
     };
     for (const Case& c : {
-             Case{"/usr/share/games/tavir/ibo.mod", "ibo.mod", "FMUSIC_LoadSong - Can't load the module ibo.mod"},
-             Case{"/tmp/nope.mod", "/tmp/nope.mod", "FMUSIC_LoadSong - Can't load the module /tmp/nope.mod"},
-             Case{"music/other ibo.mod", "music/other ibo.mod",
-                  "FMUSIC_LoadSong - Can't load the module music/other ibo.mod"},
+             Case{"ibo.mod",
+                  "ibo.mod",
+                  {"ibo.mod (the working directory)", "/usr/games/ibo.mod", "/usr/share/games/tavir/ibo.mod"},
+                  "missing",
+                  "FMUSIC_LoadSong - Can't load the module ibo.mod\n\n"
+                  "ibo.mod: missing.\n"
+                  "Places searched: ibo.mod (the working directory), /usr/games/ibo.mod, "
+                  "/usr/share/games/tavir/ibo.mod.\n"
+                  "Put a tracker module named ibo.mod in one of them, or name one with --module PATH."},
+             Case{"/usr/share/games/tavir/ibo.mod",
+                  "ibo.mod",
+                  {"ibo.mod beside the page"},
+                  "not a module libopenmpt can play",
+                  "FMUSIC_LoadSong - Can't load the module ibo.mod\n\n"
+                  "/usr/share/games/tavir/ibo.mod: not a module libopenmpt can play.\n"
+                  "Places searched: ibo.mod beside the page.\n"
+                  "Put a tracker module named ibo.mod in one of them, or name one with --module PATH."},
+             Case{"/tmp/nope.mod",
+                  "/tmp/nope.mod",
+                  {},
+                  "missing",
+                  "FMUSIC_LoadSong - Can't load the module /tmp/nope.mod\n\n"
+                  "/tmp/nope.mod: missing.\n"
+                  "Give --module a tracker module the show can play."},
+             Case{"music/other ibo.mod",
+                  "music/other ibo.mod",
+                  {},
+                  "is a directory",
+                  "FMUSIC_LoadSong - Can't load the module music/other ibo.mod\n\n"
+                  "music/other ibo.mod: is a directory.\n"
+                  "Give --module a tracker module the show can play."},
          }) {
         SCOPED_TRACE(c.path);
         Rig rig;
         rig.plan.module_path = c.path;
         rig.plan.module_name = c.name;
+        rig.plan.module_places = c.places;
         rig.null.decoder.refuses = true;
+        rig.null.decoder.refusal = c.reason;
         EXPECT_EQ(rig.run().exit_code, 1);
         EXPECT_EQ(rig.null.decoder.paths, std::vector<std::string>{c.path});
         ASSERT_EQ(rig.null.box.shown.size(), 1u);

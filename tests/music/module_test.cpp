@@ -357,6 +357,35 @@ std::vector<int> hat_rows(const std::string& section) {
     return rows;
 }
 
+// Which channels strike which samples in count patterns of a section, from its index-th.
+std::set<std::pair<int, uint8_t>> struck(const std::string& section, int index, int count, int only_channel = -1) {
+    const Module& m = composition().module;
+    const std::vector<Section>& sections = composition().sections;
+    size_t s = 0;
+    while (sections[s].name != section) ++s;
+    std::set<std::pair<int, uint8_t>> out;
+    for (int i = index; i < index + count; ++i) {
+        const Pattern& p = m.patterns[m.order[static_cast<size_t>(composition().section_positions[s] + i)]];
+        for (int row = 0; row < rows_per_pattern; ++row)
+            for (int ch = 0; ch < channel_count; ++ch)
+                if (p.at(row, ch).sample != 0 && (only_channel < 0 || ch == only_channel))
+                    out.emplace(ch, p.at(row, ch).sample);
+    }
+    return out;
+}
+
+// The credits' ballad develops: every eight bars (two patterns) the
+// instruments change, and its second half brings a new line on the chords'
+// channel, an instrument that channel did not play in the first half.
+TEST(Module, TheCreditsDevelop) {
+    ASSERT_EQ(composition().sections[composition().sections.size() - 2].rows, 6 * rows_per_pattern);
+    for (int block = 1; block < 3; ++block)
+        EXPECT_NE(struck("credits", 2 * block, 2), struck("credits", 2 * block - 2, 2)) << "eight bars from " << 8 * block;
+    const auto first = struck("credits", 0, 3, chord_channel);
+    const auto second = struck("credits", 3, 3, chord_channel);
+    EXPECT_FALSE(std::includes(first.begin(), first.end(), second.begin(), second.end()));
+}
+
 // The hats change with the sections instead of keeping one grid.
 TEST(Module, HatsVaryBetweenSections) {
     const std::vector<std::string> sections = {"names", "balls and title", "rotozoomer", "tunnel", "warped tunnel",

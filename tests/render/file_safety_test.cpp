@@ -31,9 +31,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// In one read: byte by byte, the 65 MB module of a case below took minutes in the sanitizer build.
 std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 void write_file(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -131,6 +137,9 @@ const SafetyCase safety_cases[] = {
      std::string(video) + "{out}/p.mp4", "tavir-render: interrupted", SIGTERM},
     {"video_encoder_ignores_terminate", [](const Places& p) { return keep_and_ffmpeg(p, ffmpeg_ignores_terminate); },
      std::string(video) + "{out}/p.mp4", "tavir-render: interrupted; the partial video was removed", SIGTERM},
+    // A clean exit that leaves frames unread is no video: it says which frame it never took.
+    {"video_ffmpeg_ends_early", [](const Places& p) { return keep_and_ffmpeg(p, "exit 0\n"); },
+     std::string(video) + "{out}/p.mp4", "tavir-render: ffmpeg ended (exit status 0) before it took frame "},
     // video: an --out that is not a regular file is refused, never replaced.
     {"video_out_is_a_fifo",
      [](const Places& p) { return mkfifo((p.out / "p.mp4").c_str(), 0644) == 0 && with_ffmpeg(p, ffmpeg_writes); },
@@ -301,6 +310,25 @@ TEST(FileSafetyVideo, ASuccessfulVideoReplacesTheTargetKeepingItsMode) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ffmpeg", "ibo.mod", "p.mp4"}));
     fs::remove_all(root);
+}
+
+// ffmpeg is started from inside the guard's block of the stop signals: it
+// must start with none blocked, or our SIGTERM (and the user's) never reaches it.
+TEST(FileSafetyVideo, FfmpegStartsWithNoSignalBlocked) {
+    const tavir::testing::ScratchDir scratch;
+    const fs::path& root = scratch.path();
+    tavir::testing::write_bytes((root / "ibo.mod").string(), tavir::testing::make_test_module());
+    // bash keeps the mask it was started with, as ffmpeg does; dash, /bin/sh, clears it.
+    write_file(root / "ffmpeg", std::string("#!/bin/bash\ngrep '^SigBlk:' /proc/self/status >\"$SIGNALS\"\n") +
+                                    ffmpeg_writes);
+    fs::permissions(root / "ffmpeg", fs::perms::owner_all);
+    const std::string command = "SIGNALS='" + (root / "signals").string() + "' PATH='" + root.string() +
+                                "':/usr/bin:/bin '" + TAVIR_RENDER + "' video --fps 30 --to-tick 300 --module " +
+                                root.string() + "/ibo.mod --out " + root.string() + "/p.mp4 2>'" +
+                                (root / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(root / "err");
+    EXPECT_EQ(read_file(root / "signals"), "SigBlk:\t0000000000000000\n");
 }
 
 // Names in dir, and in its subdirectories as "sub/name"; links are not followed.

@@ -22,6 +22,10 @@ const WebSocketClient = webSocketClass();
 
 const sleep = (ms) => new Promise((wake) => setTimeout(wake, ms));
 
+// How long a start or a wait may take before it counts as hung: a minute, since on a fully
+// loaded 2-core machine even Python's http.server was seen to need more than 10 s to start.
+const patience = 60000;
+
 // CHROMIUM names the browser; otherwise the first of the usual names on PATH.
 export function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -53,7 +57,7 @@ const serveScript = path.resolve(path.dirname(new URL(import.meta.url).pathname)
 export function serve(dir, port = 0) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', ['-u', serveScript, String(port), dir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    const timer = setTimeout(() => { server.kill(); reject(new Error('http.server did not start')); }, 60000);
+    const timer = setTimeout(() => { server.kill(); reject(new Error('http.server did not start')); }, patience);
     server.on('exit', (code) => { clearTimeout(timer); reject(new Error(`http.server exited with ${code}`)); });
     readLines(server.stderr, () => {});
     readLines(server.stdout, (line) => {
@@ -127,7 +131,7 @@ export class Page {
 
   send(method, params) { return this.connection.send(method, params, this.sessionId); }
 
-  waitForEvent(method, timeoutMs = 20000) {
+  waitForEvent(method, timeoutMs = patience) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(`no ${method} within ${timeoutMs} ms`)), timeoutMs);
       const listener = (message) => {
@@ -158,7 +162,7 @@ export class Page {
   }
 
   // Polls expression until it is truthy; returns its value.
-  async waitFor(expression, what, timeoutMs = 20000) {
+  async waitFor(expression, what, timeoutMs = patience) {
     const until = Date.now() + timeoutMs;
     for (;;) {
       const value = await this.evaluate(expression);
@@ -194,14 +198,15 @@ export class Page {
   }
 }
 
-// Headless Chromium with one page; resolves to { page, close }.
-export async function launch({ width = 1280, height = 800, flags = [] } = {}) {
+// Headless Chromium with one page; resolves to { page, close }. With autoplay false the
+// browser keeps its usual rule: no sound before a person's click.
+export async function launch({ width = 1280, height = 800, flags = [], autoplay = true } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'tavir-chromium-'));
   const args = [
     '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--no-default-browser-check',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     // The page tests start sound without a person to click first.
-    '--autoplay-policy=no-user-gesture-required',
+    ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : []),
     // A page in a headless window would otherwise count as hidden and slow its timers.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
     `--window-size=${width},${height}`, `--user-data-dir=${profile}`, '--remote-debugging-port=0',
@@ -212,7 +217,7 @@ export async function launch({ width = 1280, height = 800, flags = [] } = {}) {
   const browser = spawn(findChromium(), [...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
   const log = [];
   const endpoint = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + log.join('\n'))), 30000);
+    const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + log.join('\n'))), patience);
     browser.on('exit', (code) => { clearTimeout(timer); reject(new Error(`Chromium exited with ${code}:\n${log.join('\n')}`)); });
     readLines(browser.stderr, (line) => {
       log.push(line);

@@ -5,6 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import http from 'node:http';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -63,12 +64,22 @@ let server;
 before(async () => {
   server = await serve(testPage);
   browser = await launch();
+  await allowPlayer(browser.page);
 });
 
 after(async () => {
   if (browser) await browser.close();
   if (server) await server.close();
 });
+
+// What the player's copies and its wake lock need: the browser's leave, and a focused page
+// (headless Chromium counts its page as unfocused).
+async function allowPlayer(page) {
+  await page.connection.send('Browser.grantPermissions', {
+    origin: server.url.replace(/\/$/, ''), permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite', 'wakeLockScreen'],
+  });
+  await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+}
 
 async function openPage(query = '') {
   const { page } = browser;
@@ -404,6 +415,22 @@ describe('player mode', () => {
     })()`);
   }
 
+  // Records the note over the picture from now on; the function it returns waits until the
+  // note has said text and gone, and gives how long it stayed, in ms.
+  async function watchNote(page) {
+    await page.evaluate(`(() => {
+      const note = document.getElementById('player-note');
+      window.noteSeen = [];
+      new MutationObserver(() => noteSeen.push({ at: Date.now(), hidden: note.hidden, text: note.textContent }))
+        .observe(note, { attributes: true, childList: true });
+    })()`);
+    return async (text) => {
+      const shown = await page.waitFor(`noteSeen.find((n) => !n.hidden && n.text === ${JSON.stringify(text)})`, `the note "${text}"`);
+      const gone = await page.waitFor(`noteSeen.find((n) => n.hidden && n.at >= ${shown.at})`, `the note "${text}" going`);
+      return gone.at - shown.at;
+    };
+  }
+
   // Waits for the bar to show tick; the picture of the same present is then on the canvas.
   async function showsTick(page, tick, what) {
     await page.waitFor(`${barTick} === ${tick}`, `the timeline at tick ${tick} (${what})`);
@@ -427,7 +454,7 @@ describe('player mode', () => {
     const page = await startShow('?player&clock=manual#t=0:40');
     // The clock stands still: the picture stays at the start's tick.
     await showsTick(page, 5826, 'the start');
-    assert.equal(await page.evaluate(`document.getElementById('player-time').textContent`), '0:39');
+    assert.equal(await page.evaluate(`document.getElementById('player-time').textContent`), '0:40');
     assert.equal(await page.evaluate(`document.getElementById('player-length').textContent`), '2:52');
     const scenes = await page.evaluate(`[...document.querySelectorAll('#player-scenes span')].map((s) => s.textContent)`);
     assert.equal(scenes.length, 11);
@@ -464,13 +491,178 @@ describe('player mode', () => {
     await page.key('a', 'KeyA', 65);
     await page.key('Shift', 'ShiftLeft', 16);
     assert.equal(await page.evaluate(`document.getElementById('stage').hidden`), false, 'other keys do nothing');
+    const shown = await page.evaluate(`document.getElementById('player-time').textContent`);
+    const note = await watchNote(page);
     await page.click('#player-copy');
-    const link = await page.waitFor(`document.getElementById('player-copy').dataset.link`, 'the link');
-    const moment = link.split('#t=')[1];
-    assert.ok(link.includes('?player&clock=manual#t='), link);
-    assert.equal(Math.floor(Number(moment) * 1193182 / 8192), paused, `the link's moment ${moment} is tick ${paused}`);
+    assert.ok((await note('link copied')) >= 1990, 'the note stays 2 s');
+    const link = await page.evaluate('navigator.clipboard.readText()');
+    assert.ok(link.endsWith('?player&clock=manual#t=' + shown), `${link} names the time shown, ${shown}`);
     await page.key('q', 'KeyQ', 81);
     assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+    // The link opens at that second, which shows the same time; no earlier than the picture was.
+    await page.navigate('about:blank');
+    await page.navigate(link);
+    await page.waitFor(setupOpen, 'the setup form');
+    await page.click('#ok');
+    const [seconds, minutes] = shown.split(':').reverse().map(Number);
+    const start = Math.floor((minutes * 60 + seconds) * 1193182 / 8192);
+    await showsTick(page, start, 'the link\'s moment');
+    assert.ok(start <= paused && paused - start < 146, `the link starts at tick ${start}, the picture was at ${paused}`);
+    assert.equal(await page.evaluate(`document.getElementById('player-time').textContent`), shown);
+    await page.key('q', 'KeyQ', 81);
+    await page.waitFor(outcome, 'the closing line');
+  });
+
+  test('at a phone\'s 360 by 740 view the bar takes two rows, the track 200 px or more, and nothing moves with the pause', async () => {
+    const { page } = browser;
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 360, height: 740, deviceScaleFactor: 2, mobile: true });
+    try {
+      await startShow('?player&clock=manual#t=1:00');
+      const layout = `(() => Object.fromEntries(['player-bar', 'player-pause', 'player-time', 'player-timeline', 'player-length',
+        'player-copy', 'player-embed', 'screen'].map((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [id, [r.left, r.top, r.right, r.bottom]];
+      })))()`;
+      const playing = await page.evaluate(layout);
+      await page.key(' ', 'Space', 32);
+      await page.waitFor(`document.getElementById('player-bar').dataset.paused === '1'`, 'the pause');
+      assert.deepEqual(await page.evaluate(layout), playing, 'everything stays where it was when the button changes');
+      const [left, , right, bottom] = playing['player-timeline'];
+      assert.ok(right - left >= 200, `the track is ${right - left} px wide`);
+      for (const [id, [l, , r]] of Object.entries(playing)) assert.ok(l >= 0 && r <= 360, `${id} lies inside the view`);
+      for (const id of ['player-pause', 'player-copy', 'player-embed']) {
+        assert.ok(playing[id][1] >= bottom, `${id} is in the row under the track`);
+        assert.ok(Math.abs(playing[id][1] - playing['player-pause'][1]) < 1, `${id} is in the buttons' one row`);
+      }
+      // The current scene (the rotozoomer, at 1:00) is named, whole.
+      const current = await page.evaluate(`(() => { const s = document.querySelector('#player-scenes span.current');
+        return [s.textContent, s.scrollWidth <= s.clientWidth, s.getBoundingClientRect().right <= 360]; })()`);
+      assert.deepEqual(current, ['rotozoomer', true, true]);
+      await page.key('Escape', 'Escape', 27);
+      await page.waitFor(outcome, 'the closing line');
+    } finally {
+      await page.send('Emulation.clearDeviceMetricsOverride');
+    }
+  });
+
+  test('the media controls name the show and its still, and their actions move the show and keep its position', async () => {
+    const page = await startShow('?player&clock=manual#t=0:40');
+    await showsTick(page, 5826, 'the start');
+    const session = await page.evaluate(`(() => { const m = navigator.mediaSession.metadata;
+      return { title: m.title, artist: m.artist, artwork: m.artwork.map((a) => [new URL(a.src).pathname, a.sizes, a.type]) }; })()`);
+    assert.deepEqual(session, { title: 'TAVIR', artist: 'quorlen and friends', artwork: [
+      ['/preview-320.png', '320x200', 'image/png'], ['/preview-640.png', '640x400', 'image/png'],
+      ['/preview.png', '960x600', 'image/png']] });
+    const starts = await page.evaluate(`[...document.querySelectorAll('#player-scenes span')].map((s) => Number(s.dataset.first))`);
+    const secondsPerTick = 8192 / 1193182;
+    // The tick of a moment, as --start reads it (a float's last bit aside).
+    const tickAt = (seconds) => Math.floor(seconds / secondsPerTick + 1e-6);
+    const act = (action, details = {}) =>
+      page.evaluate(`tavirTest.media.handlers[${JSON.stringify(action)}]({ action: ${JSON.stringify(action)}, ...${JSON.stringify(details)} })`);
+    // Each action, then the tick it leaves from the one before, and the pause; the manual clock
+    // stands still between them. The keys' seeks are 728 ticks (5 s in whole ticks).
+    const cases = [
+      ['seekto', { seekTime: 100 }, () => tickAt(100), false],
+      ['seekforward', {}, (before) => before + 728, false],
+      ['seekbackward', {}, (before) => before - 728, false],
+      ['seekforward', { seekOffset: 10 }, (before) => tickAt(before * secondsPerTick + 10), false],
+      ['seekbackward', { seekOffset: 10 }, (before) => tickAt(before * secondsPerTick - 10), false],
+      ['nexttrack', {}, (before) => starts.find((first) => first > before), false],
+      ['nexttrack', {}, (before) => starts.find((first) => first > before), false],
+      // Within 2 s of a scene's start, "previous" goes to the scene before.
+      ['previoustrack', {}, (before) => starts[starts.indexOf(before) - 1], false],
+      ['pause', {}, (before) => before, true],
+      ['seekto', { seekTime: 12.5 }, () => tickAt(12.5), true],
+      ['play', {}, (before) => before, false],
+      ['seekto', { seekTime: 0 }, () => 0, false],
+    ];
+    let tick = 5826;
+    for (const [action, details, after, paused] of cases) {
+      tick = after(tick);
+      const what = `${action} ${JSON.stringify(details)}`;
+      await act(action, details);
+      await page.waitFor(`${barTick} === ${tick} && document.getElementById('player-bar').dataset.paused === '${paused ? 1 : 0}'`,
+        `${what}: tick ${tick}, ${paused ? 'paused' : 'playing'}`);
+      assert.equal(await differingPixels(page, tick), 0, `${what}: the picture is tick ${tick}'s`);
+      const told = await page.evaluate(`[navigator.mediaSession.playbackState, tavirTest.media.positions.at(-1),
+        document.getElementById('player-presence').paused]`);
+      assert.equal(told[0], paused ? 'paused' : 'playing', what);
+      assert.equal(told[2], paused, `${what}: the silent media element ${paused ? 'paused' : 'playing'} with the show`);
+      assert.ok(Math.abs(told[1].position - tick * secondsPerTick) < 1e-9, `${what}: the position told is ${told[1].position}`);
+      assert.ok(Math.abs(told[1].duration - 25100 * secondsPerTick) < 1e-9 && told[1].playbackRate === 1, what);
+    }
+    // Play while playing and pause twice over leave the show as asked, not turned over again.
+    await page.evaluate(`(() => { const h = tavirTest.media.handlers; h.play({ action: 'play' }); h.pause({ action: 'pause' });
+      h.pause({ action: 'pause' }); h.seekto({ action: 'seekto', seekTime: 30 }); })()`);
+    await page.waitFor(`${barTick} === ${Math.floor(30 / secondsPerTick)}`, 'the seek after the pauses');
+    assert.equal(await page.evaluate(`document.getElementById('player-bar').dataset.paused`), '1');
+    // Once the show has ended, the controls have nothing to act on.
+    await page.key('Escape', 'Escape', 27);
+    await page.waitFor(outcome, 'the closing line');
+    const left = await page.evaluate(`[navigator.mediaSession.metadata, navigator.mediaSession.playbackState,
+      Object.values(tavirTest.media.handlers).every((h) => h === null), tavirTest.media.positions.at(-1),
+      document.getElementById('player-presence').paused]`);
+    assert.deepEqual(left, [null, 'none', true, null, true]);
+  });
+
+  test('the screen is kept awake while the show plays, let go on a pause and at the end, taken again when the tab shows', async () => {
+    const page = await startShow('?player&clock=manual');
+    const held = `tavirTest.wakeLocks.filter((lock) => !lock.released).length`;
+    await page.waitFor(`${held} === 1`, 'the wake lock while playing');
+    await page.key(' ', 'Space', 32);
+    await page.waitFor(`${held} === 0`, 'the wake lock let go on the pause');
+    await page.key(' ', 'Space', 32);
+    await page.waitFor(`${held} === 1`, 'the wake lock taken again on resuming');
+    // Hiding the tab: the browser lets the lock go (headless Chromium never hides its page, so
+    // the test does both halves), and the page asks again when the tab shows.
+    await page.evaluate(`(() => { tavirTest.wakeLocks.at(-1).release(); })()`);
+    await page.waitFor(`${held} === 0`, 'the lock gone with the tab');
+    await page.evaluate(`document.dispatchEvent(new Event('visibilitychange'))`);
+    await page.waitFor(`${held} === 1 && tavirTest.wakeLocks.length === 3`, 'the wake lock taken again when the tab shows');
+    await page.key('Escape', 'Escape', 27);
+    await page.waitFor(outcome, 'the closing line');
+    assert.equal(await page.evaluate(held), 0, 'let go at the end');
+  });
+
+  test('the show without controls keeps the screen\'s own dimming and tells the media controls nothing', async () => {
+    const page = await startShow();
+    const shown = await page.evaluate('tavirTest.presented');
+    await page.waitFor(`tavirTest.presented > ${shown + 10}`, 'the show going on');
+    const told = await page.evaluate(`[tavirTest.wakeLocks.length, navigator.mediaSession.metadata,
+      Object.keys(tavirTest.media.handlers).length, tavirTest.media.positions.length, document.getElementById('player-presence')]`);
+    assert.deepEqual(told, [0, null, 0, 0, null]);
+    await page.key('a', 'KeyA', 65);
+    await page.waitFor(outcome, 'the closing line');
+  });
+
+  test('"Copy embed code" gives a frame of this page with ?embed at this moment, and the frame plays there', async () => {
+    const page = await startShow('?player&aspect=4:3&clock=manual#t=1:05');
+    const note = await watchNote(page);
+    await page.click('#player-embed');
+    await note('embed code copied');
+    const code = await page.evaluate('navigator.clipboard.readText()');
+    const frame = /^<iframe src="([^"]+)" width="(\d+)" height="(\d+)" title="TAVIR" allow="autoplay; fullscreen" allowfullscreen style="border: 0"><\/iframe>$/
+      .exec(code);
+    assert.ok(frame, code);
+    assert.equal(frame[1], server.url + 'index.html?embed#t=1:05');
+    await page.key('q', 'KeyQ', 81);
+    await page.waitFor(outcome, 'the closing line');
+    // Put in a page of the same site (here the server's page for a missing file, so the test
+    // can look inside the frame), it plays at that moment, the picture at twice its size and
+    // the bar under it, inside the frame. This browser lets sound start unasked, so it starts.
+    await page.navigate(server.url + 'a-site-page');
+    await page.evaluate(`document.body.innerHTML = ${JSON.stringify(code)}`);
+    const inFrame = (expression) => `(() => { const d = document.querySelector('iframe').contentDocument;
+      const w = document.querySelector('iframe').contentWindow; return ${expression}; })()`;
+    await page.waitFor(inFrame(`d.getElementById('stage') && !d.getElementById('stage').hidden && w.tavirTest.presented > 0
+      && d.getElementById('player-bar').dataset.tick`), 'the show in the frame');
+    const inside = await page.evaluate(inFrame(`(() => { const r = d.getElementById('screen').getBoundingClientRect();
+      return { picture: [r.width, r.height], bar: d.getElementById('player-bar').getBoundingClientRect().bottom,
+               start: Number(d.getElementById('player-bar').dataset.tick), form: d.getElementById('output').options.length }; })()`));
+    assert.deepEqual(inside.picture, [640, 400]);
+    assert.ok(inside.bar <= Number(frame[3]), `the bar ends at ${inside.bar}, inside the frame`);
+    assert.ok(inside.start >= Math.floor(65 * 1193182 / 8192), `the frame starts at 1:05 (tick ${inside.start})`);
+    assert.equal(inside.form, 0, 'no form was filled');
   });
 
   test('in the show, Shift alone and F end nothing; another key still does', async () => {
@@ -498,6 +690,51 @@ describe('player mode', () => {
   });
 });
 
+describe('?embed', () => {
+  const barTick = `Number(document.getElementById('player-bar').dataset.tick)`;
+
+  test('without the browser\'s leave to start sound: no form, the still, and one click starts the show, playing with sound', async () => {
+    const own = await launch({ autoplay: false });
+    try {
+      const { page } = own;
+      await page.navigate(server.url + 'index.html?embed');
+      await page.waitFor(`!document.getElementById('embed-start').hidden`, 'the still to click');
+      const waiting = await page.evaluate(`[document.getElementById('setup').hidden, document.getElementById('stage').hidden,
+        tavirTest.audio.context.state, document.getElementById('embed-start').querySelector('img').naturalWidth]`);
+      assert.deepEqual(waiting, [true, true, 'suspended', 320], 'no form and no show before the click; the still shows');
+      await page.click('#embed-start');
+      await page.waitFor(`${showRunning} && ${barTick} > 300`, 'the show playing after the click');
+      const playing = await page.evaluate(`[document.getElementById('setup').hidden, document.getElementById('output').options.length,
+        document.getElementById('player-bar').hidden, tavirTest.audio.context.state, document.getElementById('embed-start').hidden,
+        tavirTest.showings]`);
+      assert.deepEqual(playing, [true, 0, false, 'running', true, 1], 'no form, the player\'s bar, the sound running');
+      await page.waitFor(`tavirTest.peak > 0.01`, 'the music heard');
+      // One click: a second one on the picture is the player's, a pause.
+      await page.click('#screen');
+      await page.waitFor(`document.getElementById('player-bar').dataset.paused === '1'`, 'the click on the picture pausing');
+      await page.key('Escape', 'Escape', 27);
+      assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
+    } finally {
+      await own.close();
+    }
+  });
+
+  test('where the browser lets sound start unasked, the show starts at once, square, with the player\'s controls', async () => {
+    const { page } = browser;
+    await page.navigate('about:blank');
+    await page.navigate(server.url + 'index.html?embed');
+    await page.waitFor(`${showRunning} && ${barTick} > 0`, 'the show starting by itself');
+    const shown = await page.evaluate(`(() => { const c = document.getElementById('screen');
+      return [document.getElementById('setup').hidden, document.getElementById('embed-start').hidden, c.width / 320 === c.height / 200,
+              document.fullscreenElement]; })()`);
+    assert.deepEqual(shown, [true, true, true, null], 'no form, no still, square pixels, in the page');
+    await page.key(' ', 'Space', 32);
+    await page.waitFor(`document.getElementById('player-bar').dataset.paused === '1'`, 'Space pausing');
+    await page.key('Escape', 'Escape', 27);
+    await page.waitFor(outcome, 'the closing line');
+  });
+});
+
 describe('without ibo.mod', () => {
   test('the page shows the program\'s message, and the show does not start', async () => {
     const bare = mkdtempSync(path.join(tmpdir(), 'tavir-page-'));
@@ -514,10 +751,14 @@ describe('without ibo.mod', () => {
       await page.waitFor(`!document.getElementById('message').hidden`, 'the message');
       const box = await page.evaluate(`[document.getElementById('message-caption').textContent,
         document.getElementById('message-text').textContent]`);
-      assert.deepEqual(box, ['Error', 'FMUSIC_LoadSong - Can\'t load the module ibo.mod']);
+      // The first line as it always was, then what failed, where it was looked for, and what to do.
+      const text = 'FMUSIC_LoadSong - Can\'t load the module ibo.mod\n\n' +
+        'ibo.mod: missing.\n' +
+        'Places searched: ibo.mod beside the page.\n' +
+        'Put a tracker module named ibo.mod in one of them, or name one with --module PATH.';
+      assert.deepEqual(box, ['Error', text]);
       await page.click('#message-ok');
-      assert.equal(await page.waitFor(outcome, 'the closing line'),
-        'Did not start: FMUSIC_LoadSong - Can\'t load the module ibo.mod');
+      assert.equal(await page.waitFor(outcome, 'the closing line'), 'Did not start: ' + text);
     } finally {
       if (bareServer) await bareServer.close();
       rmSync(bare, { recursive: true, force: true });
@@ -552,7 +793,9 @@ describe('the page as a site', () => {
       const response = await fetch(manifestUrl);
       const manifest = await response.json();
       const icons = [];
-      for (const icon of manifest.icons) icons.push([icon.sizes, await picture(new URL(icon.src, manifestUrl))]);
+      for (const icon of manifest.icons) {
+        icons.push([icon.sizes, await picture(new URL(icon.src, manifestUrl)), icon.purpose || 'any']);
+      }
       const preview = new URL(meta('og:image'), location.href);
       return {
         manifestType: response.headers.get('content-type'),
@@ -569,48 +812,66 @@ describe('the page as a site', () => {
     assert.equal(site.start, server.url);
     assert.equal(site.display, 'standalone');
     for (const [sizes, shown] of site.icons) assert.equal(shown, sizes, 'each manifest icon is the size it says');
-    assert.ok(site.icons.some(([sizes]) => parseInt(sizes, 10) >= 144), 'an icon large enough to install the page');
+    // The sizes browsers install a page with, and one a launcher may cut to its own shape.
+    for (const sizes of ['192x192', '512x512']) {
+      assert.ok(site.icons.some(([s, , purpose]) => s === sizes && purpose === 'any'), `an icon of ${sizes}`);
+    }
+    assert.ok(site.icons.some(([s, , purpose]) => s === '512x512' && purpose === 'maskable'), 'a maskable icon');
     assert.equal(site.favicon, '32x32');
     const [type, title, description, width, height, alt] = site.og;
     assert.deepEqual([type, title], ['website', 'TAVIR - a quorlen and friends presentation']);
     assert.ok(description && alt, 'a description and the preview\'s text');
     assert.equal(site.preview, `${width}x${height}`, 'the preview is the size its tags say');
+    assert.equal(site.preview, '1200x630', 'the size a link card shows whole');
     assert.deepEqual(site.twitter.slice(0, 2), ['summary_large_image', 'TAVIR - a quorlen and friends presentation']);
     assert.ok(site.previewIsTwitters, 'one preview still for both');
     assert.equal(site.wasmType, 'application/wasm');
   });
 
-  test('the preview still is the title over the balls, three times its size', async () => {
-    const page = await openPage();
-    const still = await page.evaluate(`(async () => {
-      const image = new Image();
-      image.src = document.querySelector('meta[property="og:image"]').content;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.naturalWidth;
-      canvas.height = image.naturalHeight;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      const wasm = tavirTest.instance;
-      const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${previewTick}), 64000);
-      let differing = 0;
-      for (let y = 0; y < canvas.height; ++y) {
-        for (let x = 0; x < canvas.width; ++x) {
-          const at = (y * canvas.width + x) * 4;
-          const word = frame[Math.floor(y / 3) * 320 + Math.floor(x / 3)] & 0xffffff;
-          if (((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) !== word) ++differing;
+  // The link preview's still, whole on black in the 1200x630 a link card shows; the media
+  // controls' artwork at three times its size; their smaller artwork and the embedded page's
+  // start button at its own size and twice it.
+  for (const [still, scale, card] of [['og:image', 3, [1200, 630]], ['preview.png', 3, [960, 600]],
+    ['preview-640.png', 2, [640, 400]], ['preview-320.png', 1, [320, 200]]]) {
+    test(`the still ${still} is the title over the balls, ${scale} times its size, in ${card.join('x')}`, async () => {
+      const page = await openPage();
+      const source = still === 'og:image' ? `document.querySelector('meta[property="og:image"]').content` : JSON.stringify(still);
+      const seen = await page.evaluate(`(async () => {
+        const image = new Image();
+        image.src = ${source};
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        const wasm = tavirTest.instance;
+        const frame = new Uint32Array(wasm.HEAPU32.buffer, wasm._tavir_test_frame(${previewTick}), 64000);
+        // The picture in the middle, black round it.
+        const [w, h] = [320 * ${scale}, 200 * ${scale}];
+        const left = (canvas.width - w) / 2;
+        const top = (canvas.height - h) / 2;
+        let differing = 0;
+        for (let y = 0; y < canvas.height; ++y) {
+          for (let x = 0; x < canvas.width; ++x) {
+            const at = (y * canvas.width + x) * 4;
+            const [u, v] = [x - left, y - top];
+            const inside = u >= 0 && u < w && v >= 0 && v < h;
+            const word = inside ? frame[Math.floor(v / ${scale}) * 320 + Math.floor(u / ${scale})] & 0xffffff : 0;
+            if (((rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2]) !== word) ++differing;
+          }
         }
-      }
-      return { size: [canvas.width, canvas.height], differing };
-    })()`);
-    assert.deepEqual(still.size, [960, 600]);
-    assert.equal(still.differing, 0, `the still is tick ${previewTick} of the show, pixel for pixel`);
-  });
+        return { size: [canvas.width, canvas.height], differing };
+      })()`);
+      assert.deepEqual(seen.size, card);
+      assert.equal(seen.differing, 0, `the still is tick ${previewTick} of the show, pixel for pixel`);
+    });
+  }
 
   test('after one visit it opens again with the server stopped', async () => {
     // The page as deployed, on a server of its own, so stopping it leaves the other cases' origin alone.
-    let own = await serve(built);
+    let own = await serve(path.join(built, 'site'));
     const address = own.url + 'index.html';
     try {
       const { page } = browser;
@@ -629,6 +890,33 @@ describe('the page as a site', () => {
       assert.equal(await page.waitFor(outcome, 'the closing line'), 'Ended by a key.');
     } finally {
       if (own) await own.close();
+    }
+  });
+
+  test('make serve-web serves build-web/site, the archives\' files and nothing else, to its own name only', async () => {
+    const site = path.join(built, 'site');
+    const archive = readdirSync(built).find((name) => /^tavir-.*-web\.tar\.gz$/.test(name));
+    const packed = execFileSync('tar', ['tzf', path.join(built, archive)], { encoding: 'utf8' }).trim().split('\n').sort();
+    assert.deepEqual(readdirSync(site).sort(), packed, 'the served folder holds what the archives hold');
+    assert.match(readFileSync(path.join(root, 'Makefile'), 'utf8'), /serve-web\.py "\$\$WEB_PORT" build-web\/site\n/);
+    const siteServer = await serve(site);
+    // The status of a GET with this Host header.
+    const status = (file, host) => new Promise((resolve, reject) => {
+      http.get({ host: '127.0.0.1', port: siteServer.port, path: '/' + file, headers: { Host: host } }, (answer) => {
+        answer.resume();
+        resolve(answer.statusCode);
+      }).on('error', reject);
+    });
+    try {
+      const ours = `127.0.0.1:${siteServer.port}`;
+      assert.equal(await status('index.html', ours), 200);
+      assert.equal(await status('index.html', `localhost:${siteServer.port}`), 200);
+      for (const file of ['CMakeCache.txt', 'build.ninja', 'test-page/index.html', 'CMakeFiles/', 'tests/']) {
+        assert.equal(await status(file, ours), 404, file);
+      }
+      assert.equal(await status('index.html', `rebound.example:${siteServer.port}`), 421, 'a foreign Host is refused');
+    } finally {
+      await siteServer.close();
     }
   });
 

@@ -1,6 +1,7 @@
 // The page tests' hooks, loaded by the test page alone (build-web/test-page/): counts of the
 // pictures shown and the showings begun, the sound pulled, the show's instance with its test
-// exports (tests/web/test_exports.cpp), and with ?clock=manual a clock the test sets itself.
+// exports (tests/web/test_exports.cpp), the media controls' handlers, and with ?clock=manual a
+// clock the test sets itself.
 'use strict';
 
 var tavirTest = (function () {
@@ -37,6 +38,34 @@ var tavirTest = (function () {
     for (let i = 0; i < block.length; ++i) test.peak = Math.max(test.peak, Math.abs(block[i]));
     return block;
   });
+
+  // The media controls' handlers and every position the page gave them, which the browser
+  // keeps to itself: the tests call the handlers as a media key or a lock screen would.
+  test.media = { handlers: {}, positions: [] };
+  const session = navigator.mediaSession;
+  if (session) {
+    const setActionHandler = session.setActionHandler.bind(session);
+    session.setActionHandler = (action, handler) => {
+      test.media.handlers[action] = handler;
+      setActionHandler(action, handler);
+    };
+    const setPositionState = session.setPositionState.bind(session);
+    session.setPositionState = (state) => {
+      test.media.positions.push(state ?? null);
+      setPositionState(state);
+    };
+  }
+
+  // Every screen wake lock the page was given, held or let go (lock.released).
+  test.wakeLocks = [];
+  if (navigator.wakeLock) {
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = async (type) => {
+      const lock = await request(type);
+      test.wakeLocks.push(lock);
+      return lock;
+    };
+  }
 
   const create = createTavir;
   createTavir = async (options) => {

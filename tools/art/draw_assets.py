@@ -529,21 +529,30 @@ def add_title_shines(pixels, letters):
 
 
 # The emblem's three figures: centre x, head top, head radius and shoulder
-# radius at full size, drawn at TEXTURE_A_FIGURE_SCALE about a point low in
-# the disc, so that their shoulders still run into the rim and the white
-# around them outweighs the black at the first rotozoomer's zoom of 3.
+# radius, as drawn in a disc of radius TEXTURE_A_FIGURES_DRAWN_IN centred at
+# (30, 29), and scaled with the disc; at TEXTURE_A_FIGURE_SCALE about a point
+# low in it, so that their shoulders still run into the rim and the white
+# around them outweighs the black, and they fill 57% of the disc's height.
 TEXTURE_A_FIGURES = ((19, 19, 4, 8), (41, 19, 4, 8), (30, 15, 5, 9))
-TEXTURE_A_FIGURE_SCALE = 0.6
+TEXTURE_A_FIGURES_DRAWN_IN = 25
+TEXTURE_A_FIGURE_SCALE = 0.62
 TEXTURE_A_RIM = 3
+# The disc takes 41 of the tile's 64 texels, so that at the first rotozoomer's
+# zoom of 3, in its last second, the tiles read as emblems spaced on the field
+# instead of a wall of discs. The rim is a near-black purple: from the field
+# to it and on to the white is the largest step the pattern repeats, and a
+# darker rim would make those 13-px tiles the busiest picture of the show.
+TEXTURE_A_DISC = (28, 27, 20)
+TEXTURE_A_RIM_COLOUR = (40, 30, 52)
 
 
 def texture_a():
     field_colour = (79, 65, 101)
     img = Image.new("RGB", (64, 64), field_colour)
     d = ImageDraw.Draw(img)
-    cx, cy, r = 30, 29, 25
+    cx, cy, r = TEXTURE_A_DISC
     ri = r - TEXTURE_A_RIM
-    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(0, 0, 0))
+    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=TEXTURE_A_RIM_COLOUR)
     d.ellipse((cx - ri, cy - ri, cx + ri, cy + ri), fill=(255, 255, 255))
 
     # Three figures, heads and shoulders: the outer two behind, the middle one
@@ -553,9 +562,11 @@ def texture_a():
     figures = Image.new("L", (64 * fine, 64 * fine), 0)
     fd = ImageDraw.Draw(figures)
     k = TEXTURE_A_FIGURE_SCALE
-    ax, ay = cx, cy + 12
+    s = r / TEXTURE_A_FIGURES_DRAWN_IN
+    ax, ay = cx, cy + 12 * s
     gap = 0.9
     for fx, top, head, shoulder in TEXTURE_A_FIGURES:
+        fx, top, head, shoulder = cx + (fx - 30) * s, cy + (top - 29) * s, head * s, shoulder * s
         fx, top, head, shoulder = ax + (fx - ax) * k, ay + (top - ay) * k, head * k + 0.6, shoulder * k + 0.4
         neck_y = top + 2 * head
         def box(x0, y0, x1, y1):
@@ -574,8 +585,8 @@ def texture_a():
         for x in range(64):
             if ip[x, y] and fp[x, y] >= 128:
                 px[x, y] = (0, 0, 0)
-    for x, y, s in ((55, 50, 2), (58, 54, 1), (52, 56, 2), (60, 50, 1), (56, 59, 1), (49, 59, 1)):
-        d.rectangle((x, y, x + s - 1, y + s - 1), fill=(0, 0, 0))
+    for x, y, size in ((52, 46, 2), (55, 50, 1), (49, 52, 2), (57, 46, 1), (53, 55, 1), (46, 55, 1)):
+        d.rectangle((x, y, x + size - 1, y + size - 1), fill=(0, 0, 0))
     for i in range(64):
         for edge in ((i, 0), (i, 63), (0, i), (63, i)):
             assert px[edge] == field_colour
@@ -584,10 +595,10 @@ def texture_a():
     return img
 
 
-# The marble behind the monster: broad bands of ochre through black in three
+# The marble behind the monster: broad bands of ochre through brown-black in three
 # flat tones. Under the tunnels' minification and the warp every edge of the
 # tile turns into many, so the tile keeps few edges and moderate steps.
-MARBLE_TONES = [(-1.0, (26, 16, 8)), (-0.1, (90, 58, 20)), (0.35, (164, 112, 36))]
+MARBLE_TONES = [(-1.0, (44, 28, 18)), (-0.1, (100, 68, 30)), (0.35, (146, 100, 38))]
 
 
 def marble_ground():
@@ -638,15 +649,19 @@ def cel_shade(mask, tones, lit=2, shaded=4):
     return out
 
 
+# Near the tunnel's vanishing point every texel row falls within a pixel or
+# two, so the tile's luminance steps there turn into rings of noise: the tones
+# keep the monster's hues apart while their lightness stays within 40..200,
+# with no near-white, so the centre stays dim instead of a bright spiral.
 TEXTURE_B = {
-    "line": (64, 26, 84),
+    "line": (72, 34, 92),
     # light, base, shadow
-    "spikes": ((236, 140, 188), (214, 104, 160), (178, 74, 132)),
+    "spikes": ((214, 120, 176), (198, 94, 152), (168, 70, 128)),
     "body": ((158, 84, 192), (144, 72, 180), (110, 50, 146)),
     "limbs": ((132, 64, 168), (110, 50, 146), (86, 36, 118)),
-    "belly": ((228, 186, 214), (214, 166, 200), (188, 140, 180)),
-    "eye": (226, 220, 240),
-    "pupil": (40, 14, 52),
+    "belly": ((192, 146, 196), (180, 134, 186), (160, 114, 168)),
+    "eye": (196, 188, 220),
+    "pupil": (56, 24, 70),
 }
 
 

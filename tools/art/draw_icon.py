@@ -5,10 +5,13 @@ night sky with a few stars, in the sizes a desktop asks for.
 Run by hand with Debian's python3 (it needs python3-pil):
     /usr/bin/python3 tools/art/draw_icon.py [ASSETS_DIR]
 It reads ASSETS_DIR/title_picture.png and writes ASSETS_DIR/icon/tavir_<N>.png
-and the same pictures as one Windows icon, ASSETS_DIR/icon/tavir.ico; the
-output is committed. The package installs every size, and the window and the
-setup dialog take the 64-pixel one, built into the program. tavir.exe carries
-the .ico, and the page takes its favicon and its app icons from the PNGs.
+and the desktop's sizes as one Windows icon, ASSETS_DIR/icon/tavir.ico, and
+tavir_maskable_512.png; the output is committed. The package installs every
+size, and the window and the setup dialog take the 64-pixel one, built into
+the program. tavir.exe carries the .ico, and the page takes its favicon and
+its app icons from the PNGs: 192 and 512 pixels are the sizes browsers
+install a page with, and the maskable one is for launchers that cut every
+icon to a shape of their own.
 """
 
 import os
@@ -18,6 +21,12 @@ import sys
 from PIL import Image, ImageDraw
 
 SIZES = (16, 32, 48, 64, 128, 256)
+# Only for the page: a Windows icon holds 256 pixels at most.
+WEB_SIZES = (192, 512)
+MASKABLE_SIZE = 512
+# A launcher may cut a maskable icon to any shape that holds the circle of 80%
+# of its width round the centre; a square letter box of half the width fits in it.
+MASKABLE_ROOM = 0.5
 # The title picture's transparent key, the box round its "T", and the slanted
 # edge that parts the T from the A leaning against it: a pixel belongs to the
 # T when it lies left of the line from EDGE_BOTTOM up to EDGE_TOP.
@@ -69,8 +78,9 @@ def letter(title):
     return rgba.crop(rgba.getbbox())
 
 
-def sky(size, seed):
-    """A rounded tile of vertical gradient with stars, size x size."""
+def sky(size, seed, rounded=True):
+    """A tile of vertical gradient with stars, size x size, rounded unless it
+    is to fill its square."""
     tile = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     grad = Image.new("RGBA", (size, size))
     draw = ImageDraw.Draw(grad)
@@ -84,6 +94,8 @@ def sky(size, seed):
         x, y = rng.randrange(size), rng.randrange(size)
         level = rng.choice(STAR_LEVELS)
         px[x, y] = (level, level, level, 255)
+    if not rounded:
+        return grad
     mask = Image.new("L", (size, size), 0)
     radius = max(2, size // 6)
     ImageDraw.Draw(mask).rounded_rectangle([0, 0, size - 1, size - 1], radius=radius, fill=255)
@@ -91,12 +103,13 @@ def sky(size, seed):
     return tile
 
 
-def icon(glyph, size):
-    """The letter as large as fits 80% of the tile. Where it grows it is first
-    enlarged by whole pixels, then filtered the rest of the way, as the show's
-    display scales, so its pixels stay sharp."""
-    tile = sky(size, seed=size)
-    room = size * 0.8
+def icon(glyph, size, maskable=False):
+    """The letter as large as fits 80% of the tile (MASKABLE_ROOM of a maskable
+    one, which fills its square). Where it grows it is first enlarged by whole
+    pixels, then filtered the rest of the way, as the show's display scales, so
+    its pixels stay sharp."""
+    tile = sky(size, seed=size, rounded=not maskable)
+    room = size * (MASKABLE_ROOM if maskable else 0.8)
     scale = min(room / glyph.width, room / glyph.height)
     target = (max(1, round(glyph.width * scale)), max(1, round(glyph.height * scale)))
     if scale > 1:
@@ -113,8 +126,10 @@ def main():
     out = os.path.join(assets, "icon")
     os.makedirs(out, exist_ok=True)
     drawn = [icon(glyph, size) for size in SIZES]
-    for size, picture in zip(SIZES, drawn):
+    for size, picture in zip(SIZES + WEB_SIZES, drawn + [icon(glyph, size) for size in WEB_SIZES]):
         picture.save(os.path.join(out, "tavir_%d.png" % size), optimize=True)
+    icon(glyph, MASKABLE_SIZE, maskable=True).save(os.path.join(out, "tavir_maskable_%d.png" % MASKABLE_SIZE),
+                                                   optimize=True)
     # Each size as drawn, not scaled down from the largest; bitmaps, which every
     # Windows and wine read.
     drawn[-1].save(os.path.join(out, "tavir.ico"), sizes=[(size, size) for size in SIZES],

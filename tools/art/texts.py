@@ -52,7 +52,7 @@ CREDITS_SOURCE = [
     "",
     "  ibo",
     "  four channels of",
-    "  hand made samples",
+    "  handmade samples",
     "",
     "# font and story",
     "",
@@ -75,17 +75,17 @@ CREDITS_SOURCE = [
     "  tinreed",
     "  quietgear",
     "  brasswing",
-    "  the north ferry",
-    "  scene",
+    "  the north ferry scene",
     "",
     "# thanks",
     "",
     "  to everyone at the",
     "  coldharbour party",
-    "  hall, to our cats,",
-    "  and to you for",
-    "  watching until the",
-    "  very end.",
+    "  hall, to the cats",
+    "  who kept our laps",
+    "  warm, and to you",
+    "  for watching until",
+    "  the very end.",
     "",
     "",
     "# quorlen is",
@@ -114,6 +114,10 @@ def greetings_bytes():
     return text.encode("ascii")
 
 
+# Body lines allowed past column 20, to the line's end.
+BODY_TO_LAST_COLUMN = {"  the north ferry scene"}
+
+
 # A heading's dots and words fill this many columns, with as many dots on
 # each side and at least HEADING_DOTS_LEAST of them.
 HEADING_SPAN = 22
@@ -140,7 +144,9 @@ def credits_line(source):
         return centred(source[2:])
     assert source.startswith("  "), source
     words = source[2:]
-    assert len(words) <= 18, source
+    # Body text keeps to columns 3 to 20; a name that would leave one word
+    # alone on the next line may run on to the last column instead.
+    assert len(words) <= 18 or (source in BODY_TO_LAST_COLUMN and len(words) <= CREDITS_WIDTH - 3), source
     return ("   " + words).ljust(CREDITS_WIDTH)
 
 

@@ -179,8 +179,13 @@ int video_command(int argc, char** argv) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own process group, so Ctrl-C reaches only us and we decide how ffmpeg ends.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    // It starts with no signal blocked: the spawn happens inside the block
+    // below, whose mask a child would otherwise keep, deaf to our SIGTERM and the user's.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
     posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
     // Until ffmpeg is handed over, a signal removes the temporary and ends us;
     // from then on it ends ffmpeg, and we wait for it before removing the file.
     const sigset_t mask = files::StopSignals::block();
@@ -208,10 +213,12 @@ int video_command(int argc, char** argv) {
     auto last_report = started;
     bool progress_shown = false;
     bool pipe_ok = true;
+    int64_t frames_sent = 0;
     for (int64_t n = 0; n < frames && pipe_ok && !interrupted(); ++n) {
         render_pass(*state, static_cast<int32_t>(video_frame_tick(n, options.fps)));
         pipe_ok = write_all(frames_pipe.write_end.get(), state->output_frame().pixels.data(),
                             sizeof state->output_frame().pixels);
+        if (pipe_ok) ++frames_sent;
         const auto now = std::chrono::steady_clock::now();
         if (show_progress && (now - last_report > std::chrono::milliseconds(500) || n + 1 == frames)) {
             last_report = now;
@@ -234,7 +241,14 @@ int video_command(int argc, char** argv) {
     audio_thread.join();
 
     if (interrupted()) return fail("interrupted; the partial video was removed");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !pipe_ok) {
+    const bool exited_0 = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // A clean exit before the last frame went in: the frames it never took
+    // are the fault. (The music's tail it may drop: -shortest.)
+    if (exited_0 && !pipe_ok) {
+        return fail("ffmpeg ended (exit status 0) before it took frame " + std::to_string(frames_sent + 1) + " of " +
+                    std::to_string(frames) + "; " + options.out + " is left as it was");
+    }
+    if (!exited_0) {
         const std::string said = read_log(log.get());
         fail("ffmpeg failed writing " + options.out + " (" + ffmpeg_outcome(status) + "), which is left as it was" +
              (said.empty() ? "" : "; ffmpeg said:"));

@@ -55,6 +55,6 @@ std::string parse_video_options(int argc, char** argv, VideoOptions& options) {
     return {};
 }
 
-std::string default_module() { return find_module("ibo.mod", installed_module_places(), readable_file); }
+std::string default_module() { return find_module("ibo.mod", installed_module_places(), file_state); }
 
 }  // namespace tavir::render

@@ -2,7 +2,9 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -59,9 +61,26 @@ int on_lost_display(Display* display) {
     _exit(outcome);
 }
 
+// A child the main thread forks (SDL shows its boxes from one, holding the
+// parent's X connection) is killed when the process ends, however it ends,
+// so no box outlives the show. The kernel ties the signal to the forking
+// thread, so forks of other threads, and of the children themselves, are
+// left as they were. A parent already gone before the setting took is met
+// at once. Set in the forking thread, read in the child's copy of it.
+thread_local bool main_thread_forking = false;
+
+void before_fork() { main_thread_forking = getpid() == installer && gettid() == installer; }
+
+void in_forked_child() {
+    if (!main_thread_forking) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != installer) _exit(1);
+}
+
 }  // namespace
 
 void install() {
+    if (installer == 0) pthread_atfork(before_fork, nullptr, in_forked_child);
     installer = getpid();
     if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     struct sigaction action {};

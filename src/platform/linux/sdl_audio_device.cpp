@@ -110,9 +110,8 @@ AudioOpened SdlAudioDevice::open(const AudioStream& stream, PullAudio pull) {
             [](void* stream) { SDL_CloseAudioDevice(static_cast<SdlStream*>(stream)->device); }, stream_.get());
         return {have.freq, {}};
     }
-    // What failed, SDL's reason, and the way to watch without sound.
-    return {0, "no sound device could be opened (" + failures +
-                   "); to watch the show in silence, start it with --no-sound"};
+    // What failed and SDL's reason; the box under which it appears says what to do.
+    return {0, "no sound device could be opened (" + failures + ")"};
 }
 
 void SdlAudioDevice::set_paused(bool paused) {

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "interruptions.hpp"
 #include "show_icon.hpp"
@@ -58,8 +61,9 @@ std::string missing_display_reason(const std::string& sdl_error) {
     return reason;
 }
 
-// True when the renderer's pixels are drawn by the CPU: SDL's software
-// renderer, or OpenGL on a software rasteriser (Mesa's llvmpipe, softpipe).
+// True when the renderer's pixels are drawn by the CPU by its names: SDL's
+// software renderer, or OpenGL on a software rasteriser (Mesa's llvmpipe,
+// softpipe). Only a guess: a rasteriser not named here draws in software too.
 bool draws_in_software(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
@@ -191,6 +195,44 @@ uint32_t modifiers_of(Uint16 mod) {
     return modifiers;
 }
 
+// On X, where the window's outermost corner is: that of the window manager's
+// frame around it, or its own without one.
+std::optional<SDL_Point> x11_frame_origin(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    Display* display = info.info.x11.display;
+    ::Window top = info.info.x11.window;
+    for (;;) {
+        ::Window root = None;
+        ::Window parent = None;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, top, &root, &parent, &children, &count) == 0) return std::nullopt;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == None) break;
+        top = parent;
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, top, &attributes) == 0) return std::nullopt;
+    return SDL_Point{attributes.x, attributes.y};
+}
+
+// Puts the window's outermost corner back at origin. A window manager places
+// the frame of a window asked to move there (the window's gravity is
+// north-west), so the frame's size need not be known: SDL subtracts the one
+// it last heard of, and just after a window gets its frame back that is still
+// none, which moved it down and right by the frame's width at every return
+// from full screen.
+bool x11_move_frame(SDL_Window* window, SDL_Point origin) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    XMoveWindow(info.info.x11.display, info.info.x11.window, origin.x, origin.y);
+    XFlush(info.info.x11.display);
+    return true;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(ShowWindow* shown_window) : shown_window_(shown_window) {}
@@ -207,6 +249,11 @@ void SdlWindow::open(const WindowParams& params) {
 
     start_video();
     open_window(params.title, params.width, params.height);
+    // The raw X events tell a held key's auto-repeat from a fresh press. The
+    // keys down are taken as the window appears: the presentation is chosen
+    // after, and a key pressed meanwhile is a fresh one.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    note_keys_down();
     width_ = params.width;
     height_ = params.height;
     choose_presentation();
@@ -216,10 +263,6 @@ void SdlWindow::open(const WindowParams& params) {
     SDL_DisplayMode mode{};
     const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     cadence_ = RefreshCadence(std::chrono::duration_cast<RefreshCadence::Clock::duration>(std::chrono::seconds(1)) / hz);
-
-    // The raw X events tell a held key's auto-repeat from a fresh press.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    note_keys_down();
 }
 
 void SdlWindow::start_video() {
@@ -276,54 +319,150 @@ void SdlWindow::open_window(const std::string& caption, int width, int height) {
     }
 }
 
+// Each path the display offers is timed on a few black pictures and the
+// cheapest kept, so a renderer that draws in software (Mesa's llvmpipe, any
+// other) loses to our own scale however it names itself. The names still
+// order the guess. TAVIR_PRESENT names one path to keep untimed, or several
+// to time.
 void SdlWindow::choose_presentation() {
     const char* asked = presentation_asked_for();
-    const bool surface_asked = asked != nullptr && std::strcmp(asked, "surface") == 0;
-    const bool renderer_asked = asked != nullptr && std::strcmp(asked, "renderer") == 0;
-    if (renderer_asked || (!surface_asked && may_render_on_a_gpu(window_))) {
+    const std::optional<PresentationRequest> request =
+        asked != nullptr ? parse_presentation_request(asked) : std::nullopt;
+    if (request && !request->timed() && set_up(request->paths[0])) return;
+    std::vector<Presentation> paths;
+    if (request && request->timed()) {
+        paths = request->paths;
+    } else {
+        paths = {Presentation::server_scaled, Presentation::window_surface};
+        // Without DRI the X server hands OpenGL no GPU: the renderer is then
+        // known to draw in software, and creating one to time it costs 100-300 ms.
+        if (may_render_on_a_gpu(window_)) paths.insert(paths.begin(), Presentation::renderer);
+    }
+    // Creating the renderer makes SDL open the window afresh, which takes the
+    // other paths' hold on it: it is timed last.
+    std::stable_partition(paths.begin(), paths.end(), [](Presentation p) { return p != Presentation::renderer; });
+    std::vector<TimedPresentation> timed;
+    for (const Presentation path : paths) {
+        if (!set_up(path)) continue;
+        const std::optional<Presentation> best = cheapest_presentation(timed);
+        double bound = 0;
+        for (const TimedPresentation& done : timed) {
+            if (best && done.path == *best) bound = 4 * done.seconds;
+        }
+        const TimedPresentation t{path, time_presents(path, bound)};
+        // A renderer that names no software rasteriser is the first guess, kept on a tie.
+        const bool guessed = path == Presentation::renderer && !draws_in_software(renderer_);
+        timed.insert(guessed ? timed.begin() : timed.end(), t);
+        if (path != Presentation::renderer) tear_down(path);
+    }
+    const std::optional<Presentation> cheapest = cheapest_presentation(timed);
+    if (cheapest && presentation_ == Presentation::renderer && renderer_ != nullptr && *cheapest != Presentation::renderer) {
+        tear_down(Presentation::renderer);
+    }
+    if (cheapest && (*cheapest == Presentation::renderer ? renderer_ != nullptr : set_up(*cheapest))) return;
+    // A window surface in another format and no XRender: the renderer
+    // converts better than we would.
+    if (!cheapest && std::find(paths.begin(), paths.end(), Presentation::renderer) == paths.end() &&
+        set_up(Presentation::renderer)) {
+        return;
+    }
+    const std::string error = SDL_GetError();
+    close();
+    fail("Cannot draw into the display window: " + error);
+}
+
+// Makes path the window's presentation, with a black first picture so nothing
+// stale shows while the show starts; false where the display does not offer it.
+bool SdlWindow::set_up(Presentation path) {
+    repaint_all_ = true;
+    drawn_surface_ = nullptr;
+    server_stale_ = true;
+    switch (path) {
+    case Presentation::window_surface: {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!takes_our_pixels(surface)) return false;
+        presentation_ = path;
+        vsync_ = false;
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_UpdateWindowSurface(window_);
+        return true;
+    }
+    case Presentation::server_scaled:
+        server_scaled_ = XRenderPresenter::open(window_);
+        if (server_scaled_ == nullptr) return false;
+        presentation_ = path;
+        vsync_ = false;
+        return true;
+    case Presentation::renderer:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (renderer_ != nullptr && !renderer_asked && draws_in_software(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (renderer_ == nullptr && !renderer_asked) {
-        if (takes_our_pixels(SDL_GetWindowSurface(window_))) {
-            presentation_ = Presentation::window_surface;
-            vsync_ = false;
-            repaint_all_ = true;
-            drawn_surface_ = nullptr;
-            // A black first picture, so nothing stale shows while the show starts.
-            SDL_Surface* surface = SDL_GetWindowSurface(window_);
-            SDL_FillRect(surface, nullptr, 0);
-            SDL_UpdateWindowSurface(window_);
-            return;
+        if (renderer_ == nullptr) return false;
+        // RGB888 is the 0x00RRGGBB word with its fourth byte ignored, as it must be.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (texture_ == nullptr) {
+            tear_down(path);
+            return false;
         }
-        // A surface in another format: the renderer converts better than we would.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        presentation_ = path;
+        SDL_RendererInfo info{};
+        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return true;
     }
-    if (renderer_ == nullptr) {
-        const std::string error = SDL_GetError();
-        close();
-        fail("Cannot draw into the display window: " + error);
+    return false;
+}
+
+void SdlWindow::tear_down(Presentation path) {
+    switch (path) {
+    case Presentation::window_surface: break;  // SDL keeps the window's surface
+    case Presentation::server_scaled: server_scaled_.reset(); break;
+    case Presentation::renderer:
+        if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        prescaled_ = nullptr;
+        prescaled_w_ = prescaled_h_ = 0;
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        break;
     }
-    presentation_ = Presentation::renderer;
-    SDL_RendererInfo info{};
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    // RGB888 is the 0x00RRGGBB word with its fourth byte ignored, as it must be.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (texture_ == nullptr) {
-        const std::string error = SDL_GetError();
-        close();
-        fail("Cannot create the display's picture: " + error);
+}
+
+// The least a present of a black picture changed everywhere costs on the
+// path set up, in this process's CPU and the X server's (PresentStopwatch):
+// the first, with the bars, warms it up, the rest are timed, each to the end
+// of the server's work on it and without the wait for the refresh, which the
+// renderer's vsync is turned off for. A path whose first timed present costs
+// more than hopeless (when given) is not timed further: a slow renderer
+// would hold up the start.
+double SdlWindow::time_presents(Presentation path, double hopeless) {
+    constexpr int presents = 6;
+    KeptPicture black;
+    black.start(width_, height_);
+    timing_ = true;
+    if (path == Presentation::renderer && vsync_) SDL_RenderSetVSync(renderer_, 0);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ::Display* x = SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11
+                       ? info.info.x11.display
+                       : nullptr;
+    PresentStopwatch watch(x != nullptr ? peer_process(ConnectionNumber(x)) : 0);
+    double least = 0;
+    for (int i = 0; i < presents; ++i) {
+        watch.start();
+        present(black, nullptr);
+        if (x != nullptr) XSync(x, False);
+        const double seconds = watch.stop();
+        if (i == 1 || (i > 1 && seconds < least)) least = seconds;
+        if (i == 1 && hopeless > 0 && least > hopeless) break;
     }
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    // A black first picture, so nothing stale shows while the show starts.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    if (path == Presentation::renderer && vsync_) SDL_RenderSetVSync(renderer_, 1);
+    timing_ = false;
+    return least;
 }
 
 bool SdlWindow::poll(WindowEvent& event) {
@@ -349,6 +488,10 @@ bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
             const XEvent& x = event.syswm.msg->msg.x11.event;
             if (x.type == KeyPress) fresh_keys_.raw_press(x.xkey.keycode);
             if (x.type == KeyRelease) fresh_keys_.raw_release(x.xkey.keycode);
+            // The keys down as the focus came, in order with the presses after
+            // it: SDL reports the focus itself 200 ms late, and the keys asked
+            // for then would take one pressed since for one held from before.
+            if (x.type == KeymapNotify) fresh_keys_.keys_down_now(x.xkeymap.key_vector);
         }
         return false;
     case SDL_KEYDOWN: {
@@ -377,7 +520,6 @@ bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) note_keys_down();
             taken = WindowEvent{};
             taken.kind = WindowEvent::Kind::focus;
             taken.focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
@@ -429,9 +571,33 @@ void SdlWindow::present(const KeptPicture& picture, const TimelineView* timeline
         if (SDL_UpdateTexture(texture_, nullptr, pixels, width_ * 4) != 0) fail_sdl("Cannot copy the surface");
         present_with_renderer(pixels);
         repaint_all_ = false;
-    } else {
+    } else if (presentation_ != Presentation::server_scaled || !present_server_scaled(picture)) {
+        // Player mode's timeline, and scales too large for the server to
+        // take exactly, are drawn in the window's surface.
         present_to_window_surface(picture);
+        server_stale_ = true;
     }
+}
+
+bool SdlWindow::present_server_scaled(const KeptPicture& picture) {
+    if (timeline_) return false;
+    int output_w = 0;
+    int output_h = 0;
+    SDL_GetWindowSizeInPixels(window_, &output_w, &output_h);
+    const Placement p = place_picture(width_, height_, output_w, output_h, shape_);
+    if (!XRenderPresenter::takes(width_, height_, p)) return false;
+    const bool moved = p.x != drawn_placement_.x || p.y != drawn_placement_.y || p.w != drawn_placement_.w ||
+                       p.h != drawn_placement_.h;
+    wait_for_refresh();
+    if (!server_scaled_->present(picture.picture(), width_, height_, p, output_w, output_h, &picture,
+                                 moved || repaint_all_ || server_stale_)) {
+        fail("Cannot update the display: the X server refused its picture");
+    }
+    drawn_placement_ = p;
+    drawn_surface_ = nullptr;  // the window surface's picture is no longer the window's
+    repaint_all_ = false;
+    server_stale_ = false;
+    return true;
 }
 
 // The window also takes the desktop's place and size itself, as at its
@@ -444,6 +610,8 @@ void SdlWindow::set_mode(WindowMode mode) {
     if (full) {
         SDL_GetWindowPosition(window_, &window_rect_.x, &window_rect_.y);
         SDL_GetWindowSize(window_, &window_rect_.w, &window_rect_.h);
+        const std::optional<SDL_Point> frame = x11_frame_origin(window_);
+        window_frame_ = {frame.has_value(), frame ? frame->x : 0, frame ? frame->y : 0};
         SDL_Rect desktop{0, 0, width_ * 3, height_ * 3};
         SDL_GetDisplayBounds(0, &desktop);
         SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -463,7 +631,9 @@ void SdlWindow::set_mode(WindowMode mode) {
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowResizable(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, window_rect_.w, window_rect_.h);
-        SDL_SetWindowPosition(window_, window_rect_.x, window_rect_.y);
+        if (!window_frame_.known || !x11_move_frame(window_, {window_frame_.x, window_frame_.y})) {
+            SDL_SetWindowPosition(window_, window_rect_.x, window_rect_.y);
+        }
     }
     mode_ = mode;
     drawn_surface_ = nullptr;
@@ -574,6 +744,7 @@ void SdlWindow::present_to_window_surface(const KeptPicture& picture) {
 
 // At most one frame a display refresh where nothing else waits for it.
 void SdlWindow::wait_for_refresh() {
+    if (timing_) return;
     const auto wait = cadence_.before_present(RefreshCadence::Clock::now());
     if (wait > RefreshCadence::Clock::duration{}) std::this_thread::sleep_for(wait);
 }
@@ -587,14 +758,10 @@ void SdlWindow::close() {
     timeline_texture_w_ = timeline_texture_h_ = 0;
     timeline_drawn_ = false;
     window_rect_ = {};
-    if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    window_frame_ = {};
+    tear_down(Presentation::server_scaled);
+    tear_down(Presentation::renderer);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    prescaled_ = nullptr;
-    prescaled_w_ = prescaled_h_ = 0;
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     drawn_surface_ = nullptr;
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

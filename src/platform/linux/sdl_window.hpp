@@ -1,5 +1,6 @@
-// The show's window on SDL2, presented through the GPU where there is one
-// and through a scale of our own into the window's shared memory where not.
+// The show's window on SDL2, presented the cheapest way its display offers:
+// through the renderer (a GPU's, where there is one), the X server's own
+// scaling, or a scale of our own into the window's shared memory.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include "fresh_keys.hpp"
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
+#include "presentation_choice.hpp"
 #include "refresh_cadence.hpp"
 #include "sdl_video.hpp"
 #include "window.hpp"
+#include "xrender_presenter.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,16 +24,6 @@ struct SDL_Rect;
 union SDL_Event;
 
 namespace tavir {
-
-// How the picture reaches the window.
-enum class Presentation {
-    // The renderer scales on the GPU, waiting for the display's refresh.
-    renderer,
-    // Our own scale into the window's surface, which SDL hands to the X
-    // server through shared memory: the cheaper path when the renderer
-    // would draw in software (no GPU, a virtual machine, a remote desktop).
-    window_surface,
-};
 
 // Windowed: opens at the largest whole multiple that fits two thirds of the
 // desktop, resizable. Full screen: the desktop's size, borderless. In both
@@ -61,6 +54,10 @@ private:
     void start_video();
     void open_window(const std::string& caption, int width, int height);
     void choose_presentation();
+    bool set_up(Presentation path);
+    void tear_down(Presentation path);
+    double time_presents(Presentation path, double hopeless);
+    bool present_server_scaled(const KeptPicture& picture);
     bool take_event(const SDL_Event& event, WindowEvent& taken);
     void note_keys_down();
     void present_with_renderer(const uint32_t* pixels);
@@ -82,6 +79,12 @@ private:
     int prescaled_w_ = 0;
     int prescaled_h_ = 0;
     Presentation presentation_ = Presentation::renderer;
+    std::unique_ptr<XRenderPresenter> server_scaled_;
+    // Set when the server's copy of the picture is not the last one
+    // presented, so the next server-scaled present draws it all.
+    bool server_stale_ = true;
+    // While the paths are timed, presents do not wait for the refresh.
+    bool timing_ = false;
     bool vsync_ = false;
     // The window surface as last drawn: bars are painted again only when it or
     // the placement changes, or the window was uncovered.
@@ -98,6 +101,11 @@ private:
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } window_rect_;
+    // Where its frame's outer corner was then, on X.
+    struct {
+        bool known = false;
+        int x = 0, y = 0;
+    } window_frame_;
     // The timeline the present draws, while it is shown.
     std::optional<TimelineView> timeline_;
     // The window surface's timeline as last drawn, so its going is repainted.

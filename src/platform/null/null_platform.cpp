@@ -142,11 +142,15 @@ private:
     size_t left_;
 };
 
-std::unique_ptr<DecodedModule> NullDecoder::load(const std::string& path, Interpolation interpolation) {
+std::unique_ptr<DecodedModule> NullDecoder::load(const std::string& path, Interpolation interpolation,
+                                                 std::string& failure) {
     log_.push_back("decoder.load " + path);
     paths.push_back(path);
     interpolations.push_back(interpolation);
-    if (refuses) return nullptr;
+    if (refuses) {
+        failure = refusal;
+        return nullptr;
+    }
     return std::make_unique<Level>(*this, frames_long);
 }
 

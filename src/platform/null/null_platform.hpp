@@ -105,6 +105,8 @@ public:
     explicit NullDecoder(CallLog& log) : log_(log) {}
 
     bool refuses = false;
+    // A refused load's failure.
+    std::string refusal = "refused";
     size_t frames_long = 1000000;
     std::vector<std::string> paths;
     std::vector<Interpolation> interpolations;
@@ -113,7 +115,8 @@ public:
     // Every seek asked of its modules: seconds and rate.
     std::vector<std::pair<double, int>> seeks;
 
-    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation) override;
+    std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation,
+                                        std::string& failure) override;
 
 private:
     class Level;

@@ -1,6 +1,5 @@
 #include "openmpt_module.hpp"
 
-#include <cstdio>
 #include <libopenmpt/libopenmpt.hpp>
 #include <vector>
 
@@ -58,21 +57,19 @@ int openmpt_filter_length(Interpolation interpolation) {
     return 0;
 }
 
-std::unique_ptr<DecodedModule> OpenmptDecoder::load(const std::string& path, Interpolation interpolation) {
+std::unique_ptr<DecodedModule> OpenmptDecoder::load(const std::string& path, Interpolation interpolation,
+                                                    std::string& failure) {
     std::vector<char> bytes;
-    if (std::string reason; !read_module_file(path, bytes, reason)) {
-        std::fprintf(messages_, "sound: %s: %s\n", path.c_str(), reason.c_str());
-        return nullptr;
-    }
+    if (!read_module_file(path, bytes, failure)) return nullptr;
     try {
         auto module = std::make_unique<openmpt::module>(bytes, quiet_log());
         module->set_repeat_count(0);
         module->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, openmpt_filter_length(interpolation));
         return std::make_unique<OpenmptModule>(std::move(module));
     } catch (const std::exception& error) {
-        std::fprintf(messages_, "sound: %s: not a module libopenmpt can play (%s)\n", path.c_str(), error.what());
+        failure = std::string("not a module libopenmpt can play (") + error.what() + ")";
     } catch (...) {
-        std::fprintf(messages_, "sound: %s: not a module libopenmpt can play\n", path.c_str());
+        failure = "not a module libopenmpt can play";
     }
     return nullptr;
 }

@@ -46,12 +46,13 @@ int selection_of(HWND dialog, int id) {
     return static_cast<int>(SendMessageA(control(dialog, id), CB_GETCURSEL, 0, 0));
 }
 
-std::string text_of(HWND dialog, int id) {
-    const HWND window = control(dialog, id);
+std::string window_text(HWND window) {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
     text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
+
+std::string text_of(HWND dialog, int id) { return window_text(control(dialog, id)); }
 
 // Every command message that reaches the output list applies the output it
 // shows and refills the device list, before the list's own procedure sees it.
@@ -106,9 +107,56 @@ void show_program_icon(HWND dialog) {
     }
 }
 
+// How wide the title bar must be to show the caption whole, in the system's
+// caption font: the text, the program's icon before it, the close box after
+// it, the frame on both sides, and a little room between each.
+int caption_width_needed(HWND dialog) {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == 0) return 0;
+    const HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+    if (font == nullptr) return 0;
+    const std::string title = window_text(dialog);
+    const HDC dc = GetDC(dialog);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE text{};
+    GetTextExtentPoint32A(dc, title.c_str(), static_cast<int>(title.size()), &text);
+    SelectObject(dc, previous);
+    ReleaseDC(dialog, dc);
+    DeleteObject(font);
+    RECT window{};
+    RECT client{};
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    const int frame = (window.right - window.left) - (client.right - client.left);
+    const int room = 4 * GetSystemMetrics(SM_CXEDGE);
+    return frame + GetSystemMetrics(SM_CXSMICON) + text.cx + metrics.iCaptionWidth + 3 * room;
+}
+
+// The template's 206 units leave the caption cut in the system's caption font
+// ("T A V I R - a quorle...iends presentation"): a dialog too narrow for it
+// grows about its centre, and its controls move with its middle.
+void fit_caption(HWND dialog) {
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    const int width = window.right - window.left;
+    const int grow = caption_width_needed(dialog) - width;
+    if (grow <= 0) return;
+    const int shift = grow / 2;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT place{};
+        GetWindowRect(child, &place);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        SetWindowPos(child, nullptr, place.left + shift, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(dialog, nullptr, window.left - shift, window.top, width + grow, window.bottom - window.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         show_program_icon(dialog);
+        fit_caption(dialog);
         open_dialog(dialog, *reinterpret_cast<DialogState*>(lparam));
         return TRUE;
     }

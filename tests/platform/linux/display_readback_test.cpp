@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "picture_scale.hpp"
+#include "presentation_choice.hpp"
 #include "sdl_window.hpp"
 #include "support/kept_frame.hpp"
 
@@ -106,6 +109,24 @@ std::string first_difference(const std::vector<uint32_t>& shown, const std::vect
     return {};
 }
 
+// Presents frame until the server shows expected in the w x h window, with
+// SDL's events (a resize among them) taken between; else the first pixel that
+// differs. The bound is on passes, not time: a pass per 20 ms for up to 10 s.
+std::string present_until_shown(SdlWindow& display, KeptPicture& kept_frame, const std::vector<uint32_t>& frame,
+                                XReader& reader, ::Window window, int w, int h, const std::vector<uint32_t>& expected) {
+    std::string difference;
+    for (int pass = 0; pass < 500; ++pass) {
+        WindowEvent event;
+        while (display.poll(event)) {
+        }
+        display.present(testing::kept(kept_frame, frame), nullptr);
+        difference = first_difference(reader.read(window, w, h), expected, w);
+        if (difference.empty()) break;
+        SDL_Delay(20);
+    }
+    return difference;
+}
+
 class DisplayReadback : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -130,23 +151,11 @@ protected:
         if (display) display->close();
     }
 
-    // Presents until the server shows the expected picture; a picture that
-    // never comes fails with the first pixel that differs. The bound is on
-    // passes, not time: a pass per 20 ms for up to 10 s.
+    // A picture that never comes fails with the first pixel that differs.
     void expect_window(int w, int h, int left, int top, int scale) {
         const std::vector<uint32_t> expected = expected_window(frame, w, h, left, top, scale);
-        std::string difference;
-        for (int pass = 0; pass < 500; ++pass) {
-            WindowEvent event;
-            while (display->poll(event)) {
-                // SDL's events, the resize among them
-            }
-            display->present(testing::kept(kept_frame, frame), nullptr);
-            difference = first_difference(reader.read(window, w, h), expected, w);
-            if (difference.empty()) return;
-            SDL_Delay(20);
-        }
-        ADD_FAILURE() << w << "x" << h << ": " << difference;
+        const std::string difference = present_until_shown(*display, kept_frame, frame, reader, window, w, h, expected);
+        if (!difference.empty()) ADD_FAILURE() << w << "x" << h << ": " << difference;
     }
 
     XReader reader;
@@ -194,6 +203,90 @@ TEST_F(DisplayReadback, AWiderWindowCentresTheLargestWholeMultipleWithBlackRound
         expect_window(c.w, c.h, c.left, c.top, c.scale);
     }
 }
+
+// Each way of presenting the show, asked for by name, shows on the screen
+// exactly what our own scaler draws by the placement's rule: the prescale,
+// the filter where the shape needs one, black round it. In windows where
+// both axes filter, one, or none.
+struct ScaledCase {
+    const char* name;
+    const char* present;  // TAVIR_PRESENT
+    PictureShape shape;
+};
+
+class ScaledReadback : public ::testing::TestWithParam<ScaledCase> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (scripts/with-xvfb.sh)";
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("TAVIR_PRESENT", GetParam().present, 1);
+        ASSERT_TRUE(reader.connected());
+    }
+    void TearDown() override {
+        if (display) display->close();
+        unsetenv("TAVIR_PRESENT");
+    }
+
+    XReader reader;
+    ShowWindow shown;
+    std::unique_ptr<SdlWindow> display;
+    KeptPicture kept_frame;
+};
+
+TEST_P(ScaledReadback, TheScreenShowsThePictureScaledByTheRule) {
+    const ScaledCase& c = GetParam();
+    display = std::make_unique<SdlWindow>(&shown);
+    display->open(WindowParams{"TAVIR readback", width, height, WindowMode::windowed, c.shape});
+    const std::optional<PresentationRequest> asked = parse_presentation_request(c.present);
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(display->presentation(), asked->paths[0]);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(shown.window, &info)) << SDL_GetError();
+    const ::Window window = info.info.x11.window;
+    SDL_SetWindowPosition(shown.window, 0, 0);
+
+    std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) frame[static_cast<size_t>(y * width + x)] = pattern(x, y);
+    }
+
+    // The frame scaled by the rule, presented until the server shows it.
+    const auto shown_as_scaled = [&](int w, int h) {
+        const Placement p = place_picture(width, height, w, h, c.shape);
+        std::vector<uint32_t> expected(static_cast<size_t>(w) * h, 0);
+        PictureScaler scaler;
+        scaler.draw(frame.data(), width, height, expected.data(), w, p);
+        for (uint32_t& word : expected) word &= 0xFFFFFFu;
+        return present_until_shown(*display, kept_frame, frame, reader, window, w, h, expected);
+    };
+    // 4:3 filters both axes in the first two (where the server-scaled path
+    // hands the picture to the window surface) and only the rows in the
+    // third; the last centres a whole multiple off the window's edges.
+    const struct {
+        int w, h;
+    } sizes[] = {{1000, 700}, {1280, 810}, {960, 720}, {977, 613}};
+    for (const auto& size : sizes) {
+        if (!reader.screen_holds(size.w, size.h)) GTEST_SKIP() << "the X screen is smaller than " << size.w << "x" << size.h;
+        SDL_SetWindowSize(shown.window, size.w, size.h);
+        EXPECT_EQ(shown_as_scaled(size.w, size.h), "") << size.w << "x" << size.h;
+    }
+    // A few tiles changed, at the picture's edges and corners among them,
+    // are sent only where they changed and land whole.
+    const struct {
+        int x, y;
+    } changed[] = {{0, 0}, {319, 199}, {15, 40}, {16, 40}, {175, 100}, {176, 107}, {300, 8}, {40, 199}};
+    for (const auto& p : changed) frame[static_cast<size_t>(p.y * width + p.x)] ^= 0x00FFFFFFu;
+    EXPECT_EQ(shown_as_scaled(977, 613), "") << "after a few tiles changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presentations, ScaledReadback,
+    ::testing::Values(ScaledCase{"surface_square", "surface", PictureShape::square},
+                      ScaledCase{"surface_four_by_three", "surface", PictureShape::four_by_three},
+                      ScaledCase{"xrender_square", "xrender", PictureShape::square},
+                      ScaledCase{"xrender_four_by_three", "xrender", PictureShape::four_by_three}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavir

@@ -235,7 +235,11 @@ protected:
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("TAVIR_PRESENT");
     }
-    void TearDown() override { unsetenv("TAVIR_PRESENT"); }
+    void TearDown() override {
+        unsetenv("TAVIR_PRESENT");
+        unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("LIBGL_ALWAYS_SOFTWARE");
+    }
 
     // Opens window on shown, with every event of its opening taken.
     static void open_settled(SdlWindow& window, ShowWindow& shown) {
@@ -321,13 +325,45 @@ TEST_F(SdlWindowOnScreen, TheWindowHasTheShowsIcon) {
     XFree(data);
 }
 
-// Xvfb has no GPU: its OpenGL is Mesa's software rasteriser, which costs more
-// than our own scale into the window's shared memory.
-TEST_F(SdlWindowOnScreen, WithoutAGpuTheWindowSurfaceIsChosenAndPacedByTheRefresh) {
+// Xvfb has no GPU (no DRI): its OpenGL is Mesa's software rasteriser, never
+// worth the 100-300 ms a renderer takes to make, so one of our own paths is
+// kept, timed against the other, paced by the refresh.
+TEST_F(SdlWindowOnScreen, WithoutAGpuAPathOfOurOwnIsKeptAndPacedByTheRefresh) {
     SdlWindow window;
     window.open(show_params());
-    EXPECT_EQ(window.presentation(), Presentation::window_surface);
+    EXPECT_NE(window.presentation(), Presentation::renderer);
     EXPECT_FALSE(window.vsync());
+}
+
+// The renderer made to draw in software, and named first, is timed on the
+// opening pictures beside our own paths and dropped: what it costs, not what
+// it is called, decides. Asked for alone it is kept, so the display offers it.
+TEST_F(SdlWindowOnScreen, ASlowRendererTimedFirstIsDroppedForACheaperPath) {
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const struct {
+        const char* asked;
+        Presentation kept;
+    } cases[] = {
+        {"renderer,surface", Presentation::window_surface},
+        {"renderer,xrender", Presentation::server_scaled},
+    };
+    {
+        setenv("TAVIR_PRESENT", "renderer", 1);
+        ShowWindow shown;
+        SdlWindow window(&shown);
+        window.open(show_params());
+        ASSERT_EQ(window.presentation(), Presentation::renderer);
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(shown.window), &info), 0);
+        if (std::string(info.name) != "opengl") GTEST_SKIP() << "no OpenGL renderer here, only " << info.name;
+    }
+    for (const auto& c : cases) {
+        setenv("TAVIR_PRESENT", c.asked, 1);
+        SdlWindow window;
+        window.open(show_params());
+        EXPECT_EQ(window.presentation(), c.kept) << c.asked;
+    }
 }
 
 // A picture with no symmetry and a distinct value in each channel.
@@ -360,8 +396,7 @@ TEST_P(SdlWindowPaths, ThePictureLandsWherePlacedInItsShapeOnBlack) {
     ShowWindow shown;
     SdlWindow window(&shown);
     window.open(show_params(WindowMode::windowed, c.shape));
-    EXPECT_EQ(window.presentation(),
-              std::string(c.present) == "surface" ? Presentation::window_surface : Presentation::renderer);
+    EXPECT_EQ(window.presentation(), parse_presentation_request(c.present)->paths[0]);
     const std::vector<uint32_t> picture = telling_frame();
     for (int pass = 0; pass < 3; ++pass) window.present(testing::kept(kept_frame, picture), nullptr);
 
@@ -387,6 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
     Presentations, SdlWindowPaths,
     ::testing::Values(PathCase{"surface_square", "surface", PictureShape::square, 0},
                       PathCase{"surface_four_by_three", "surface", PictureShape::four_by_three, 0},
+                      PathCase{"xrender_square", "xrender", PictureShape::square, 0},
+                      PathCase{"xrender_four_by_three", "xrender", PictureShape::four_by_three, 0},
                       PathCase{"renderer_square", "renderer", PictureShape::square, 0},
                       // The GPU's filter rounds its own way.
                       PathCase{"renderer_four_by_three", "renderer", PictureShape::four_by_three, 2}),

@@ -129,10 +129,16 @@ protected:
         // nothing before). The test server has no window manager to give the
         // focus, and where an earlier case left the pointer and the focus
         // nothing else does, so the test asks for it as a window manager would,
-        // again every 200 ms until the window is mapped and takes it.
-        if (!gtk_window_is_active(GTK_WINDOW(window)) && ++test->waited_ < 300) {
-            if (test->waited_ % 20 == 1) gtk_window_present(GTK_WINDOW(window));
-            return G_SOURCE_CONTINUE;
+        // again every 20 polls until the window is mapped and takes it. The
+        // wait is a minute of the clock, not a count of 10 ms polls: a loaded
+        // machine stretches both the polls and the server's reply.
+        if (!gtk_window_is_active(GTK_WINDOW(window))) {
+            if (test->waited_ == 0) test->focus_deadline_ = g_get_monotonic_time() + 60 * G_USEC_PER_SEC;
+            if (g_get_monotonic_time() < test->focus_deadline_) {
+                if (test->waited_++ % 20 == 0) gtk_window_present(GTK_WINDOW(window));
+                return G_SOURCE_CONTINUE;
+            }
+            ADD_FAILURE() << "the dialog did not take the keyboard focus within a minute";
         }
         // A step that fails to end the dialog must not hang the test run.
         test->watchdog_ = g_timeout_add_seconds(20, &GtkSetupDialogTest::on_stuck, test);
@@ -157,6 +163,7 @@ protected:
 private:
     std::function<void(GtkWidget*)> step_;
     int waited_ = 0;
+    gint64 focus_deadline_ = 0;
     guint watchdog_ = 0;
 };
 

@@ -71,13 +71,13 @@ TEST_F(SdlAudioTest, OpensPausedAndPullsStereoFromResumeWhateverTheDeviceIndex) 
     }
 }
 
-TEST_F(SdlAudioTest, FailsNamingTheDriverAndTheWayToWatchInSilence) {
+// The way to watch in silence is the box's to say, under this reason.
+TEST_F(SdlAudioTest, FailsNamingTheDriverAndSdlsReason) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     SdlAudioDevice device;
     const AudioOpened opened = device.open(AudioStream{}, [](float*, size_t) {});
     EXPECT_EQ(opened.rate, 0);
     EXPECT_NE(opened.failure.find("\"no_such_driver\""), std::string::npos) << opened.failure;
-    EXPECT_NE(opened.failure.find("--no-sound"), std::string::npos) << opened.failure;
     EXPECT_TRUE(device.devices(OutputKind::primary).empty());
 }
 

@@ -15,7 +15,6 @@
 
 #include "module_file.hpp"
 #include "openmpt_module.hpp"
-#include "support/message_file.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tavir {
@@ -81,13 +80,13 @@ TEST_F(ModuleFile, ReadsAFileUpToTheCapWhole) {
     EXPECT_EQ(bytes.size(), module_size_cap);
 }
 
-// The live show's loader says why on its one stderr line; "missing" for a
+// The live show's loader gives the box the true reason; "missing" for a
 // file that is there would send the user looking in the wrong place.
 TEST_F(ModuleFile, TheShowsLoaderNamesTheReason) {
     const std::string path = sparse(dir_ / "ibo.mod", uintmax_t{1} << 30);
-    testing::MessageFile messages;
-    EXPECT_EQ(OpenmptDecoder(messages.get()).load(path, Interpolation::decoder_default), nullptr);
-    EXPECT_EQ(messages.text(), "sound: " + path + ": too large: 1073741824 bytes, more than 64 MB\n");
+    std::string failure;
+    EXPECT_EQ(OpenmptDecoder().load(path, Interpolation::decoder_default, failure), nullptr);
+    EXPECT_EQ(failure, "too large: 1073741824 bytes, more than 64 MB");
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(testing::write_bytes(path_, testing::make_test_module())); }
 
     std::vector<float> render(Interpolation interpolation = Interpolation::decoder_default) {
-        const auto module = OpenmptDecoder().load(path_, interpolation);
-        EXPECT_NE(module, nullptr);
+        std::string failure;
+        const auto module = OpenmptDecoder().load(path_, interpolation, failure);
+        EXPECT_NE(module, nullptr) << failure;
         if (module == nullptr) return {};
         std::vector<float> stereo(frames * 2, 99.0f);
         EXPECT_EQ(module->render(stereo.data(), frames, rate), frames);
@@ -66,8 +67,9 @@ TEST_F(OpenmptModuleTest, TheInterpolationReachesLibopenmpt) {
 }
 
 TEST_F(OpenmptModuleTest, RendersNothingOnceTheModuleHasEnded) {
-    const auto module = OpenmptDecoder().load(path_, Interpolation::decoder_default);
-    ASSERT_NE(module, nullptr);
+    std::string failure;
+    const auto module = OpenmptDecoder().load(path_, Interpolation::decoder_default, failure);
+    ASSERT_NE(module, nullptr) << failure;
     // The one-pattern module lasts a few seconds and does not repeat.
     std::vector<float> stereo(frames * 2);
     size_t done = frames;
@@ -91,13 +93,19 @@ TEST_F(OpenmptModuleTest, RefusesWhatIsNotAModule) {
         {"text", {'h', 'e', 'l', 'l', 'o', '\n'}},
     };
     OpenmptDecoder decoder;
+    // The reason each gets is the box's; a refusal without one tells the user nothing.
+    const auto refused = [&decoder](const std::string& path, const std::string& label, const std::string& reason) {
+        std::string failure;
+        EXPECT_EQ(decoder.load(path, Interpolation::decoder_default, failure), nullptr) << label;
+        EXPECT_EQ(failure.rfind(reason, 0), 0u) << label << ": " << failure;
+    };
     for (const auto& c : cases) {
         const std::string path = scratch_.file(c.name);
         ASSERT_TRUE(testing::write_bytes(path, c.bytes));
-        EXPECT_EQ(decoder.load(path, Interpolation::decoder_default), nullptr) << c.name;
+        refused(path, c.name, c.bytes.empty() ? "empty" : "not a module libopenmpt can play");
     }
-    EXPECT_EQ(decoder.load(scratch_.file("missing.mod"), Interpolation::decoder_default), nullptr);
-    EXPECT_EQ(decoder.load(scratch_.path().string(), Interpolation::decoder_default), nullptr) << "a directory";
+    refused(scratch_.file("missing.mod"), "missing", "missing");
+    refused(scratch_.path().string(), "a directory", "is a directory");
 }
 
 }  // namespace

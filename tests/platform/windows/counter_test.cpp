@@ -38,16 +38,36 @@ TEST(QpcCounter, NeverRunsBackwards) {
     }
 }
 
-// Over a quarter of a second the counter and the system's millisecond clock
-// agree to within a few per cent: the scaling uses the real frequency.
+// The system's precise clock, in seconds, which wine reads from the host's clock. Its
+// millisecond tick count (GetTickCount64) is a copy that wine brings up to date now and then:
+// on a loaded machine it was seen 10 per cent off over a quarter of a second.
+double system_seconds() {
+    FILETIME time;
+    GetSystemTimePreciseAsFileTime(&time);
+    const uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return static_cast<double>(ticks) / 1e7;
+}
+
+// Over a quarter of a second the counter and the system's clock agree to within half a per
+// cent: the scaling uses the real frequency. Each counter reading is bracketed by two clock
+// readings, so however the thread is scheduled the counts fall between the inner and the
+// outer interval.
 TEST(QpcCounter, Counts1193182ASecondByTheSystemsClock) {
     QpcCounter counter;
-    const ULONGLONG start_ms = GetTickCount64();
-    const uint64_t start = counter.read();
+    const double before_first = system_seconds();
+    const uint64_t first = counter.read();
+    const double after_first = system_seconds();
     Sleep(250);
-    const double seconds = static_cast<double>(GetTickCount64() - start_ms) / 1000.0;
-    const double rate = static_cast<double>(counter.read() - start) / seconds;
-    EXPECT_NEAR(rate, static_cast<double>(counter_rate), counter_rate * 0.08);
+    const double before_last = system_seconds();
+    const uint64_t last = counter.read();
+    const double after_last = system_seconds();
+
+    const double counted = static_cast<double>(last - first);
+    const double rate = static_cast<double>(counter_rate);
+    const double shortest = (before_last - after_first) * rate;
+    const double longest = (after_last - before_first) * rate;
+    EXPECT_GE(counted, shortest * 0.995 - 2) << "shortest " << shortest;
+    EXPECT_LE(counted, longest * 1.005 + 2) << "longest " << longest;
 }
 
 TEST(QpcCounter, WaitReturnsAfterAboutTheCountsAskedFor) {

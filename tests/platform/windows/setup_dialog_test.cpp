@@ -141,6 +141,55 @@ TEST(Win32SetupDialog, ShowsTheOfferedSettingsAndEscapeCancels) {
     EXPECT_EQ(focus, output_list) << "the first list with a tab stop has the focus";
 }
 
+// The title bar holds the whole caption in the system's caption font beside
+// the icon and the close box, and a dialog grown for it keeps its controls in
+// the middle: the group boxes' margins stay as the template's 6 and 9 units.
+TEST(Win32SetupDialog, ShowsItsWholeCaptionWithTheControlsInTheMiddle) {
+    Offered offered;
+    int title_room = 0;
+    int caption = 0;
+    int left_margin = 0;
+    int right_margin = 0;
+    RECT template_margins{6, 0, 9, 0};
+    run_dialog(offered.offer, [&](HWND dialog) {
+        MapDialogRect(dialog, &template_margins);
+        NONCLIENTMETRICSA metrics{};
+        metrics.cbSize = sizeof metrics;
+        ASSERT_NE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0), 0);
+        const HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+        const HDC dc = GetDC(dialog);
+        const HGDIOBJ previous = SelectObject(dc, font);
+        SIZE text{};
+        GetTextExtentPoint32A(dc, dialog_title, static_cast<int>(std::string(dialog_title).size()), &text);
+        SelectObject(dc, previous);
+        ReleaseDC(dialog, dc);
+        DeleteObject(font);
+        caption = text.cx;
+        RECT window{};
+        RECT client{};
+        GetWindowRect(dialog, &window);
+        GetClientRect(dialog, &client);
+        title_room = client.right - GetSystemMetrics(SM_CXSMICON) - metrics.iCaptionWidth;
+        // The widest controls are the two group boxes, the last two in the template.
+        RECT box{};
+        for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[32] = {};
+            GetClassNameA(child, name, sizeof name);
+            if ((GetWindowLongA(child, GWL_STYLE) & 0xF) == BS_GROUPBOX && std::string(name) == "Button") {
+                GetWindowRect(child, &box);
+                MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
+            }
+        }
+        left_margin = box.left;
+        right_margin = client.right - box.right;
+        press_in_dialog(GetDlgItem(dialog, 1012), VK_ESCAPE);
+    });
+    EXPECT_GT(caption, 0);
+    EXPECT_GE(title_room, caption) << "the caption is cut";
+    EXPECT_NEAR(right_margin - left_margin, template_margins.right - template_margins.left, 2)
+        << "the controls are not in the middle: " << left_margin << " and " << right_margin;
+}
+
 TEST(Win32SetupDialog, ChoosingWaveOutAppliesItAtOnceAndRefillsTheDevices) {
     Offered offered;
     ListView device;

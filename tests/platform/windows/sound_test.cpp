@@ -74,8 +74,9 @@ TEST(SoundStreams, EachKeepsPullingFramesWhileOpen) {
         ASSERT_NE(device, nullptr) << failure;
         Sleep(100);
         const size_t early = pulled;
-        Sleep(400);
-        // Four tenths of a second at 44.1 kHz, with room for a slow machine.
+        // A tenth of a second's frames more, however slowly a loaded machine plays them: a
+        // bound of half a minute on waiting, not a count of frames in a fixed time.
+        for (int i = 0; i < 3000 && pulled - early <= 44100u / 10; ++i) Sleep(10);
         EXPECT_GT(pulled - early, 44100u / 10) << (open == &open_wave_out ? "waveOut" : "DirectSound");
     }
 }

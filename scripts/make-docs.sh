@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Remakes the pictures of docs/ from the current builds, on a private X server
+# (make docs): the contact sheet, the show in its window, player mode with its
+# timeline, the setup dialog, and the page's form and show in headless Chromium.
+# usage: make-docs.sh BUILD_DIR WEB_BUILD_DIR OUT_DIR
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+web=$(cd "$2" && pwd)
+out=$(mkdir -p "$3" && cd "$3" && pwd)
+# Always a server of our own: on a desktop's, other windows would be in the pictures.
+if [ -z "${TAVIR_DOCS_SERVER:-}" ]; then
+  TAVIR_DOCS_SERVER=1 exec "$root/scripts/with-xvfb.sh" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$build/ibo.mod" "$work/ibo.mod"
+export SDL_AUDIODRIVER=dummy
+unset TAVIR_WINDOWED TAVIR_PLAYER TAVIR_SKIP_SETUP TAVIR_ASPECT
+show_title="TAVIR - a quorlen and friends presentation"
+dialog_title="T A V I R - a quorlen & friends presentation"
+
+# window TITLE: the last mapped window of the show titled TITLE, once it is viewable.
+window() {
+  local found=
+  for _ in $(seq 300); do
+    found=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | tail -n 1)
+    if [ -n "$found" ] && xwininfo -id "$found" 2>/dev/null | grep -q IsViewable; then
+      echo "$found"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "make-docs: no window titled \"$1\"" >&2
+  return 1
+}
+
+shot() {
+  xdotool windowraise "$1"
+  sleep 0.3
+  import -window "$1" "$out/$2"
+  echo "$out/$2"
+}
+
+ends() {
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$pid" || true
+  pid=
+}
+
+"$build/tavir-render" sheet --out "$out/sheet.png"
+echo "$out/sheet.png"
+
+# The show paused at the title over the balls, once the timeline of its pause
+# has gone; then at 3x, 35 s on, the timeline the seek shows over the picture.
+(cd "$work" && exec "$build/tavir" --no-setup --window --no-sound --player --start 0:36) &
+pid=$!
+show=$(window "$show_title")
+xdotool mousemove 1279 1023
+xdotool windowfocus --sync "$show"
+sleep 0.3
+xdotool key --window "$show" space
+sleep 2.6
+shot "$show" show_window.png
+xdotool windowsize --sync "$show" 960 600
+sleep 0.5
+xdotool key --window "$show" Right Right Right Right Right Right Right
+sleep 0.5
+shot "$show" player.png
+xdotool key --window "$show" Escape
+ends
+
+# The setup dialog as it opens; Escape is its Cancel.
+(cd "$work" && exec "$build/tavir") &
+pid=$!
+dialog=$(window "$dialog_title")
+sleep 0.5
+shot "$dialog" setup_dialog.png
+xdotool key --window "$dialog" Escape
+ends
+
+# The page: its setup form and the show at the title over the balls.
+read -r -a ws <<<"$("$root/scripts/node-websocket-flag.sh")"
+node "${ws[@]}" "$root/scripts/web-screenshots.mjs" "$web" "$work/web" >/dev/null
+cp "$work/web/form.png" "$out/web-form.png"
+cp "$work/web/show-4300.png" "$out/web-show.png"
+echo "$out/web-form.png"
+echo "$out/web-show.png"
