@@ -81,7 +81,7 @@ def main():
     build = os.path.join(work, "build")
     shutil.rmtree(tree, ignore_errors=True)
     shutil.copytree(source, tree, ignore=shutil.ignore_patterns(".git", "build*"))
-    run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], stdout=subprocess.DEVNULL)
+    run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DTAVIR_TESTS=ON"], stdout=subprocess.DEVNULL)
     names = suites(tree)
     if failed_cases(build, names, jobs):
         print("make mutants: the loop's suites fail without any fault planted")
