@@ -7,6 +7,10 @@
 
 namespace tavir {
 
+// The module the show plays when nothing else is asked for, opened relative
+// to the working directory.
+constexpr const char* default_module_path = "ibo.mod";
+
 // The folders a platform knows of besides the working directory.
 struct ModulePlaces {
     // The running program's folder; "" when unknown, or when there is none (a page).

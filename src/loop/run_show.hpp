@@ -11,15 +11,12 @@
 #include "key_map.hpp"
 #include "message_box.hpp"
 #include "module_decoder.hpp"
+#include "module_search.hpp"
 #include "options.hpp"
 #include "setup_dialog.hpp"
 #include "window.hpp"
 
 namespace tavir {
-
-// The module the show plays when nothing else is asked for, opened relative
-// to the working directory.
-constexpr const char* default_module_path = "ibo.mod";
 
 // A platform is its ports: the loop builds the console and the module player
 // over them.

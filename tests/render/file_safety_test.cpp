@@ -156,16 +156,16 @@ const SafetyCase safety_cases[] = {
     {"video_module_is_a_directory",
      [](const Places& p) { return fs::create_directory(p.out / "ibo.mod") && with_ffmpeg(p, ffmpeg_writes); },
      "video --module {out}/ibo.mod --out {out}/p.mp4",
-     "tavir-render: cannot read the module {out}/ibo.mod: is a directory"},
+     "tavir-render: cannot play the module {out}/ibo.mod: is a directory"},
     {"video_module_is_endless", [](const Places& p) { return with_ffmpeg(p, ffmpeg_writes); },
-     "video --module /dev/zero --out {out}/p.mp4", "tavir-render: cannot read the module /dev/zero: not a regular file"},
+     "video --module /dev/zero --out {out}/p.mp4", "tavir-render: cannot play the module /dev/zero: not a regular file"},
     {"video_module_too_large",
      [](const Places& p) {
          write_file(p.out / "big.mod", "");
          fs::resize_file(p.out / "big.mod", std::uintmax_t{65} << 20);
          return with_ffmpeg(p, ffmpeg_writes);
      },
-     "video --module {out}/big.mod --out {out}/p.mp4", "tavir-render: cannot read the module {out}/big.mod: too large"},
+     "video --module {out}/big.mod --out {out}/p.mp4", "tavir-render: cannot play the module {out}/big.mod: too large"},
     {"video_module_is_noise",
      [](const Places& p) {
          tavir::testing::write_bytes((p.out / "noise.mod").string(), tavir::testing::make_noise(4096, 7));

@@ -132,17 +132,17 @@ std::string read_log(int log_fd) {
 
 }  // namespace
 
-int video_command(int argc, char** argv) {
+int video_command(int argc, char** argv, ModuleDecoder& decoder, const ModulePlaces& places) {
     VideoOptions options;
     if (std::string fault = parse_video_options(argc, argv, options); !fault.empty()) return usage(fault);
-    if (options.module.empty()) options.module = default_module();
+    if (options.module.empty()) options.module = default_module(places);
 
     const std::string ffmpeg = find_program("ffmpeg");
     if (ffmpeg.empty()) return fail("ffmpeg not found; install it with 'sudo apt-get install ffmpeg'");
 
     std::string error;
     ShowAudio audio;
-    if (!audio.open(options.module, options.to_tick, error)) return fail(error);
+    if (!audio.open(decoder, options.module, options.to_tick, error)) return fail(error);
     files::OutputFile video_file;
     if (!video_file.open(options.out, error)) return fail(error);
 

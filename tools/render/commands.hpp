@@ -5,12 +5,16 @@
 
 #include <string>
 
+#include "module_decoder.hpp"
+#include "module_search.hpp"
+
 namespace tavir::render {
 
 int frame_command(int argc, char** argv);
 int frames_command(int argc, char** argv);
 int assets_command(int argc, char** argv);
-int video_command(int argc, char** argv);
+// The music through the show's own decoder, its module found as the show finds it.
+int video_command(int argc, char** argv, ModuleDecoder& decoder, const ModulePlaces& places);
 int sheet_command(int argc, char** argv);
 int bench_command(int argc, char** argv);
 

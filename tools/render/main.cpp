@@ -1,4 +1,6 @@
 // tavir-render: the show offline, as stills, frame dumps, assets, video, contact sheet and bench.
+// The entry point is where the tool meets the machine: the show's decoder and
+// the places the installation keeps its module.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,7 +8,18 @@
 #include <string>
 
 #include "commands.hpp"
+#include "installed_places.hpp"
+#include "openmpt_module.hpp"
 #include "stop_signals.hpp"
+
+namespace {
+
+int video(int argc, char** argv) {
+    tavir::OpenmptDecoder decoder;
+    return tavir::render::video_command(argc, argv, decoder, tavir::installed_module_places());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tavir::render;
@@ -18,7 +31,7 @@ int main(int argc, char** argv) {
     };
     static constexpr Command commands[] = {
         {"frame", frame_command, true}, {"frames", frames_command, true}, {"assets", assets_command, true},
-        {"video", video_command, true}, {"sheet", sheet_command, true},   {"bench", bench_command, false},
+        {"video", video, true}, {"sheet", sheet_command, true},   {"bench", bench_command, false},
     };
     int code = -1;
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) code = help();

@@ -1,14 +1,8 @@
 #include "show_audio.hpp"
 
-#include <libopenmpt/libopenmpt.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <ostream>
-#include <vector>
 
-#include "module_file.hpp"
 #include "show/timing.hpp"
 
 namespace tavir::render {
@@ -23,28 +17,16 @@ int64_t tick_at_sample(int64_t sample) {
            (static_cast<int64_t>(audio_rate) * static_cast<int64_t>(counts_per_tick));
 }
 
-// libopenmpt writes its complaints to std::clog otherwise, a second line after
-// ours; it keeps a reference to the log for the module's whole life.
-std::ostream& quiet_log() {
-    static std::ostream sink(nullptr);
-    return sink;
-}
-
 }  // namespace
 
 ShowAudio::ShowAudio() = default;
 ShowAudio::~ShowAudio() = default;
 
-bool ShowAudio::open(const std::string& module_path, int64_t end_tick, std::string& error) {
-    std::vector<char> bytes;
-    if (std::string reason; !read_module_file(module_path, bytes, reason)) {
-        error = "cannot read the module " + module_path + ": " + reason;
-        return false;
-    }
-    try {
-        module_ = std::make_unique<openmpt::module>(bytes, quiet_log());
-    } catch (const std::exception& e) {
-        error = "cannot play the module " + module_path + ": " + e.what();
+bool ShowAudio::open(ModuleDecoder& decoder, const std::string& module_path, int64_t end_tick, std::string& error) {
+    std::string reason;
+    module_ = decoder.load(module_path, Interpolation::decoder_default, reason);
+    if (!module_) {
+        error = "cannot play the module " + module_path + ": " + reason;
         return false;
     }
     total_frames_ =
@@ -61,11 +43,8 @@ size_t ShowAudio::render(int16_t* out, size_t max_frames) {
         const int64_t count = std::min<int64_t>(block_frames, total_frames_ - next_frame_);
         size_t got = 0;
         if (!ended_) {
-            try {
-                got = module_->read_interleaved_stereo(audio_rate, static_cast<size_t>(count), block);
-            } catch (const std::exception&) {
-                got = 0;  // as the live show does: what cannot be rendered is silence
-            }
+            // A module that cannot be rendered renders nothing, as in the live show: silence.
+            got = module_->render(block, static_cast<size_t>(count), audio_rate);
             if (got == 0) ended_ = true;
             apply_master_gain(block, got * 2, fade_volume(master_volume_max, tick_at_sample(next_frame_)));
         }

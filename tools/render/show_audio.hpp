@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace openmpt {
-class module;
-}
+#include "module_decoder.hpp"
 
 namespace tavir::render {
 
@@ -25,10 +23,10 @@ public:
     ShowAudio(const ShowAudio&) = delete;
     ShowAudio& operator=(const ShowAudio&) = delete;
 
-    // Reads the module (refusing what read_module_file refuses) and loads it.
-    // False and one line in error, naming the path and the reason, if it
-    // cannot be played.
-    bool open(const std::string& module_path, int64_t end_tick, std::string& error);
+    // Loads the module through the decoder the show plays it with, at its
+    // default interpolation. False and one line in error, naming the path
+    // and the decoder's reason, if it cannot be played.
+    bool open(ModuleDecoder& decoder, const std::string& module_path, int64_t end_tick, std::string& error);
 
     // The next frames into out, at most max_frames (a multiple of 64); returns
     // how many, 0 once every frame up to end_tick has been given.
@@ -37,7 +35,7 @@ public:
     int64_t total_frames() const { return total_frames_; }
 
 private:
-    std::unique_ptr<openmpt::module> module_;
+    std::unique_ptr<DecodedModule> module_;
     int64_t total_frames_ = 0;
     int64_t next_frame_ = 0;
     bool ended_ = false;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "installed_places.hpp"
 #include "options.hpp"
 
 namespace tavir::render {
@@ -55,6 +54,6 @@ std::string parse_video_options(int argc, char** argv, VideoOptions& options) {
     return {};
 }
 
-std::string default_module() { return find_module("ibo.mod", installed_module_places(), file_state); }
+std::string default_module(const ModulePlaces& places) { return find_module(default_module_path, places, file_state); }
 
 }  // namespace tavir::render

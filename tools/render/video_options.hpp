@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "module_search.hpp"
 #include "show/timing.hpp"
 
 namespace tavir::render {
@@ -25,8 +26,8 @@ struct VideoOptions {
 // Returns the first fault as one line for usage(), or empty.
 std::string parse_video_options(int argc, char** argv, VideoOptions& options);
 
-// ibo.mod where the show looks for it: the working directory, beside this
-// program, then the installed data directory.
-std::string default_module();
+// The show's module where the show looks for it: the working directory, then
+// the places the program's installation gives.
+std::string default_module(const ModulePlaces& places);
 
 }  // namespace tavir::render
