@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "raster/frame.hpp"
+#include "core/raster/frame.hpp"
 
 namespace {
 

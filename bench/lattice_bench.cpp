@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "effects/ball_lattice.hpp"
-#include "effects/starfield.hpp"
-#include "raster/frame.hpp"
+#include "core/effects/ball_lattice.hpp"
+#include "core/effects/starfield.hpp"
+#include "core/raster/frame.hpp"
 #include "show_state_once.hpp"
 
 namespace {

@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
-#include "device_sound.hpp"
-#include "module_seek.hpp"
-#include "monotonic_counter.hpp"
-#include "player_session.hpp"
-#include "null_platform.hpp"
-#include "run_show.hpp"
-#include "sdl_audio_device.hpp"
-#include "tick_clock.hpp"
+#include "loop/device_sound.hpp"
+#include "platform/openmpt/module_seek.hpp"
+#include "platform/linux/monotonic_counter.hpp"
+#include "loop/player_session.hpp"
+#include "platform/null/null_platform.hpp"
+#include "loop/run_show.hpp"
+#include "platform/linux/sdl_audio_device.hpp"
+#include "loop/tick_clock.hpp"
 
 namespace tavir {
 namespace {

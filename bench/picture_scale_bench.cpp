@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "picture_scale.hpp"
-#include "raster/kept_picture.hpp"
-#include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
+#include "platform/picture/picture_scale.hpp"
+#include "core/raster/kept_picture.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
 
 namespace {
 

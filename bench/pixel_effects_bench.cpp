@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "effects/lens.hpp"
-#include "effects/rotozoom.hpp"
-#include "effects/scrollers.hpp"
-#include "effects/sine_tables.hpp"
-#include "effects/tunnel.hpp"
-#include "raster/frame.hpp"
-#include "raster/numbers.hpp"
+#include "core/effects/lens.hpp"
+#include "core/effects/rotozoom.hpp"
+#include "core/effects/scrollers.hpp"
+#include "core/effects/sine_tables.hpp"
+#include "core/effects/tunnel.hpp"
+#include "core/raster/frame.hpp"
+#include "core/raster/numbers.hpp"
 #include "show_state_once.hpp"
 
 namespace {

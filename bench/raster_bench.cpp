@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "assets/assets.hpp"
-#include "raster/blit.hpp"
-#include "raster/dot_grid.hpp"
-#include "raster/font.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/blit.hpp"
+#include "core/raster/dot_grid.hpp"
+#include "core/raster/font.hpp"
 #include "show_state_once.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "show/show_state.hpp"
+#include "core/show/show_state.hpp"
 
 namespace tavir {
 

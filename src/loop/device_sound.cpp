@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 #include "sound_mix.hpp"
 
 namespace tavir {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio_device.hpp"
-#include "module_decoder.hpp"
-#include "setup_dialog.hpp"
+#include "ports/audio_device.hpp"
+#include "ports/module_decoder.hpp"
+#include "ports/setup_dialog.hpp"
 
 namespace tavir {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "message_box.hpp"
+#include "ports/message_box.hpp"
 
 namespace tavir {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "show/timing.hpp"
-#include "window.hpp"
+#include "core/show/timing.hpp"
+#include "ports/window.hpp"
 
 namespace tavir {
 

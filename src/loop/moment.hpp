@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "show/timing.hpp"
-#include "window.hpp"
+#include "core/show/timing.hpp"
+#include "ports/window.hpp"
 
 namespace tavir {
 

@@ -11,7 +11,7 @@
 #include "player.hpp"
 #include "device_sound.hpp"
 #include "tick_clock.hpp"
-#include "window.hpp"
+#include "ports/window.hpp"
 
 namespace tavir {
 

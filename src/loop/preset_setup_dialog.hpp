@@ -2,7 +2,7 @@
 // if no dialog could be shown, full screen, or windowed when asked for.
 #pragma once
 
-#include "setup_dialog.hpp"
+#include "ports/setup_dialog.hpp"
 
 namespace tavir {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
-#include "show/timing.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
+#include "core/show/timing.hpp"
 #include "device_sound.hpp"
 #include "failure_text.hpp"
 #include "player_session.hpp"

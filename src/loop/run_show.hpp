@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "audio_device.hpp"
-#include "counter.hpp"
+#include "ports/audio_device.hpp"
+#include "ports/counter.hpp"
 #include "key_map.hpp"
-#include "message_box.hpp"
-#include "module_decoder.hpp"
+#include "ports/message_box.hpp"
+#include "ports/module_decoder.hpp"
 #include "module_search.hpp"
 #include "options.hpp"
-#include "setup_dialog.hpp"
-#include "window.hpp"
+#include "ports/setup_dialog.hpp"
+#include "ports/window.hpp"
 
 namespace tavir {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "message_box.hpp"
-#include "setup_dialog.hpp"
+#include "ports/message_box.hpp"
+#include "ports/setup_dialog.hpp"
 
 namespace tavir {
 

@@ -1,7 +1,7 @@
 // The show in silence (--no-sound): an audio device that opens nothing.
 #pragma once
 
-#include "audio_device.hpp"
+#include "ports/audio_device.hpp"
 
 namespace tavir {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "module_decoder.hpp"
+#include "ports/module_decoder.hpp"
 
 namespace tavir {
 

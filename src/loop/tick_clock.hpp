@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "counter.hpp"
-#include "show/timing.hpp"
+#include "ports/counter.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "key_map.hpp"
-#include "message_box.hpp"
-#include "window.hpp"
+#include "ports/message_box.hpp"
+#include "ports/window.hpp"
 
 namespace tavir {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "raster/kept_picture.hpp"
-#include "show/timing.hpp"
+#include "core/raster/kept_picture.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "alsa_quiet.hpp"
-#include "echoed_message_box.hpp"
-#include "gtk_setup_dialog.hpp"
-#include "installed_places.hpp"
-#include "interruptions.hpp"
-#include "monotonic_counter.hpp"
-#include "openmpt_module.hpp"
-#include "program.hpp"
-#include "sdl_audio_device.hpp"
-#include "sdl_message_box.hpp"
-#include "sdl_window.hpp"
-#include "session_bus.hpp"
+#include "platform/linux/alsa_quiet.hpp"
+#include "loop/echoed_message_box.hpp"
+#include "platform/linux/gtk_setup_dialog.hpp"
+#include "platform/linux/installed_places.hpp"
+#include "platform/linux/interruptions.hpp"
+#include "platform/linux/monotonic_counter.hpp"
+#include "platform/openmpt/openmpt_module.hpp"
+#include "loop/program.hpp"
+#include "platform/linux/sdl_audio_device.hpp"
+#include "platform/linux/sdl_message_box.hpp"
+#include "platform/linux/sdl_window.hpp"
+#include "platform/linux/session_bus.hpp"
 
 int main(int argc, char** argv) {
     const tavir::CommandLine line =

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "canvas_window.hpp"
-#include "echoed_message_box.hpp"
-#include "form_setup_dialog.hpp"
-#include "openmpt_module.hpp"
-#include "page_message_box.hpp"
-#include "page_options.hpp"
-#include "performance_counter.hpp"
-#include "program.hpp"
-#include "web_audio_device.hpp"
+#include "platform/web/canvas_window.hpp"
+#include "loop/echoed_message_box.hpp"
+#include "platform/web/form_setup_dialog.hpp"
+#include "platform/openmpt/openmpt_module.hpp"
+#include "platform/web/page_message_box.hpp"
+#include "platform/web/page_options.hpp"
+#include "platform/web/performance_counter.hpp"
+#include "loop/program.hpp"
+#include "platform/web/web_audio_device.hpp"
 
 static bool last_run_ended_by_key = false;
 

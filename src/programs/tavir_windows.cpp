@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "echoed_message_box.hpp"
-#include "openmpt_module.hpp"
-#include "program.hpp"
-#include "qpc_counter.hpp"
-#include "win32_audio_device.hpp"
-#include "win32_message_box.hpp"
-#include "win32_program.hpp"
-#include "win32_setup_dialog.hpp"
-#include "win32_window.hpp"
+#include "loop/echoed_message_box.hpp"
+#include "platform/openmpt/openmpt_module.hpp"
+#include "loop/program.hpp"
+#include "platform/windows/qpc_counter.hpp"
+#include "platform/windows/win32_audio_device.hpp"
+#include "platform/windows/win32_message_box.hpp"
+#include "platform/windows/win32_program.hpp"
+#include "platform/windows/win32_setup_dialog.hpp"
+#include "platform/windows/win32_window.hpp"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const tavir::CommandLine line =

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio_device.hpp"
-#include "device_sound.hpp"
+#include "ports/audio_device.hpp"
+#include "loop/device_sound.hpp"
 #include "fuzz_check.hpp"
-#include "openmpt_module.hpp"
+#include "platform/openmpt/openmpt_module.hpp"
 #include "scratch_file.hpp"
 
 namespace {

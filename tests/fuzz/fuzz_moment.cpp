@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fuzz_check.hpp"
-#include "moment.hpp"
+#include "loop/moment.hpp"
 
 namespace {
 

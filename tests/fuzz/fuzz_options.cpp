@@ -11,7 +11,7 @@
 
 #include "fuzz_check.hpp"
 #include "input_lines.hpp"
-#include "options.hpp"
+#include "loop/options.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tavir;

@@ -14,12 +14,12 @@
 #include <optional>
 #include <string>
 
-#include "device_sound.hpp"
+#include "loop/device_sound.hpp"
 #include "fuzz_check.hpp"
-#include "key_map.hpp"
-#include "null_platform.hpp"
-#include "player_session.hpp"
-#include "tick_clock.hpp"
+#include "loop/key_map.hpp"
+#include "platform/null/null_platform.hpp"
+#include "loop/player_session.hpp"
+#include "loop/tick_clock.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
-#include "null_platform.hpp"
-#include "run_show.hpp"
+#include "platform/null/null_platform.hpp"
+#include "loop/run_show.hpp"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "device_sound.hpp"
-#include "silent_audio_device.hpp"
-#include "null_platform.hpp"
+#include "loop/device_sound.hpp"
+#include "loop/silent_audio_device.hpp"
+#include "platform/null/null_platform.hpp"
 
 namespace tavir {
 namespace {

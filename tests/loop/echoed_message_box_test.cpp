@@ -1,9 +1,9 @@
 // Every box's text also reaches stderr, once, before the box is shown.
-#include "echoed_message_box.hpp"
+#include "loop/echoed_message_box.hpp"
 
 #include <gtest/gtest.h>
 
-#include "null_platform.hpp"
+#include "platform/null/null_platform.hpp"
 #include "support/message_file.hpp"
 
 namespace tavir {

@@ -1,6 +1,6 @@
 // What each key does in the show and in player mode, on the desktop and on
 // the page.
-#include "key_map.hpp"
+#include "loop/key_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the show looks for its module: the working directory, beside the
 // program, then the data directories, as every platform's program asks.
-#include "module_search.hpp"
+#include "loop/module_search.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Moments as written on the command line and in a page's address.
-#include "moment.hpp"
+#include "loop/moment.hpp"
 
 #include <gtest/gtest.h>
 

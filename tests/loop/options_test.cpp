@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "options.hpp"
+#include "loop/options.hpp"
 
 namespace tavir {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "moment.hpp"
-#include "null_platform.hpp"
-#include "run_show.hpp"
+#include "loop/moment.hpp"
+#include "platform/null/null_platform.hpp"
+#include "loop/run_show.hpp"
 
 namespace tavir {
 namespace {

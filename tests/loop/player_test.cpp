@@ -1,11 +1,11 @@
 // The tick clock's pause and moves, and player mode's controls over it,
 // driven by a counter that moves only when the test says.
-#include "player.hpp"
+#include "loop/player.hpp"
 
 #include <gtest/gtest.h>
 
-#include "moment.hpp"
-#include "null_platform.hpp"
+#include "loop/moment.hpp"
+#include "platform/null/null_platform.hpp"
 
 namespace tavir {
 namespace {

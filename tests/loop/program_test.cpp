@@ -1,6 +1,6 @@
 // What every platform's program does with its command line before the show:
 // the texts it tells and their exit codes, and the module the show plays.
-#include "program.hpp"
+#include "loop/program.hpp"
 
 #include <gtest/gtest.h>
 

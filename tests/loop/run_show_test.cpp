@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "null_platform.hpp"
-#include "run_show.hpp"
+#include "platform/null/null_platform.hpp"
+#include "loop/run_show.hpp"
 
 namespace tavir {
 namespace {

@@ -1,10 +1,10 @@
-#include "setup_logic.hpp"
+#include "loop/setup_logic.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "null_platform.hpp"
+#include "platform/null/null_platform.hpp"
 
 namespace tavir {
 namespace {

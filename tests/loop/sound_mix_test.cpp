@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sound_mix.hpp"
+#include "loop/sound_mix.hpp"
 
 namespace tavir {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "null_platform.hpp"
-#include "window_display.hpp"
+#include "platform/null/null_platform.hpp"
+#include "loop/window_display.hpp"
 
 namespace tavir {
 namespace {

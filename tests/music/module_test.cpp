@@ -10,7 +10,7 @@
 #include "listening.hpp"
 #include "mod_format.hpp"
 #include "score.hpp"
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir::music {
 namespace {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "assets/assets.hpp"
+#include "core/assets/assets.hpp"
 #include "commands.hpp"
 #include "png_io.hpp"
 #include "support/scratch_dir.hpp"

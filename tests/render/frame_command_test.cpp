@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "frame_io.hpp"
-#include "show/frame_pass.hpp"
+#include "core/show/frame_pass.hpp"
 #include "png_io.hpp"
-#include "show/show_state.hpp"
+#include "core/show/show_state.hpp"
 #include "support/scratch_dir.hpp"
 #include "tick_list.hpp"
 

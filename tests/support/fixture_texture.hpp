@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "raster/frame.hpp"
+#include "core/raster/frame.hpp"
 
 namespace tavir::testing {
 

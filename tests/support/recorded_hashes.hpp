@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "raster/frame.hpp"
+#include "core/raster/frame.hpp"
 
 namespace tavir::testing {
 

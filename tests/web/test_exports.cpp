@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
-#include "show/timing.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
+#include "core/show/timing.hpp"
 
 namespace {
 

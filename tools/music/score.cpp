@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 #include "synth.hpp"
 
 namespace tavir::music {

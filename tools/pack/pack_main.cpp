@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const std::string assets_dir = argv[1];
     std::ostringstream out;
     out << "// Packed by tavir-pack from assets/: edit the sources there, not this file.\n"
-        << "#include \"assets/assets.hpp\"\n\nnamespace tavir {\n\n";
+        << "#include \"core/assets/assets.hpp\"\n\nnamespace tavir {\n\n";
     for (const tavir::pack::AssetEntry& entry : tavir::pack::asset_catalogue()) {
         std::vector<uint8_t> stored;
         std::string error;

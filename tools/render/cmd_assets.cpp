@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "assets/assets.hpp"
+#include "core/assets/assets.hpp"
 #include "commands.hpp"
 #include "options.hpp"
 #include "output_file.hpp"

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
-#include "show/timing.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
+#include "core/show/timing.hpp"
 #include "commands.hpp"
 #include "frame_io.hpp"
 

@@ -7,8 +7,8 @@
 #include "commands.hpp"
 #include "frame_io.hpp"
 #include "frame_options.hpp"
-#include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
 
 namespace tavir::render {
 namespace {

@@ -10,11 +10,11 @@
 #include "commands.hpp"
 #include "options.hpp"
 #include "png_io.hpp"
-#include "raster/font.hpp"
-#include "show/frame_pass.hpp"
-#include "show/script.hpp"
-#include "show/show_state.hpp"
-#include "show/timing.hpp"
+#include "core/raster/font.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/script.hpp"
+#include "core/show/show_state.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir::render {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "module_decoder.hpp"
-#include "module_search.hpp"
+#include "ports/module_decoder.hpp"
+#include "loop/module_search.hpp"
 
 namespace tavir::render {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/frame.hpp"
+#include "core/raster/frame.hpp"
 
 namespace tavir::render {
 

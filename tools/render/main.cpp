@@ -8,8 +8,8 @@
 #include <string>
 
 #include "commands.hpp"
-#include "installed_places.hpp"
-#include "openmpt_module.hpp"
+#include "platform/linux/installed_places.hpp"
+#include "platform/openmpt/openmpt_module.hpp"
 #include "stop_signals.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "module_decoder.hpp"
+#include "ports/module_decoder.hpp"
 
 namespace tavir::render {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir::render {
 

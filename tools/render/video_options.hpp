@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "module_search.hpp"
-#include "show/timing.hpp"
+#include "loop/module_search.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir::render {
 

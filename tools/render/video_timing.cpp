@@ -1,6 +1,6 @@
 #include "video_timing.hpp"
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir::render {
 int64_t video_frame_tick(int64_t frame, int fps) {

@@ -1,11 +1,11 @@
-#include "effects/ball_lattice.hpp"
+#include "ball_lattice.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "assets/assets.hpp"
-#include "raster/blit.hpp"
-#include "raster/numbers.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/blit.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

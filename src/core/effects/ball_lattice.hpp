@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "effects/transform.hpp"
-#include "raster/frame.hpp"
+#include "transform.hpp"
+#include "core/raster/frame.hpp"
 
 namespace tavir {
 

@@ -1,10 +1,10 @@
-#include "effects/lens.hpp"
+#include "lens.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "effects/lens_brighten.hpp"
-#include "raster/numbers.hpp"
+#include "lens_brighten.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

@@ -1,7 +1,7 @@
-#include "effects/rotozoom.hpp"
+#include "rotozoom.hpp"
 
-#include "effects/sine_tables.hpp"
-#include "raster/numbers.hpp"
+#include "sine_tables.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

@@ -1,11 +1,11 @@
-#include "effects/scrollers.hpp"
+#include "scrollers.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "assets/assets.hpp"
-#include "raster/blit.hpp"
-#include "raster/font.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/blit.hpp"
+#include "core/raster/font.hpp"
 
 namespace tavir {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "raster/frame.hpp"
+#include "core/raster/frame.hpp"
 
 namespace tavir {
 

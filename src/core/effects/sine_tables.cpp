@@ -1,8 +1,8 @@
-#include "effects/sine_tables.hpp"
+#include "sine_tables.hpp"
 
 #include <cmath>
 
-#include "raster/numbers.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

@@ -1,10 +1,10 @@
-#include "effects/starfield.hpp"
+#include "starfield.hpp"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "effects/random15.hpp"
-#include "raster/numbers.hpp"
+#include "random15.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

@@ -1,8 +1,8 @@
-#include "effects/transform.hpp"
+#include "transform.hpp"
 
 #include <cmath>
 
-#include "raster/numbers.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 

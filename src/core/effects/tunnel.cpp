@@ -1,10 +1,10 @@
-#include "effects/tunnel.hpp"
+#include "tunnel.hpp"
 
 #include <cmath>
 #include <cstring>
 
-#include "effects/sine_tables.hpp"
-#include "raster/numbers.hpp"
+#include "sine_tables.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

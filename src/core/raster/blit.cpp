@@ -1,10 +1,10 @@
-#include "raster/blit.hpp"
+#include "blit.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "assets/assets.hpp"
-#include "raster/scaled_box.hpp"
+#include "core/assets/assets.hpp"
+#include "scaled_box.hpp"
 
 namespace tavir {
 namespace {

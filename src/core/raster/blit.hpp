@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "raster/frame.hpp"
+#include "frame.hpp"
 
 namespace tavir {
 

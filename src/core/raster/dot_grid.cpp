@@ -1,12 +1,12 @@
-#include "raster/dot_grid.hpp"
+#include "dot_grid.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "assets/assets.hpp"
-#include "raster/numbers.hpp"
-#include "raster/scaled_box.hpp"
+#include "core/assets/assets.hpp"
+#include "numbers.hpp"
+#include "scaled_box.hpp"
 
 namespace tavir {
 namespace {

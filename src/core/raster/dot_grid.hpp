@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "raster/frame.hpp"
+#include "frame.hpp"
 
 namespace tavir {
 

@@ -1,12 +1,12 @@
-#include "raster/font.hpp"
+#include "font.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
-#include "assets/assets.hpp"
-#include "raster/numbers.hpp"
+#include "core/assets/assets.hpp"
+#include "numbers.hpp"
 
 namespace tavir {
 namespace {

@@ -1,4 +1,4 @@
-#include "raster/kept_picture.hpp"
+#include "kept_picture.hpp"
 
 #include <algorithm>
 #include <bit>

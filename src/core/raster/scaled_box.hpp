@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "raster/frame.hpp"
+#include "frame.hpp"
 
 namespace tavir {
 

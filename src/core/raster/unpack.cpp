@@ -1,4 +1,4 @@
-#include "raster/unpack.hpp"
+#include "unpack.hpp"
 
 namespace tavir {
 

@@ -1,8 +1,8 @@
-#include "show/frame_pass.hpp"
+#include "frame_pass.hpp"
 
 #include <algorithm>
 
-#include "show/script.hpp"
+#include "script.hpp"
 
 namespace tavir {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "show/show_state.hpp"
+#include "show_state.hpp"
 
 namespace tavir {
 

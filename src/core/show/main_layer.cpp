@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <array>
 
-#include "show/layers.hpp"
-#include "show/script.hpp"
-#include "show/timing.hpp"
-#include "effects/ball_lattice.hpp"
-#include "raster/dot_grid.hpp"
-#include "raster/numbers.hpp"
+#include "layers.hpp"
+#include "script.hpp"
+#include "timing.hpp"
+#include "core/effects/ball_lattice.hpp"
+#include "core/raster/dot_grid.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

@@ -1,8 +1,8 @@
 #include <array>
 
-#include "show/layers.hpp"
-#include "show/script.hpp"
-#include "raster/numbers.hpp"
+#include "layers.hpp"
+#include "script.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

@@ -1,11 +1,11 @@
 #include <array>
 #include <cmath>
 
-#include "show/layers.hpp"
-#include "show/script.hpp"
-#include "show/timing.hpp"
-#include "assets/assets.hpp"
-#include "raster/numbers.hpp"
+#include "layers.hpp"
+#include "script.hpp"
+#include "timing.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

@@ -1,16 +1,16 @@
-#include "show/script.hpp"
+#include "script.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "effects/lens.hpp"
-#include "effects/rotozoom.hpp"
-#include "effects/scrollers.hpp"
-#include "effects/starfield.hpp"
-#include "effects/tunnel.hpp"
-#include "raster/blit.hpp"
-#include "raster/dot_grid.hpp"
-#include "raster/font.hpp"
+#include "core/effects/lens.hpp"
+#include "core/effects/rotozoom.hpp"
+#include "core/effects/scrollers.hpp"
+#include "core/effects/starfield.hpp"
+#include "core/effects/tunnel.hpp"
+#include "core/raster/blit.hpp"
+#include "core/raster/dot_grid.hpp"
+#include "core/raster/font.hpp"
 
 namespace tavir {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <span>
 
-#include "show/show_state.hpp"
-#include "effects/ball_lattice.hpp"
-#include "effects/transform.hpp"
-#include "raster/frame.hpp"
+#include "show_state.hpp"
+#include "core/effects/ball_lattice.hpp"
+#include "core/effects/transform.hpp"
+#include "core/raster/frame.hpp"
 
 namespace tavir {
 

@@ -1,16 +1,16 @@
-#include "show/show_state.hpp"
+#include "show_state.hpp"
 
 #include <cstring>
 
-#include "assets/assets.hpp"
-#include "effects/ball_lattice.hpp"
-#include "effects/lens.hpp"
-#include "effects/random15.hpp"
-#include "effects/sine_tables.hpp"
-#include "effects/starfield.hpp"
-#include "effects/tunnel.hpp"
-#include "raster/blit.hpp"
-#include "raster/unpack.hpp"
+#include "core/assets/assets.hpp"
+#include "core/effects/ball_lattice.hpp"
+#include "core/effects/lens.hpp"
+#include "core/effects/random15.hpp"
+#include "core/effects/sine_tables.hpp"
+#include "core/effects/starfield.hpp"
+#include "core/effects/tunnel.hpp"
+#include "core/raster/blit.hpp"
+#include "core/raster/unpack.hpp"
 
 namespace tavir {
 

@@ -1,8 +1,8 @@
-#include "show/timing.hpp"
+#include "timing.hpp"
 
 #include <algorithm>
 
-#include "raster/numbers.hpp"
+#include "core/raster/numbers.hpp"
 
 namespace tavir {
 namespace {

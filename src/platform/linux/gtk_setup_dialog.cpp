@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "interruptions.hpp"
-#include "setup_logic.hpp"
+#include "loop/setup_logic.hpp"
 #include "show_icon.hpp"
 
 namespace tavir {

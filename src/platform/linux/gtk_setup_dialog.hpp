@@ -1,8 +1,8 @@
 // The setup dialog as a GTK 3 window over the toolkit-free dialog logic.
 #pragma once
 
-#include "message_box.hpp"
-#include "setup_dialog.hpp"
+#include "ports/message_box.hpp"
+#include "ports/setup_dialog.hpp"
 
 namespace tavir {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "module_search.hpp"
+#include "loop/module_search.hpp"
 
 namespace tavir {
 

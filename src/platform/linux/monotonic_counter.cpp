@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 

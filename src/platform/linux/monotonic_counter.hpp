@@ -1,7 +1,7 @@
 // The counter on Linux: CLOCK_MONOTONIC scaled to the show's counter rate.
 #pragma once
 
-#include "counter.hpp"
+#include "ports/counter.hpp"
 
 namespace tavir {
 

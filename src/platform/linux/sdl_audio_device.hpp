@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_device.hpp"
+#include "ports/audio_device.hpp"
 
 namespace tavir {
 

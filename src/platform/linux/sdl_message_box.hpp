@@ -1,7 +1,7 @@
 // Message boxes through SDL.
 #pragma once
 
-#include "message_box.hpp"
+#include "ports/message_box.hpp"
 #include "sdl_video.hpp"
 
 namespace tavir {

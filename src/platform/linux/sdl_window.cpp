@@ -16,7 +16,7 @@
 
 #include "interruptions.hpp"
 #include "show_icon.hpp"
-#include "timeline.hpp"
+#include "platform/picture/timeline.hpp"
 
 namespace tavir {
 namespace {

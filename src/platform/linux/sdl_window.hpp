@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "fresh_keys.hpp"
-#include "picture_placement.hpp"
-#include "picture_scale.hpp"
+#include "platform/picture/picture_placement.hpp"
+#include "platform/picture/picture_scale.hpp"
 #include "presentation_choice.hpp"
-#include "refresh_cadence.hpp"
+#include "platform/picture/refresh_cadence.hpp"
 #include "sdl_video.hpp"
-#include "window.hpp"
+#include "ports/window.hpp"
 #include "xrender_presenter.hpp"
 
 struct SDL_Window;

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "picture_placement.hpp"
-#include "picture_scale.hpp"
-#include "raster/kept_picture.hpp"
+#include "platform/picture/picture_placement.hpp"
+#include "platform/picture/picture_scale.hpp"
+#include "core/raster/kept_picture.hpp"
 
 struct SDL_Window;
 

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "audio_device.hpp"
-#include "counter.hpp"
-#include "message_box.hpp"
-#include "module_decoder.hpp"
-#include "run_show.hpp"
-#include "setup_dialog.hpp"
-#include "window.hpp"
+#include "ports/audio_device.hpp"
+#include "ports/counter.hpp"
+#include "ports/message_box.hpp"
+#include "ports/module_decoder.hpp"
+#include "loop/run_show.hpp"
+#include "ports/setup_dialog.hpp"
+#include "ports/window.hpp"
 
 namespace tavir::null {
 

@@ -1,7 +1,7 @@
 // Modules decoded by libopenmpt, as every platform's sound plays them.
 #pragma once
 
-#include "module_decoder.hpp"
+#include "ports/module_decoder.hpp"
 
 namespace tavir {
 

@@ -3,7 +3,7 @@
 // every platform's display can place the picture the same way.
 #pragma once
 
-#include "window.hpp"
+#include "ports/window.hpp"
 
 namespace tavir {
 

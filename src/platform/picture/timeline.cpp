@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "assets/assets.hpp"
-#include "raster/font.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/font.hpp"
 
 namespace tavir {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "picture_placement.hpp"
 #include "picture_scale.hpp"
-#include "window.hpp"
-#include "show/timing.hpp"
+#include "ports/window.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 

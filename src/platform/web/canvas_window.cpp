@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "moment.hpp"
-#include "picture_placement.hpp"
-#include "show/timing.hpp"
+#include "loop/moment.hpp"
+#include "platform/picture/picture_placement.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 namespace {

@@ -1,7 +1,7 @@
 // The show's window on the page's canvas: the picture drawn sharply, a key or a tap as a key.
 #pragma once
 
-#include "window.hpp"
+#include "ports/window.hpp"
 
 namespace tavir {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "setup_logic.hpp"
+#include "loop/setup_logic.hpp"
 
 namespace tavir {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "message_box.hpp"
-#include "setup_dialog.hpp"
+#include "ports/message_box.hpp"
+#include "ports/setup_dialog.hpp"
 
 namespace tavir {
 

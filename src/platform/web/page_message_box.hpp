@@ -1,7 +1,7 @@
 // Message boxes as a message on the page, with the box's caption, text and OK button.
 #pragma once
 
-#include "message_box.hpp"
+#include "ports/message_box.hpp"
 
 namespace tavir {
 

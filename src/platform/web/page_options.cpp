@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "moment.hpp"
+#include "loop/moment.hpp"
 
 namespace tavir {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "options.hpp"
+#include "loop/options.hpp"
 
 namespace tavir {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 namespace {

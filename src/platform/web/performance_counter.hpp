@@ -1,7 +1,7 @@
 // The counter on the page's clock: performance.now() at counter_rate counts a second.
 #pragma once
 
-#include "counter.hpp"
+#include "ports/counter.hpp"
 
 namespace tavir {
 

@@ -2,7 +2,7 @@
 // ScriptProcessorNode) pulls stereo blocks.
 #pragma once
 
-#include "audio_device.hpp"
+#include "ports/audio_device.hpp"
 
 namespace tavir {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "counter.hpp"
+#include "ports/counter.hpp"
 
 namespace tavir {
 

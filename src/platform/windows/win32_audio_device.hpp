@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "audio_device.hpp"
+#include "ports/audio_device.hpp"
 
 namespace tavir {
 

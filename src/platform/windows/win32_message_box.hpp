@@ -1,7 +1,7 @@
 // Message boxes through MessageBoxA. No <windows.h> here: it renames MessageBox.
 #pragma once
 
-#include "message_box.hpp"
+#include "ports/message_box.hpp"
 
 namespace tavir {
 

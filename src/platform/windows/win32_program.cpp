@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "program.hpp"
+#include "loop/program.hpp"
 
 namespace tavir {
 namespace {

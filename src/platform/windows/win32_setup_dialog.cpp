@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "app_icon.h"
-#include "echoed_message_box.hpp"
+#include "loop/echoed_message_box.hpp"
 #include "setup_dialog_ids.h"
-#include "setup_logic.hpp"
+#include "loop/setup_logic.hpp"
 #include "win32_message_box.hpp"
 
 namespace tavir {

@@ -2,7 +2,7 @@
 // the toolkit-free dialog logic.
 #pragma once
 
-#include "setup_dialog.hpp"
+#include "ports/setup_dialog.hpp"
 
 namespace tavir {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app_icon.h"
-#include "picture_placement.hpp"
-#include "picture_scale.hpp"
-#include "refresh_cadence.hpp"
-#include "timeline.hpp"
+#include "platform/picture/picture_placement.hpp"
+#include "platform/picture/picture_scale.hpp"
+#include "platform/picture/refresh_cadence.hpp"
+#include "platform/picture/timeline.hpp"
 
 namespace tavir {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "window.hpp"
+#include "ports/window.hpp"
 
 namespace tavir {
 

@@ -1,4 +1,4 @@
-#include "effects/ball_lattice.hpp"
+#include "core/effects/ball_lattice.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "raster/blit.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/blit.hpp"
 #include "recorded/lattice_work.hpp"
 #include "support/recorded_hashes.hpp"
 

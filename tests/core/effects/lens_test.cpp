@@ -1,5 +1,5 @@
-#include "effects/lens.hpp"
-#include "effects/lens_brighten.hpp"
+#include "core/effects/lens.hpp"
+#include "core/effects/lens_brighten.hpp"
 
 #include <gtest/gtest.h>
 

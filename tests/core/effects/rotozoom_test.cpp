@@ -1,5 +1,5 @@
-#include "effects/rotozoom.hpp"
-#include "effects/sine_tables.hpp"
+#include "core/effects/rotozoom.hpp"
+#include "core/effects/sine_tables.hpp"
 
 #include <gtest/gtest.h>
 

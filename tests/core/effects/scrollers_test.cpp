@@ -1,4 +1,4 @@
-#include "effects/scrollers.hpp"
+#include "core/effects/scrollers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "raster/blit.hpp"
-#include "raster/font.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/blit.hpp"
+#include "core/raster/font.hpp"
 
 namespace tavir {
 namespace {

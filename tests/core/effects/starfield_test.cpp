@@ -1,4 +1,4 @@
-#include "effects/starfield.hpp"
+#include "core/effects/starfield.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/random15.hpp"
+#include "core/effects/random15.hpp"
 #include "recorded/starfield_frames.hpp"
 #include "support/recorded_hashes.hpp"
 

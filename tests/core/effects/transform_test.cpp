@@ -1,4 +1,4 @@
-#include "effects/transform.hpp"
+#include "core/effects/transform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "effects/tunnel.hpp"
+#include "core/effects/tunnel.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-#include "effects/sine_tables.hpp"
+#include "core/effects/sine_tables.hpp"
 
 #include "support/fixture_texture.hpp"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "raster/blit.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/blit.hpp"
 #include "raster_fixtures.hpp"
 
 namespace tavir {

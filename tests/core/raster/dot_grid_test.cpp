@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "assets/assets.hpp"
-#include "raster/dot_grid.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/dot_grid.hpp"
 #include "raster_fixtures.hpp"
 
 namespace tavir {

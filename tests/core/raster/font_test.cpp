@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "raster/font.hpp"
+#include "core/assets/assets.hpp"
+#include "core/raster/font.hpp"
 #include "raster_fixtures.hpp"
 
 namespace tavir {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/kept_picture.hpp"
+#include "core/raster/kept_picture.hpp"
 
 namespace tavir {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "raster/unpack.hpp"
+#include "core/raster/unpack.hpp"
 
 namespace tavir {
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
-#include "show/timing.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
+#include "core/show/timing.hpp"
 #include "recorded/all_ticks.hpp"
 #include "support/recorded_hashes.hpp"
 

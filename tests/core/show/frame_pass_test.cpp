@@ -3,15 +3,15 @@
 // overlay draws on), so it is checked against the plain pass itself, written
 // out step by step, on frames left full of words no routine writes: a skipped
 // step that mattered leaves them showing.
-#include "show/frame_pass.hpp"
+#include "core/show/frame_pass.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 
-#include "show/layers.hpp"
-#include "show/timing.hpp"
+#include "core/show/layers.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
 #include "recorded/golden_frames.hpp"
 #include "support/recorded_hashes.hpp"
 

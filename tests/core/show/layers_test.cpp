@@ -1,4 +1,4 @@
-#include "show/layers.hpp"
+#include "core/show/layers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "show/script.hpp"
-#include "assets/assets.hpp"
-#include "effects/ball_lattice.hpp"
-#include "effects/lens.hpp"
-#include "effects/tunnel.hpp"
-#include "raster/dot_grid.hpp"
+#include "core/show/script.hpp"
+#include "core/assets/assets.hpp"
+#include "core/effects/ball_lattice.hpp"
+#include "core/effects/lens.hpp"
+#include "core/effects/tunnel.hpp"
+#include "core/raster/dot_grid.hpp"
 
 namespace tavir {
 namespace {

@@ -2,7 +2,7 @@
 // have been built and have drawn, draws the very frames the first one did. A
 // table or random source left over from an earlier build would move a picture
 // here (it once moved star 0 from x -459 to x 421).
-#include "show/show_state.hpp"
+#include "core/show/show_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "show/frame_pass.hpp"
-#include "show/timing.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 namespace {

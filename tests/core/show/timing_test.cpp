@@ -1,12 +1,12 @@
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <span>
 
-#include "raster/numbers.hpp"
-#include "effects/random15.hpp"
+#include "core/raster/numbers.hpp"
+#include "core/effects/random15.hpp"
 
 namespace tavir {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <thread>
 
-#include "monotonic_counter.hpp"
-#include "show/timing.hpp"
+#include "platform/linux/monotonic_counter.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "picture_scale.hpp"
-#include "presentation_choice.hpp"
-#include "sdl_window.hpp"
+#include "platform/picture/picture_scale.hpp"
+#include "platform/linux/presentation_choice.hpp"
+#include "platform/linux/sdl_window.hpp"
 #include "support/kept_frame.hpp"
 
 // In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "picture_placement.hpp"
-#include "picture_scale.hpp"
-#include "sdl_window.hpp"
-#include "sdl_message_box.hpp"
-#include "sdl_video.hpp"
-#include "show_icon.hpp"
+#include "platform/picture/picture_placement.hpp"
+#include "platform/picture/picture_scale.hpp"
+#include "platform/linux/sdl_window.hpp"
+#include "platform/linux/sdl_message_box.hpp"
+#include "platform/linux/sdl_video.hpp"
+#include "platform/linux/show_icon.hpp"
 #include "support/kept_frame.hpp"
 
 // In a sanitizer build: SDL, D-Bus and the GL driver keep allocations until

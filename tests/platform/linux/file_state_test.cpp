@@ -1,5 +1,5 @@
 // What a place the module is looked for holds, on a Linux file system.
-#include "module_search.hpp"
+#include "loop/module_search.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fresh_keys.hpp"
+#include "platform/linux/fresh_keys.hpp"
 
 namespace tavir {
 namespace {

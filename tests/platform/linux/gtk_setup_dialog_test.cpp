@@ -1,4 +1,4 @@
-#include "gtk_setup_dialog.hpp"
+#include "platform/linux/gtk_setup_dialog.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "null_platform.hpp"
+#include "platform/null/null_platform.hpp"
 
 namespace tavir {
 namespace {

@@ -1,6 +1,6 @@
 // Where the show looks for its module on Linux: beside the program as it runs,
 // then the data directories of its installation.
-#include "installed_places.hpp"
+#include "platform/linux/installed_places.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "presentation_choice.hpp"
+#include "platform/linux/presentation_choice.hpp"
 
 namespace tavir {
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "device_sound.hpp"
-#include "openmpt_module.hpp"
-#include "sdl_audio_device.hpp"
-#include "sound_mix.hpp"
+#include "loop/device_sound.hpp"
+#include "platform/openmpt/openmpt_module.hpp"
+#include "platform/linux/sdl_audio_device.hpp"
+#include "loop/sound_mix.hpp"
 #include "support/scratch_dir.hpp"
 #include "support/test_module.hpp"
 

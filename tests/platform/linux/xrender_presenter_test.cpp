@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "picture_placement.hpp"
-#include "xrender_presenter.hpp"
+#include "platform/picture/picture_placement.hpp"
+#include "platform/linux/xrender_presenter.hpp"
 
 namespace tavir {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "module_file.hpp"
-#include "openmpt_module.hpp"
+#include "platform/openmpt/module_file.hpp"
+#include "platform/openmpt/openmpt_module.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace tavir {

@@ -1,5 +1,5 @@
 // A module moved to a moment lands on it to the frame, not on the next row.
-#include "module_seek.hpp"
+#include "platform/openmpt/module_seek.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "openmpt_module.hpp"
+#include "platform/openmpt/openmpt_module.hpp"
 #include "support/scratch_dir.hpp"
 #include "support/test_module.hpp"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "picture_placement.hpp"
+#include "platform/picture/picture_placement.hpp"
 
 namespace tavir {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture_scale.hpp"
+#include "platform/picture/picture_scale.hpp"
 
 namespace tavir {
 namespace {

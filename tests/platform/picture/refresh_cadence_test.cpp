@@ -1,5 +1,5 @@
 // The pace of presents where nothing waits for the display's refresh.
-#include "refresh_cadence.hpp"
+#include "platform/picture/refresh_cadence.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The player's timeline: where its band goes, and that it draws only there,
 // following the tick, the pause and the current scene.
-#include "timeline.hpp"
+#include "platform/picture/timeline.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "canvas_window.hpp"
-#include "form_setup_dialog.hpp"
-#include "page_message_box.hpp"
-#include "performance_counter.hpp"
-#include "show/timing.hpp"
-#include "web_audio_device.hpp"
+#include "platform/web/canvas_window.hpp"
+#include "platform/web/form_setup_dialog.hpp"
+#include "platform/web/page_message_box.hpp"
+#include "platform/web/performance_counter.hpp"
+#include "core/show/timing.hpp"
+#include "platform/web/web_audio_device.hpp"
 #include "support/kept_frame.hpp"
 
 namespace tavir {

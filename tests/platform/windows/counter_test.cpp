@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "qpc_counter.hpp"
-#include "show/timing.hpp"
+#include "platform/windows/qpc_counter.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "picture_placement.hpp"
-#include "picture_scale.hpp"
-#include "win32_window.hpp"
+#include "platform/picture/picture_placement.hpp"
+#include "platform/picture/picture_scale.hpp"
+#include "platform/windows/win32_window.hpp"
 #include "support/kept_frame.hpp"
 
 namespace tavir {

@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
-#include "null_platform.hpp"
-#include "win32_setup_dialog.hpp"
+#include "platform/null/null_platform.hpp"
+#include "platform/windows/win32_setup_dialog.hpp"
 
 namespace tavir {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sound_streams.hpp"
-#include "win32_audio_device.hpp"
+#include "platform/windows/sound_streams.hpp"
+#include "platform/windows/win32_audio_device.hpp"
 
 namespace tavir {
 namespace {
