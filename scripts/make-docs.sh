@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the pictures of docs/ from the current builds, on a private X server
-# (make docs): the contact sheet, the show in its window, player mode with its
-# timeline, the setup dialog, and the page's form and show in headless Chromium.
+# (make docs): the contact sheet, the assets, the show in its window, player mode with
+# its timeline, the setup dialog, and the page's form and show in headless Chromium.
 # usage: make-docs.sh BUILD_DIR WEB_BUILD_DIR OUT_DIR
 set -euo pipefail
 
@@ -49,14 +49,26 @@ shot() {
   echo "$out/$2"
 }
 
+# ends WHAT: waits for the program to end after the key that ends it, and fails, rather
+# than waits on, when ten seconds go by without it ending.
 ends() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$pid" || true
-  pid=
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" || true
+      pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "make-docs: $1 did not end on its key" >&2
+  return 1
 }
 
 "$build/tavir-render" sheet --out "$out/sheet.png"
 echo "$out/sheet.png"
+# The built-in assets at 4x, drawn by the art tools from assets/ with Debian's Pillow.
+/usr/bin/python3 -B "$root/tools/art/contact_sheet.py" "$root/assets" "$out/assets.png"
+echo "$out/assets.png"
 
 # The show paused at the title over the balls, once the timeline of its pause
 # has gone; then at 3x, 35 s on, the timeline the seek shows over the picture.
@@ -75,16 +87,19 @@ xdotool key --window "$show" Right Right Right Right Right Right Right
 sleep 0.5
 shot "$show" player.png
 xdotool key --window "$show" Escape
-ends
+ends "the show"
 
-# The setup dialog as it opens; Escape is its Cancel.
+# The setup dialog as it opens; Escape is its Cancel. GTK takes no key sent to the window
+# itself (xdotool key --window sends it with XSendEvent, and the dialog stayed open), so
+# the key is typed as a keyboard would, once the dialog holds the focus.
 (cd "$work" && exec "$build/tavir") &
 pid=$!
 dialog=$(window "$dialog_title")
 sleep 0.5
 shot "$dialog" setup_dialog.png
-xdotool key --window "$dialog" Escape
-ends
+xdotool windowfocus --sync "$dialog"
+xdotool key Escape
+ends "the setup dialog"
 
 # The page: its setup form and the show at the title over the balls.
 read -r -a ws <<<"$("$root/scripts/node-websocket-flag.sh")"
