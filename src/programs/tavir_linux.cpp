@@ -19,7 +19,6 @@
 int main(int argc, char** argv) {
     const tavir::CommandLine line =
         tavir::parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::getenv);
-    const tavir::ModulePlaces places = tavir::installed_module_places();
     const tavir::ProgramSide side{tavir::tell_on_standard_streams, tavir::installed_places_text()};
     if (const auto code = tavir::answer_command_line(line, side)) return *code;
     tavir::interruptions::install();
@@ -37,5 +36,5 @@ int main(int argc, char** argv) {
     tavir::MonotonicCounter counter;
     tavir::GtkSetupDialog dialog(message_box);
     tavir::Platform platform{window, audio, decoder, counter, message_box, report_box, dialog};
-    return tavir::run_show(platform, tavir::plan_show(line.options, places)).exit_code;
+    return tavir::run_show(platform, tavir::plan_show(line.options, tavir::installed_module_places())).exit_code;
 }

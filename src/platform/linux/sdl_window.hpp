@@ -1,6 +1,8 @@
 // The show's window on SDL2, presented the cheapest way its display offers:
 // through the renderer (a GPU's, where there is one), the X server's own
-// scaling, or a scale of our own into the window's shared memory.
+// scaling, or a scale of our own into the window's shared memory. The window
+// and its events are sdl_window.cpp, choosing the way sdl_presentation.cpp,
+// and each way sdl_presenting.cpp.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +66,8 @@ private:
     void present_to_window_surface(const KeptPicture& picture);
     void present_timeline_with_renderer(int output_w, int output_h, const Placement& picture);
     void wait_for_refresh();
+    // The window surface formats that hold our pixel word as it is.
+    static bool takes_our_pixels(const SDL_Surface* surface);
 
     PictureShape shape_ = PictureShape::square;
     WindowMode mode_ = WindowMode::full_screen;
