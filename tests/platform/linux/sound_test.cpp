@@ -17,6 +17,7 @@
 #include "loop/device_sound.hpp"
 #include "platform/openmpt/openmpt_module.hpp"
 #include "platform/linux/sdl_audio_device.hpp"
+#include "contracts/audio_device_contract.hpp"
 #include "loop/sound_mix.hpp"
 #include "support/scratch_dir.hpp"
 #include "support/test_module.hpp"
@@ -49,26 +50,37 @@ bool pulled(const std::atomic<int>& pulls, int at_least) {
     return pulls.load() >= at_least;
 }
 
-TEST_F(SdlAudioTest, OpensPausedAndPullsStereoFromResumeWhateverTheDeviceIndex) {
-    for (int index : {0, -1, 42}) {
-        SdlAudioDevice device;
-        std::atomic<int> pulls{0};
-        std::atomic<size_t> frames_asked{0};
-        const AudioOpened opened = device.open(AudioStream{OutputKind::primary, index, 22050, 40, 100},
-                                               [&](float* stereo, size_t frames) {
-                                                   std::fill_n(stereo, frames * 2, 0.0f);
-                                                   frames_asked = frames;
-                                                   ++pulls;
-                                               });
-        ASSERT_GT(opened.rate, 0) << index << ": " << opened.failure;
-        EXPECT_EQ(pulls.load(), 0) << "nothing is pulled before resume";
-        device.set_paused(false);
-        EXPECT_TRUE(pulled(pulls, 2)) << index;
-        // 40 ms at 22050 Hz is 882 frames: the power of two near it.
-        EXPECT_EQ(frames_asked.load(), 1024u);
-        device.set_paused(true);
-        device.close();
-    }
+using contract::AudioDeviceContract;
+
+INSTANTIATE_TEST_SUITE_P(Linux, AudioDeviceContract,
+                         ::testing::Values(contract::AudioDeviceSubject{
+                             "sdl_dummy",
+                             []() -> AudioDevice& {
+                                 setenv("SDL_AUDIODRIVER", "dummy", 1);
+                                 static SdlAudioDevice device;
+                                 return device;
+                             },
+                             [](const std::atomic<int>& pulls, int at_least) { pulled(pulls, at_least); },
+                             [] { SDL_Delay(60); },
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// 40 ms at 22050 Hz is 882 frames: SDL pulls the power of two near it.
+TEST_F(SdlAudioTest, PullsAPeriodOfThePowerOfTwoNearTheUpdateRate) {
+    SdlAudioDevice device;
+    std::atomic<int> pulls{0};
+    std::atomic<size_t> frames_asked{0};
+    const AudioOpened opened =
+        device.open(AudioStream{OutputKind::primary, 0, 22050, 40, 100}, [&](float* stereo, size_t frames) {
+            std::fill_n(stereo, frames * 2, 0.0f);
+            frames_asked = frames;
+            ++pulls;
+        });
+    ASSERT_GT(opened.rate, 0) << opened.failure;
+    device.set_paused(false);
+    ASSERT_TRUE(pulled(pulls, 1));
+    EXPECT_EQ(frames_asked.load(), 1024u);
+    device.close();
 }
 
 // The way to watch in silence is the box's to say, under this reason.

@@ -17,6 +17,8 @@
 #include "platform/web/performance_counter.hpp"
 #include "core/show/timing.hpp"
 #include "platform/web/web_audio_device.hpp"
+#include "contracts/audio_device_contract.hpp"
+#include "contracts/counter_contract.hpp"
 #include "support/kept_frame.hpp"
 
 namespace tavir {
@@ -91,17 +93,23 @@ TEST(PerformanceCounter, ReadsThePageClockAtTheCounterRate) {
     restore_page_clock();
 }
 
-TEST(PerformanceCounter, WaitsInTheEventLoopAndKeepsRealTime) {
-    restore_page_clock();
-    Counter& counter = page_counter();
-    const double wall_start = wall_ms();
-    const uint64_t start = counter.read();
-    counter.wait(counter_rate / 4);
-    const double wall_spent = wall_ms() - wall_start;
-    const double counts = static_cast<double>(counter.read() - start);
-    EXPECT_GE(wall_spent, 240.0);
-    EXPECT_NEAR(counts / wall_spent * 1000.0, static_cast<double>(counter_rate), counter_rate * 0.05);
-}
+// node's own clock, which the page's performance.now() is checked against.
+EM_JS(double, host_seconds, (), { return Number(process.hrtime.bigint()) / 1e9; });
+
+using contract::CounterContract;
+
+INSTANTIATE_TEST_SUITE_P(Web, CounterContract,
+                         ::testing::Values(contract::CounterSubject{
+                             "performance_now",
+                             []() -> Counter& {
+                                 restore_page_clock();
+                                 return page_counter();
+                             },
+                             host_seconds,
+                             // In the event loop, as the show's own waits are.
+                             [](double seconds) { emscripten_sleep(static_cast<unsigned>(seconds * 1000)); },
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A page with room x room_h device pixels for the picture that keeps what the window hands it.
 EM_JS(void, set_page_stage, (int room_w, int room_h), {
@@ -326,18 +334,32 @@ EM_JS(void, set_page_audio, (int rate), {
 EM_JS(double, page_pulls, (), { return Module['page'].render(4)[0]; });
 EM_JS(int, page_audio_closed, (), { return Module['page'].closed ? 1 : 0; });
 
-TEST(WebAudioDevice, OpensAtTheBrowsersRateAndIsPulledOnlyOnceResumed) {
+using contract::AudioDeviceContract;
+
+INSTANTIATE_TEST_SUITE_P(Web, AudioDeviceContract,
+                         ::testing::Values(contract::AudioDeviceSubject{
+                             "web_audio",
+                             []() -> AudioDevice& {
+                                 set_page_audio(48000);
+                                 return page_audio_device();
+                             },
+                             // The page's audio callback pulls when the page asks it to.
+                             [](const std::atomic<int>& pulls, int at_least) {
+                                 for (int i = 0; i < 8 && pulls.load() < at_least; ++i) page_pulls();
+                             },
+                             [] { page_pulls(); },
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebAudioDevice, OpensAtTheBrowsersRateWithOneDeviceAndSaysWhenThereIsNone) {
     set_page_audio(48000);
     AudioDevice& device = page_audio_device();
     EXPECT_EQ(device.devices(OutputKind::secondary), std::vector<std::string>{"Web Audio (this browser's sound output)"});
     const AudioOpened opened = device.open(AudioStream{OutputKind::primary, 3, 44100, 40, 100},
                                            [](float* stereo, size_t frames) { std::fill_n(stereo, frames * 2, 0.25f); });
     EXPECT_EQ(opened.rate, 48000);
-    EXPECT_EQ(page_pulls(), 0.0) << "paused until resumed";
     device.set_paused(false);
     EXPECT_EQ(page_pulls(), 0.25);
-    device.set_paused(true);
-    EXPECT_EQ(page_pulls(), 0.0);
     device.close();
     EXPECT_EQ(page_audio_closed(), 1);
     set_page_audio(0);

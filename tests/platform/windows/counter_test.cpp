@@ -1,9 +1,11 @@
 // The counter on QueryPerformanceCounter: the show's rate whatever the
-// counter's own, without overflow, against the system's own clock.
+// counter's own, without overflow, and the counter's contract by the system's
+// own clock.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include "contracts/counter_contract.hpp"
 #include "platform/windows/qpc_counter.hpp"
 #include "core/show/timing.hpp"
 
@@ -28,16 +30,6 @@ TEST(QpcScaling, NeitherOverflowsNorLosesCountsAfterAYearsUptime) {
     }
 }
 
-TEST(QpcCounter, NeverRunsBackwards) {
-    QpcCounter counter;
-    uint64_t last = counter.read();
-    for (int i = 0; i < 100000; ++i) {
-        const uint64_t now = counter.read();
-        ASSERT_GE(now, last) << "read " << i;
-        last = now;
-    }
-}
-
 // The system's precise clock, in seconds, which wine reads from the host's clock. Its
 // millisecond tick count (GetTickCount64) is a copy that wine brings up to date now and then:
 // on a loaded machine it was seen 10 per cent off over a quarter of a second.
@@ -48,36 +40,19 @@ double system_seconds() {
     return static_cast<double>(ticks) / 1e7;
 }
 
-// Over a quarter of a second the counter and the system's clock agree to within half a per
-// cent: the scaling uses the real frequency. Each counter reading is bracketed by two clock
-// readings, so however the thread is scheduled the counts fall between the inner and the
-// outer interval.
-TEST(QpcCounter, Counts1193182ASecondByTheSystemsClock) {
-    QpcCounter counter;
-    const double before_first = system_seconds();
-    const uint64_t first = counter.read();
-    const double after_first = system_seconds();
-    Sleep(250);
-    const double before_last = system_seconds();
-    const uint64_t last = counter.read();
-    const double after_last = system_seconds();
+using contract::CounterContract;
 
-    const double counted = static_cast<double>(last - first);
-    const double rate = static_cast<double>(counter_rate);
-    const double shortest = (before_last - after_first) * rate;
-    const double longest = (after_last - before_first) * rate;
-    EXPECT_GE(counted, shortest * 0.995 - 2) << "shortest " << shortest;
-    EXPECT_LE(counted, longest * 1.005 + 2) << "longest " << longest;
-}
-
-TEST(QpcCounter, WaitReturnsAfterAboutTheCountsAskedFor) {
-    QpcCounter counter;
-    const uint64_t millisecond = counter_rate / 1000;
-    const uint64_t start = counter.read();
-    counter.wait(20 * millisecond);
-    const uint64_t waited = counter.read() - start;
-    EXPECT_GE(waited, 19 * millisecond);
-}
+INSTANTIATE_TEST_SUITE_P(Windows, CounterContract,
+                         ::testing::Values(contract::CounterSubject{
+                             "qpc",
+                             []() -> Counter& {
+                                 static QpcCounter counter;
+                                 return counter;
+                             },
+                             system_seconds,
+                             [](double seconds) { Sleep(static_cast<DWORD>(seconds * 1000)); },
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavir

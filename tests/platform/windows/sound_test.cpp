@@ -1,6 +1,6 @@
 // The Windows audio device under wine, on ALSA's null device
 // (scripts/with-wine.sh): the real device lists of each output, opening each
-// paused and pulling once resumed. What the module sounds like is the shared
+// paused and pulling once resumed, by the audio device's contract. What the module sounds like is the shared
 // decoder's test, and the settings the one module player's.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/audio_device_contract.hpp"
 #include "platform/windows/sound_streams.hpp"
 #include "platform/windows/win32_audio_device.hpp"
 
@@ -36,29 +37,22 @@ TEST(Win32AudioDevice, ListsTheSystemsDevicesOfEachOutput) {
     EXPECT_EQ(device->devices(OutputKind::any), direct_sound);
 }
 
-TEST(Win32AudioDevice, OpensPausedOnEachOutputWhateverTheDeviceIndexAndPullsOnceResumed) {
-    for (OutputKind output : {OutputKind::primary, OutputKind::secondary, OutputKind::any}) {
-        for (int index : {0, -1, 42}) {
-            const std::unique_ptr<AudioDevice> device = make_win32_audio_device();
-            std::atomic<int> pulls{0};
-            const AudioOpened opened = device->open(AudioStream{output, index, 44100, 40, 100}, [&pulls](float* stereo, size_t frames) {
-                std::fill_n(stereo, frames * 2, 0.5f);
-                ++pulls;
-            });
-            ASSERT_EQ(opened.rate, 44100) << static_cast<int>(output) << " " << index << ": " << opened.failure;
-            Sleep(60);
-            EXPECT_EQ(pulls.load(), 0) << "nothing is pulled before resume";
-            device->set_paused(false);
-            // A bound on passes, not on time: the stream's thread pulls as it plays.
-            for (int i = 0; i < 500 && pulls.load() < 2; ++i) Sleep(10);
-            EXPECT_GE(pulls.load(), 2) << static_cast<int>(output) << " " << index;
-            device->set_paused(true);
-            const int paused_at = pulls.load();
-            Sleep(60);
-            EXPECT_EQ(pulls.load(), paused_at) << "nothing is pulled once paused";
-        }
-    }
-}
+using contract::AudioDeviceContract;
+
+INSTANTIATE_TEST_SUITE_P(Windows, AudioDeviceContract,
+                         ::testing::Values(contract::AudioDeviceSubject{
+                             "direct_sound_and_wave_out",
+                             []() -> AudioDevice& {
+                                 static const std::unique_ptr<AudioDevice> device = make_win32_audio_device();
+                                 return *device;
+                             },
+                             // A bound on passes, not on time: the stream's thread pulls as it plays.
+                             [](const std::atomic<int>& pulls, int at_least) {
+                                 for (int i = 0; i < 500 && pulls.load() < at_least; ++i) Sleep(10);
+                             },
+                             [] { Sleep(60); },
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A device keeps asking for frames after its first queue: its refill loop runs.
 TEST(SoundStreams, EachKeepsPullingFramesWhileOpen) {
