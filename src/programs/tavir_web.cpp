@@ -27,12 +27,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tavir_run(const char* options_text, const ch
         return 2;
     }
     if (const auto code = tavir::answer_command_line(page.line, {tell, "beside the page"})) return *code;
-    const tavir::ModulePlaces page_places{"", {}, "beside the page"};
     tavir::OpenmptDecoder decoder;
     const std::unique_ptr<tavir::SetupDialog> dialog = tavir::make_form_setup_dialog(box);
     tavir::Platform platform{tavir::page_canvas_window(), tavir::page_audio_device(), decoder, tavir::page_counter(),
                              box, box, *dialog, tavir::KeyPlace::page};
-    const tavir::ShowEnd end = tavir::run_show(platform, tavir::plan_show(page.line.options, page_places));
+    const auto end = tavir::run_show(platform, tavir::plan_show(page.line.options, {"", {}, "beside the page"}));
     last_run_ended_by_key = end.by_key;
     return end.exit_code;
 }
