@@ -1,3 +1,7 @@
+# The screenshots of docs/ the site serves in its screenshots/ folder when its address is known
+# (make web-dist puts them there), and the package's metainfo names by that address.
+set(TAVIR_SITE_SCREENSHOTS show_window.png player.png setup_dialog.png)
+
 # tavir_index_page(SOURCE TARGET SITE_URL): TARGET is the page SOURCE, its link preview's still
 # named by its full address and the page's canonical address given when SITE_URL, the site's
 # address, is known: chats and social sites read og:image and twitter:image as absolute URLs. Written when CMake configures, so the

@@ -93,13 +93,31 @@ add_custom_target(page ALL DEPENDS ${page_outputs})
 tavir_module_beside_programs("Copying ibo.mod beside the page")
 
 # make web-dist: the deployed files, and nothing else, at the top of a .tar.gz and a .zip.
+# With the site's address, the screenshots of docs/ go with them in screenshots/, where the
+# package's metainfo names them (the service worker keeps no copy: the page never shows them).
 set(deployed_depends page tavir_web module ${page_outputs} ${CMAKE_BINARY_DIR}/index.html
     ${CMAKE_BINARY_DIR}/service_worker.js ${CMAKE_BINARY_DIR}/ibo.mod)
+set(web_site ${CMAKE_BINARY_DIR}/site)
+set(published_files ${deployed_files})
+set(screenshot_files)
+set(site_screenshots)
+if(TAVIR_SITE_URL)
+  foreach(shot IN LISTS TAVIR_SITE_SCREENSHOTS)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/screenshots/${shot}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/screenshots
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/${shot} ${CMAKE_BINARY_DIR}/screenshots/${shot}
+      DEPENDS ${CMAKE_SOURCE_DIR}/docs/${shot})
+    list(APPEND deployed_depends ${CMAKE_BINARY_DIR}/screenshots/${shot})
+    list(APPEND screenshot_files screenshots/${shot})
+  endforeach()
+  list(APPEND published_files ${screenshot_files})
+  set(site_screenshots COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/screenshots ${web_site}/screenshots)
+endif()
 set(web_dist ${CMAKE_BINARY_DIR}/tavir-${PROJECT_VERSION}-web)
 add_custom_command(OUTPUT ${web_dist}.tar.gz ${web_dist}.zip
   COMMAND ${CMAKE_COMMAND} -E rm -f ${web_dist}.tar.gz ${web_dist}.zip
-  COMMAND ${CMAKE_COMMAND} -E tar czf ${web_dist}.tar.gz -- ${deployed_files}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${web_dist}.zip --format=zip -- ${deployed_files}
+  COMMAND ${CMAKE_COMMAND} -E tar czf ${web_dist}.tar.gz -- ${published_files}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${web_dist}.zip --format=zip -- ${published_files}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${deployed_depends}
   COMMENT "Packing the page's files into ${web_dist}.tar.gz and .zip")
@@ -108,11 +126,11 @@ add_custom_target(web_dist DEPENDS ${web_dist}.tar.gz ${web_dist}.zip)
 # make serve-web's folder, site/: the deployed files, and nothing else. The build tree around
 # them holds the cache with its absolute paths, the rules, the libraries and the test page.
 # Laid out afresh each time, so nothing left from an earlier list stays in it.
-set(web_site ${CMAKE_BINARY_DIR}/site)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${web_site}
   COMMAND ${CMAKE_COMMAND} -E copy ${deployed_files} ${web_site}
+  ${site_screenshots}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${deployed_depends}
