@@ -353,21 +353,30 @@ describe('the ending', () => {
 });
 
 describe('the sound', () => {
+  // Pulled by the audio clock, not pushed: over a second of that clock (however long the
+  // machine takes to play it, and however late a loaded machine answers the pulls), the
+  // mixer gives no more than the clock played and the queue holds, each pull gets the frames
+  // it asked for, and the music is heard. How fast the machine keeps the queue full is the
+  // benchmarks' to measure, not a test's.
   for (const [kind, query] of [['worklet', ''], ['script', '?audio=script']]) {
-    test(`is pulled in real time through ${kind === 'worklet' ? 'an AudioWorklet' : 'a ScriptProcessorNode'}`, async () => {
+    test(`is pulled by the audio clock through ${kind === 'worklet' ? 'an AudioWorklet' : 'a ScriptProcessorNode'}`, async () => {
       const page = await startShow(query);
       const measure = `(() => { const a = tavirTest;
         return { kind: a.audio.kind, clock: a.audio.context.currentTime, rate: a.audio.context.sampleRate, rendered: a.rendered,
-                 peak: a.peak, wall: performance.now() / 1000 }; })()`;
+                 shortBlocks: a.shortBlocks, peak: a.peak, shape: a.shape }; })()`;
       const first = await page.evaluate(measure);
-      await new Promise((wake) => setTimeout(wake, 2000));
-      const second = await page.evaluate(measure);
       assert.equal(first.kind, kind);
-      const wall = second.wall - first.wall;
-      const clock = (second.clock - first.clock) / wall;
-      const pulled = (second.rendered - first.rendered) / first.rate / wall;
-      assert.ok(clock > 0.9 && clock < 1.1, `the audio clock ran ${clock.toFixed(3)} times real time`);
-      assert.ok(pulled > 0.8 && pulled < 1.2, `the mixer was pulled for ${pulled.toFixed(3)} times real time`);
+      const second = await page.waitFor(`(() => { const m = ${measure}; return m.clock >= ${first.clock + 1} && m; })()`,
+                                        'a second of the audio clock');
+      const played = (second.clock - first.clock) * first.rate;
+      const pulled = second.rendered - first.rendered;
+      // What may be queued beyond the clock: the worklet's ahead with one request in flight,
+      // or the script node's buffers of about a period, and a render quantum of the clock's
+      // own granularity at each end.
+      const queue = 2 * Math.ceil(first.rate * (first.shape.aheadMs + first.shape.periodMs) / 1000) + 2 * 128;
+      assert.ok(pulled > 0, `the mixer was not pulled while the clock played ${played} frames`);
+      assert.ok(pulled <= played + queue, `the mixer gave ${pulled} frames while the clock played ${played} (at most ${queue} more may wait)`);
+      assert.equal(second.shortBlocks, 0, 'every pull got the frames it asked for');
       assert.ok(second.peak > 0.01, `the music is heard (peak ${second.peak})`);
       await page.key('a', 'KeyA', 65);
       await page.waitFor(outcome, 'the closing line');

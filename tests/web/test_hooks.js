@@ -11,9 +11,12 @@ var tavirTest = (function () {
     presented: 0,
     showings: 0,
     instance: null,
-    // frames pulled and the loudest sample so far
+    // frames pulled, the blocks that were not what was asked for, and the loudest sample so far
     rendered: 0,
+    shortBlocks: 0,
     peak: 0,
+    // the ahead and period the show opened its sound with (ms)
+    shape: null,
     audio: page.audio,
   };
 
@@ -32,12 +35,17 @@ var tavirTest = (function () {
     test.presented += 1;
   };
   const audioOpen = page.audioOpen;
-  page.audioOpen = (aheadMs, periodMs, render) => audioOpen(aheadMs, periodMs, (frames) => {
-    const block = render(frames);
-    test.rendered += frames;
-    for (let i = 0; i < block.length; ++i) test.peak = Math.max(test.peak, Math.abs(block[i]));
-    return block;
-  });
+  page.audioOpen = (aheadMs, periodMs, render) => {
+    test.shape = { aheadMs, periodMs };
+    return audioOpen(aheadMs, periodMs, (frames) => {
+      const block = render(frames);
+      test.rendered += frames;
+      // a block that is not the frames asked for, as stereo pairs
+      if (block.length !== 2 * frames) test.shortBlocks += 1;
+      for (let i = 0; i < block.length; ++i) test.peak = Math.max(test.peak, Math.abs(block[i]));
+      return block;
+    });
+  };
 
   // The media controls' handlers and every position the page gave them, which the browser
   // keeps to itself: the tests call the handlers as a media key or a lock screen would.
