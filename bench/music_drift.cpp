@@ -12,7 +12,11 @@
 // keeps queued delays both alike). The figure is the largest offset after a
 // seek, in milliseconds and in ticks (6.87 ms). The first segment, the show's
 // own start, is given for comparison: there the music waits for the device's
-// first pull, as it always has.
+// first pull, as it always has. Some segments play at another speed (the
+// music at that factor of its tempo): libopenmpt counts its position in the
+// time that passes at the tempo in force, so the module's place as written is
+// taken from its position at the last seek or tempo change, the time since
+// scaled by the factor; the clock's show time passes at the speed too.
 #include <libopenmpt/libopenmpt.hpp>
 #include <signal.h>
 #include <sys/wait.h>
@@ -57,14 +61,30 @@ public:
     size_t render(float* stereo, size_t frames, int rate) override {
         {
             std::lock_guard<std::mutex> hold(pulls_.lock);
-            pulls_.seen.push_back({counter_.read(), module_->get_position_seconds()});
+            pulls_.seen.push_back({counter_.read(), written_position()});
         }
         return module_->read_interleaved_stereo(rate, frames, stereo);
     }
-    void seek(double seconds, int rate) override { seek_module(*module_, seconds, rate); }
+    void seek(double seconds, int rate) override {
+        seek_module(*module_, seconds, rate);
+        anchor_written_ = anchor_reported_ = module_->get_position_seconds();
+    }
+    void set_tempo(double factor) override {
+        anchor_written_ = written_position();
+        anchor_reported_ = module_->get_position_seconds();
+        factor_ = factor;
+        set_module_tempo(*module_, factor);
+    }
 
 private:
+    double written_position() const {
+        return anchor_written_ + (module_->get_position_seconds() - anchor_reported_) * factor_;
+    }
+
     std::unique_ptr<openmpt::module> module_;
+    double anchor_written_ = 0;
+    double anchor_reported_ = 0;
+    double factor_ = 1;
     Counter& counter_;
     Pulls& pulls_;
 };
@@ -89,10 +109,18 @@ private:
     Pulls& pulls_;
 };
 
-// Show time as the clock runs it: seconds at a counter reading since a move.
+// Show time as the clock runs it: seconds at a counter reading since a move,
+// passing at speed.
 struct Anchor {
     uint64_t count;
     double seconds;
+    double speed;
+};
+
+// A control, and how long the show plays after it, in half seconds.
+struct Timed {
+    KeyAction action;
+    int halves;
 };
 
 double median(std::vector<double> values) {
@@ -188,36 +216,48 @@ int main(int argc, char** argv) {
     if (!song) return 1;
     song->play();
     TickClock clock(counter);
-    PlayerSession session(clock, *song, [](const std::string&) {});
+    PlayerSession session(clock, *song, PlayerOutlets{});
 
-    // Each control, half a second after the last; the pause lasts one step.
-    const KeyAction controls[] = {KeyAction::forward,       KeyAction::forward,    KeyAction::back,
-                                  KeyAction::next_scene,    KeyAction::next_scene, KeyAction::previous_scene,
-                                  KeyAction::pause_or_resume, KeyAction::pause_or_resume, KeyAction::forward,
-                                  KeyAction::beginning,     KeyAction::next_scene, KeyAction::back};
+    // The seeks, the pause (one step long), then the speeds from 1.25x up
+    // to 2x and down to 0.5x, held 5 s at each end, with a seek at each, and
+    // 5 s at 1x to compare.
+    const Timed controls[] = {
+        {KeyAction::forward, 1},         {KeyAction::forward, 1},         {KeyAction::back, 1},
+        {KeyAction::next_scene, 1},      {KeyAction::next_scene, 1},      {KeyAction::previous_scene, 1},
+        {KeyAction::pause_or_resume, 1}, {KeyAction::pause_or_resume, 1}, {KeyAction::forward, 1},
+        {KeyAction::beginning, 1},       {KeyAction::next_scene, 1},      {KeyAction::back, 1},
+        {KeyAction::faster, 2},          {KeyAction::faster, 2},          {KeyAction::faster, 10},
+        {KeyAction::back, 10},           {KeyAction::slower, 2},          {KeyAction::slower, 2},
+        {KeyAction::slower, 2},          {KeyAction::slower, 2},          {KeyAction::slower, 10},
+        {KeyAction::forward, 10},        {KeyAction::normal_speed, 10},
+    };
     const uint64_t step = counter_rate / 2;
     std::vector<std::pair<Anchor, size_t>> segments;  // anchor, first pull index after it
     uint64_t start = counter.read();
-    segments.push_back({{start, 0.0}, 0});
+    segments.push_back({{start, 0.0, 1.0}, 0});
     bool paused = false;
-    for (KeyAction action : controls) {
-        counter.wait(step - std::min(step, counter.read() - start));
+    int halves = 1;
+    for (const Timed& timed : controls) {
+        const uint64_t held = step * static_cast<uint64_t>(halves);
+        counter.wait(held - std::min(held, counter.read() - start));
         start = counter.read();
-        session.take({action, std::nullopt}, start);
-        if (action == KeyAction::pause_or_resume) paused = !paused;
+        session.take({timed.action, std::nullopt, 0}, start);
+        halves = timed.halves;
+        if (timed.action == KeyAction::pause_or_resume) paused = !paused;
         size_t first;
         {
             std::lock_guard<std::mutex> hold(pulls.lock);
             first = pulls.seen.size();
         }
-        if (!paused) segments.push_back({{counter.read(), seconds_at_tick(clock.now())}, first});
+        const double speed = clock.speed_quarters() / static_cast<double>(TickClock::normal_speed);
+        if (!paused) segments.push_back({{counter.read(), seconds_at_tick(clock.now()), speed}, first});
     }
-    counter.wait(step);
+    counter.wait(step * static_cast<uint64_t>(halves));
     song.reset();
 
     std::lock_guard<std::mutex> hold(pulls.lock);
     double worst = 0;
-    std::printf("segment  pulls  median offset (ms)  largest (ms)\n");
+    std::printf("segment  speed  pulls  median offset (ms)  largest (ms)\n");
     for (size_t s = 0; s < segments.size(); ++s) {
         const auto& [anchor, first] = segments[s];
         const size_t end = s + 1 < segments.size() ? segments[s + 1].second : pulls.seen.size();
@@ -226,14 +266,16 @@ int main(int argc, char** argv) {
         for (size_t i = first + 2; i < end; ++i) {
             const Pull& pull = pulls.seen[i];
             if (pull.count < anchor.count) continue;
-            const double show = anchor.seconds + static_cast<double>(pull.count - anchor.count) / counter_rate;
+            const double show =
+                anchor.seconds + anchor.speed * static_cast<double>(pull.count - anchor.count) / counter_rate;
             offsets.push_back(pull.position - show);
         }
         if (offsets.empty()) continue;
         double largest = 0;
         for (double offset : offsets) largest = std::max(largest, std::fabs(offset));
         if (s > 0) worst = std::max(worst, largest);
-        std::printf("%7zu  %5zu  %18.3f  %12.3f%s\n", s, offsets.size(), median(offsets) * 1000, largest * 1000,
+        std::printf("%7zu  %5.2f  %5zu  %18.3f  %12.3f%s\n", s, anchor.speed, offsets.size(), median(offsets) * 1000,
+                    largest * 1000,
                     s == 0 ? "  (the show's start)" : "");
     }
     const double tick_ms = seconds_at_tick(1) * 1000;

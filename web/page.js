@@ -97,14 +97,22 @@ var tavirPage = (function () {
   // { kind, key, modifiers, repeat, tick }.
   const eventKind = { key: 1, leftFullScreen: 2, press: 3, double: 4, move: 5, seek: 6 };
   const displayEvents = [];
+  // A show waiting for the next event (waitEvent) is woken by any push onto the queue.
+  let wakeWaiter = null;
+  displayEvents.push = function (...events) {
+    const length = Array.prototype.push.apply(this, events);
+    if (wakeWaiter) wakeWaiter();
+    return length;
+  };
   // What ended the show, for the closing line: 'key', 'click', 'tap' or 'full screen', as the
   // last such event was. Some end nothing (a modifier alone, a click in player mode), and the
   // show reads none after the one that ends it, so the last one is the one that did.
   let endedBy = null;
   let wentFullScreen = false;
   // The keys the show takes for itself while it runs, so the browser does not also act on them.
-  const showKeys = [' ', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Enter', 'f', 'F', 'k', 'K',
-    'j', 'J', 'l', 'L', 'p', 'P', 'q', 'Q', ',', '.'];
+  const showKeys = [' ', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End',
+    'Enter', 'Backspace', 'f', 'F', 'k', 'K', 'j', 'J', 'l', 'L', 'm', 'M', 'p', 'P', 's', 'S', 'q', 'Q', ',', '.',
+    '[', ']', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'];
 
   // A held key's repeats end nothing, as in the loop, so they name no ending either.
   function noteDisplayEvent(event, how) {
@@ -609,6 +617,32 @@ var tavirPage = (function () {
     },
     nextFrame() { return new Promise((wake) => requestAnimationFrame(() => wake())); },
     displayEvent() { return displayEvents.length ? displayEvents.shift() : null; },
+    // Resolves at the next event, or after milliseconds.
+    waitEvent(milliseconds) {
+      if (displayEvents.length) return Promise.resolve();
+      return new Promise((wake) => {
+        const timer = setTimeout(done, milliseconds);
+        function done() {
+          clearTimeout(timer);
+          wakeWaiter = null;
+          wake();
+        }
+        wakeWaiter = done;
+      });
+    },
+    copyText(text) {
+      if (navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+    },
+    // bytes: the file's contents, copied out of the show's memory before it can move.
+    download(name, bytes) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes.slice()], { type: 'image/png' }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    },
     displayClose() {
       showOpen = false;
       stage.hidden = true;

@@ -71,15 +71,38 @@ void DeviceSong::set_paused(bool paused) {
     device_.set_paused(paused);
 }
 
+void DeviceSong::set_speed(double factor) {
+    std::lock_guard<std::mutex> hold(playback_->lock);
+    new_speed_ = factor;
+}
+
+void DeviceSong::set_level(double level) {
+    std::lock_guard<std::mutex> hold(playback_->lock);
+    level_ = level;
+}
+
 void DeviceSong::render(float* stereo, size_t frames, int rate) {
+    if (new_speed_) {
+        module_->set_tempo(*new_speed_);
+        speed_ = *new_speed_;
+        new_speed_.reset();
+    }
     if (move_) {
         const std::chrono::duration<double> since = std::chrono::steady_clock::now() - move_->asked;
-        module_->seek(move_->seconds + since.count(), rate);
+        module_->seek(move_->seconds + since.count() * speed_, rate);
         move_.reset();
     }
     const size_t done = module_->render(stereo, frames, rate);
     std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
     finish_mix(stereo, frames * 2, volume_, mulaw_);
+    // Muted is silence as the device knows it, zeros: a negative sample
+    // times 0 would be -0.
+    if (level_ == 0.0) {
+        std::memset(stereo, 0, frames * 2 * sizeof(float));
+    } else if (level_ != 1.0) {
+        const auto gain = static_cast<float>(level_);
+        for (size_t i = 0; i < frames * 2; ++i) stereo[i] *= gain;
+    }
 }
 
 OutputKind output_kind(int output_code) {

@@ -37,6 +37,12 @@ public:
     // Paused, the song is silent and stays where it is; a song that is not
     // the one playing leaves the device alone.
     void set_paused(bool paused);
+    // Plays on at factor times its tempo, its pitch unchanged, from the next
+    // pull; a move asked for meanwhile is counted at that speed.
+    void set_speed(double factor);
+    // The listener's level, 0..1, over the master volume and the fade: the
+    // last step before the device, as its own volume control would be.
+    void set_level(double level);
 
     // Called from the device's pull, under the playback's lock: silence once
     // the module has ended.
@@ -50,6 +56,9 @@ private:
 
     std::unique_ptr<DecodedModule> module_;
     std::optional<Move> move_;
+    std::optional<double> new_speed_;
+    double speed_ = 1.0;
+    double level_ = 1.0;
     bool mulaw_;
     int volume_;
     AudioDevice& device_;

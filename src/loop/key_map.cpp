@@ -24,12 +24,20 @@ constexpr KeyRule rules[] = {
     {Key::right, false, KeyAction::end_show, KeyAction::forward},
     {letter_key('l'), false, KeyAction::end_show, KeyAction::forward},
     {Key::page_up, false, KeyAction::end_show, KeyAction::previous_scene},
-    {Key::comma, false, KeyAction::end_show, KeyAction::previous_scene},
     {Key::page_down, false, KeyAction::end_show, KeyAction::next_scene},
-    {Key::period, false, KeyAction::end_show, KeyAction::next_scene},
+    {Key::comma, false, KeyAction::end_show, KeyAction::step_back},
+    {Key::period, false, KeyAction::end_show, KeyAction::step_forward},
+    {Key::left_bracket, false, KeyAction::end_show, KeyAction::slower},
+    {Key::right_bracket, false, KeyAction::end_show, KeyAction::faster},
+    {Key::backspace, false, KeyAction::end_show, KeyAction::normal_speed},
+    {letter_key('m'), false, KeyAction::end_show, KeyAction::toggle_mute},
+    {Key::up, false, KeyAction::end_show, KeyAction::volume_up},
+    {Key::down, false, KeyAction::end_show, KeyAction::volume_down},
     {Key::home, false, KeyAction::end_show, KeyAction::beginning},
+    {Key::end, false, KeyAction::end_show, KeyAction::to_end},
     {letter_key('f'), false, KeyAction::end_show, KeyAction::toggle_full_screen},
     {letter_key('p'), false, KeyAction::end_show, KeyAction::print_moment},
+    {letter_key('s'), false, KeyAction::end_show, KeyAction::save_frame},
     {Key::escape, false, KeyAction::end_show, KeyAction::end_show},
     {letter_key('q'), false, KeyAction::end_show, KeyAction::end_show},
 };
@@ -44,7 +52,29 @@ KeyAction key_action(Key key, uint32_t modifiers, bool modifier_only, KeyMode mo
         if (rule.key != key || (rule.with_alt && !alt)) continue;
         return mode == KeyMode::show ? rule.in_show : rule.in_player;
     }
-    return mode == KeyMode::show ? KeyAction::end_show : KeyAction::none;
+    if (mode == KeyMode::show) return KeyAction::end_show;
+    const auto code = static_cast<uint32_t>(key);
+    return code >= '0' && code <= '9' ? KeyAction::seek_tenths : KeyAction::none;
+}
+
+bool repeats(KeyAction action) {
+    switch (action) {
+    case KeyAction::back:
+    case KeyAction::forward:
+    case KeyAction::step_back:
+    case KeyAction::step_forward:
+    case KeyAction::volume_up:
+    case KeyAction::volume_down: return true;
+    default: return false;
+    }
+}
+
+Control key_control(const WindowEvent& event, KeyMode mode, KeyPlace place) {
+    Control control;
+    control.action = key_action(event.key, event.modifiers, event.modifier_only, mode, place);
+    if (event.repeat && !(mode == KeyMode::player && repeats(control.action))) return {};
+    if (control.action == KeyAction::seek_tenths) control.tenths = static_cast<int>(static_cast<uint32_t>(event.key) - '0');
+    return control;
 }
 
 }  // namespace tavir

@@ -75,7 +75,12 @@ std::optional<std::string> percent_decoded(std::string_view text) {
 }  // namespace
 
 Moment parse_moment(std::string_view text) {
-    const std::optional<uint64_t> micros = read_micros(text);
+    // A pasted address names its moment after "#t=" (and no other fragment names one).
+    const size_t hash = text.find('#');
+    const std::string_view time = hash == std::string_view::npos ? text
+                                  : text.substr(hash + 1).starts_with("t=") ? text.substr(hash + 3)
+                                                                            : std::string_view();
+    const std::optional<uint64_t> micros = read_micros(time);
     if (!micros) return {std::nullopt, quoted(text) + " is not a time: " + forms};
     const uint64_t tick = *micros * counter_rate / (micros_per_second * counts_per_tick);
     if (tick >= static_cast<uint64_t>(show_end_tick)) {
@@ -93,21 +98,39 @@ Moment parse_fragment_moment(std::string_view fragment) {
     return parse_moment(*text);
 }
 
-std::string moment_text(Ticks tick) {
-    // The first millisecond at or after the tick's start: it lies less than a
-    // tick (6.87 ms) past it, so it reads back as the same tick.
+namespace {
+
+// The first millisecond at or after the tick's start: it lies less than a
+// tick (6.87 ms) past it, so it reads back as the same tick.
+uint64_t tick_millis(Ticks tick) {
     const uint64_t scaled = uint64_t{tick} * counts_per_tick * 1000;
-    const uint64_t millis = (scaled + counter_rate - 1) / counter_rate;
-    std::string text = std::to_string(millis / 1000);
-    uint64_t fraction = millis % 1000;
-    if (fraction == 0) return text;
+    return (scaled + counter_rate - 1) / counter_rate;
+}
+
+// ".25" for 250 ms, nothing for none.
+std::string millis_decimals(uint64_t fraction) {
+    if (fraction == 0) return {};
     int digits = 3;
     while (fraction % 10 == 0) {
         fraction /= 10;
         --digits;
     }
     std::string decimals = std::to_string(fraction);
-    return text + "." + std::string(static_cast<size_t>(digits) - decimals.size(), '0') + decimals;
+    return "." + std::string(static_cast<size_t>(digits) - decimals.size(), '0') + decimals;
+}
+
+}  // namespace
+
+std::string moment_text(Ticks tick) {
+    const uint64_t millis = tick_millis(tick);
+    return std::to_string(millis / 1000) + millis_decimals(millis % 1000);
+}
+
+std::string minutes_text(Ticks tick) {
+    const uint64_t millis = tick_millis(tick);
+    const uint64_t seconds = millis / 1000 % 60;
+    return std::to_string(millis / 60000) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds) +
+           millis_decimals(millis % 1000);
 }
 
 }  // namespace tavir

@@ -1,5 +1,6 @@
 // A moment of the show as people write it: on the command line (--start) and
-// in a page's address (#t=), in seconds ("40", "12.5") or m:ss ("2:05.25").
+// in a page's address (#t=), in seconds ("40", "12.5") or m:ss ("2:05.25"),
+// or a whole page address pasted with its "#t=".
 #pragma once
 
 #include <optional>
@@ -25,5 +26,7 @@ Moment parse_fragment_moment(std::string_view fragment);
 
 // The shortest seconds text (at most three decimals) that parses back to tick.
 std::string moment_text(Ticks tick);
+// The same moment as m:ss ("0:40", "2:04.997").
+std::string minutes_text(Ticks tick);
 
 }  // namespace tavir

@@ -49,7 +49,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             value = name.substr(equals + 1);
             name.resize(equals);
         }
-        const bool takes_value = name == "--aspect" || name == "--module" || name == "--start";
+        const bool takes_value =
+            name == "--aspect" || name == "--module" || name == "--start" || name == "--screenshot-dir";
         if (value && !takes_value) return bad("tavir: " + shown_name(name) + " takes no value");
         if (takes_value && !value) {
             if (i + 1 >= arguments.size()) return bad("tavir: " + name + " needs a value");
@@ -86,17 +87,30 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments,
             const Moment moment = parse_moment(*value);
             if (!moment.tick) return bad("tavir: --start: " + moment.error);
             options.start = *moment.tick;
+        } else if (name == "--loop") {
+            options.loop = true;
+        } else if (name == "--screenshot-dir") {
+            if (value->empty()) return bad("tavir: --screenshot-dir needs the path of a folder");
+            options.screenshot_dir = *value;
         } else if (name == "--module") {
             if (value->empty()) return bad("tavir: --module needs the path of a module");
             options.module = *value;
         } else if (name.rfind("-", 0) == 0) {
             return bad("tavir: unknown option " + shown_name(name));
+        } else if (name.find("#t=") != std::string::npos) {
+            // A page's address pasted whole starts the show at its moment.
+            const Moment moment = parse_moment(name);
+            if (!moment.tick) return bad("tavir: " + moment.error);
+            options.start = *moment.tick;
         } else {
             return bad("tavir: unexpected argument " + quoted(name) + " (the show takes no file names; see --module)");
         }
     }
     if (alias_on(environment, "TAVIR_SKIP_SETUP", line.notes)) options.skip_setup = true;
     if (alias_on(environment, "TAVIR_PLAYER", line.notes)) options.player = true;
+    // A show that starts again is ended by Escape, Q or a close alone: the
+    // player's keys.
+    if (options.loop) options.player = true;
     if (alias_on(environment, "TAVIR_WINDOWED", line.notes) && !options.windowed) options.windowed = true;
     const char* aspect = environment("TAVIR_ASPECT");
     if (!aspect_given && aspect != nullptr && std::strcmp(aspect, "4:3") == 0) options.shape = PictureShape::four_by_three;
@@ -116,10 +130,19 @@ std::string usage_text(const std::string& module_places) {
                "                   or 4:3 (the shape on a 4:3 monitor)\n"
                "  --module PATH    play this module instead of ibo.mod\n"
                "  --player         keys pause and seek instead of ending the show: Space\n"
-               "                   pause, Left/Right 5 s, Page Up/Page Down scenes, Home\n"
-               "                   the beginning, F full screen, P print --start on stderr,\n"
-               "                   Escape or Q end\n"
-               "  --start TIME     start at seconds (40, 12.5) or minutes and seconds (2:05)\n"
+               "                   pause, Left/Right 5 s, . and , a tick on or back (paused),\n"
+               "                   Page Up/Page Down scenes, 0-9 tenths of the show, Home the\n"
+               "                   beginning, End the end, [ and ] slower and faster (0.25x\n"
+               "                   to 2x), Backspace 1x, M mute, Up/Down volume, F full\n"
+               "                   screen, P print --start on stderr and copy it, S save\n"
+               "                   the frame as tavir-TICK.png, Escape or Q end\n"
+               "  --start TIME     start at seconds (40, 12.5), minutes and seconds (2:05),\n"
+               "                   or a page address's #t=TIME pasted whole\n"
+               "  --loop           after the fade, start again from the beginning, until\n"
+               "                   Escape, Q or closing the window (the keys are --player's)\n"
+               "  --screenshot-dir DIR\n"
+               "                   where S saves (else the pictures folder, else the\n"
+               "                   working directory)\n"
                "  --help           print this and exit\n"
                "  --version        print the version and exit\n"
                "\n"

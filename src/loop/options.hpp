@@ -28,6 +28,11 @@ struct ShowOptions {
     bool player = false;
     // --start TIME: the tick the picture and the music start at.
     Ticks start = 0;
+    // --loop: after the fade the show starts again from its beginning, until
+    // Escape, Q or closing the window ends it.
+    bool loop = false;
+    // --screenshot-dir DIR: where player mode's S saves the frame.
+    std::optional<std::string> screenshot_dir;
 };
 
 struct CommandLine {

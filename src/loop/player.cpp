@@ -1,5 +1,8 @@
 #include "player.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "moment.hpp"
 
 namespace tavir {
@@ -51,10 +54,59 @@ PlayerStep Player::pause_or_resume() {
     return step;
 }
 
-PlayerStep Player::apply(KeyAction action) {
+// A tick step pauses first, as a frame step does in any player.
+PlayerStep Player::step_by(int64_t ticks) {
+    const bool was_playing = !clock_.paused();
+    clock_.pause();
+    PlayerStep step = move_to(int64_t{clock_.now()} + ticks);
+    if (was_playing && !step.ends_show) step.music_paused = true;
+    return step;
+}
+
+// The music is set to the tick again at the new speed: what the device
+// had queued at the old one would otherwise stay between them.
+PlayerStep Player::change_speed(int quarters) {
+    clock_.set_speed(quarters);
+    PlayerStep step;
+    step.music_speed = quarters / static_cast<double>(TickClock::normal_speed);
+    step.music_seconds = seconds_at_tick(clock_.now());
+    step.note = speed_text(quarters);
+    return step;
+}
+
+PlayerStep Player::change_listening(Listening next) {
+    next.volume_percent = std::clamp(next.volume_percent, 0, 100);
+    listening_ = next;
+    PlayerStep step;
+    step.music_level = next.level();
+    step.note = next.muted ? "muted" : "volume " + std::to_string(next.volume_percent) + "%";
+    return step;
+}
+
+std::string speed_text(int quarters) {
+    std::string text = "speed " + std::to_string(quarters / 4);
+    const char* fractions[] = {"", ".25", ".5", ".75"};
+    return text + fractions[quarters % 4] + "\xc3\x97";  // U+00D7, the multiplication sign, in UTF-8
+}
+
+PlayerStep Player::apply(const Control& control) {
     const int64_t tick = clock_.now();
-    switch (action) {
+    const int quarters = clock_.speed_quarters();
+    const int* const rung = std::find(std::begin(speed_ladder), std::end(speed_ladder), quarters);
+    switch (control.action) {
         case KeyAction::pause_or_resume: return pause_or_resume();
+        case KeyAction::step_forward: return step_by(1);
+        case KeyAction::step_back: return step_by(-1);
+        case KeyAction::slower: return change_speed(rung == std::begin(speed_ladder) ? quarters : *(rung - 1));
+        case KeyAction::faster: return change_speed(rung + 1 >= std::end(speed_ladder) ? quarters : *(rung + 1));
+        case KeyAction::normal_speed: return change_speed(TickClock::normal_speed);
+        case KeyAction::toggle_mute: return change_listening({listening_.volume_percent, !listening_.muted});
+        case KeyAction::volume_up:
+            return change_listening({listening_.volume_percent + volume_step_percent, false});
+        case KeyAction::volume_down:
+            return change_listening({listening_.volume_percent - volume_step_percent, false});
+        case KeyAction::seek_tenths: return move_to(int64_t{show_end_tick} * control.tenths / 10);
+        case KeyAction::to_end: return move_to(show_end_tick);
         case KeyAction::back: return move_to(tick - seek_step_ticks);
         case KeyAction::forward: return move_to(tick + seek_step_ticks);
         case KeyAction::previous_scene: return move_to(previous_scene_start(static_cast<Ticks>(tick)));
@@ -63,11 +115,12 @@ PlayerStep Player::apply(KeyAction action) {
         case KeyAction::none:
         case KeyAction::end_show:
         case KeyAction::toggle_full_screen:
-        case KeyAction::print_moment: return {};
+        case KeyAction::print_moment:
+        case KeyAction::save_frame: return {};
     }
     return {};
 }
 
-std::string Player::start_option() { return "--start " + moment_text(clock_.now()); }
+std::string Player::start_option() { return "--start " + minutes_text(clock_.now()); }
 
 }  // namespace tavir

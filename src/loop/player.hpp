@@ -18,6 +18,21 @@ constexpr Ticks seek_step_ticks = static_cast<Ticks>(5 * counter_rate / counts_p
 constexpr Ticks scene_restart_ticks = static_cast<Ticks>(2 * counter_rate / counts_per_tick);
 // The timeline stays on screen this long after a control or a pointer move.
 constexpr uint64_t timeline_counts = 2 * counter_rate;
+// The speeds [ and ] step through, in quarters of the show's own pace.
+constexpr int speed_ladder[] = {1, 2, 3, 4, 5, 6, 8};
+// Up and Down move the listener's volume this far, in percent, within 0..100.
+constexpr int volume_step_percent = 10;
+
+// "speed 0.5×", "speed 1.25×" for a speed in quarters.
+std::string speed_text(int quarters);
+
+// What the listener hears at: the volume, muted or not.
+struct Listening {
+    int volume_percent = 100;
+    bool muted = false;
+
+    double level() const { return muted ? 0.0 : volume_percent / 100.0; }
+};
 
 // What follows a control.
 struct PlayerStep {
@@ -27,15 +42,22 @@ struct PlayerStep {
     std::optional<double> music_seconds;
     // The music is silent from now on (pause), or plays again (resume, end).
     std::optional<bool> music_paused;
+    // The music plays at this factor of its tempo from now on.
+    std::optional<double> music_speed;
+    // The listener's level changed to this.
+    std::optional<double> music_level;
+    // A short line saying what the control did, for the screen.
+    std::string note;
 };
 
 class Player {
 public:
     explicit Player(TickClock& clock) : clock_(clock) {}
 
-    // Does what a player-mode action asks; none, end_show, print_moment and
+    // Does what a player-mode control asks; none, end_show, print_moment and
     // toggle_full_screen leave the clock as it is.
-    PlayerStep apply(KeyAction action);
+    PlayerStep apply(const Control& control);
+    PlayerStep apply(KeyAction action) { return apply(Control{action, std::nullopt, 0}); }
 
     // Moves the clock to tick, clamped at 0; 25100 or beyond ends the show
     // there. A paused clock stays paused, short of the end.
@@ -50,11 +72,21 @@ public:
         touched_at_ = count;
     }
     bool timeline_shown(uint64_t count) const { return touched_ && count - touched_at_ < timeline_counts; }
+    // The counter reading at which the timeline goes, once touched.
+    std::optional<uint64_t> timeline_ends() const {
+        return touched_ ? std::optional<uint64_t>(touched_at_ + timeline_counts) : std::nullopt;
+    }
+
+    const Listening& listening() const { return listening_; }
 
 private:
     PlayerStep pause_or_resume();
+    PlayerStep step_by(int64_t ticks);
+    PlayerStep change_speed(int quarters);
+    PlayerStep change_listening(Listening next);
 
     TickClock& clock_;
+    Listening listening_;
     // Not a std::optional: GCC 12 at -O1 takes its value for unset where it is read.
     bool touched_ = false;
     uint64_t touched_at_ = 0;

@@ -15,11 +15,21 @@
 
 namespace tavir {
 
+// A note stays on screen this long.
+constexpr uint64_t note_counts = 2 * counter_rate;
+
+// What P and S hand on beyond the player: the "--start TIME" line P prints
+// and puts on the clipboard, and the frame S saves, which answers the note.
+struct PlayerOutlets {
+    std::function<void(const std::string&)> print_line = [](const std::string&) {};
+    std::function<void(const std::string&)> copy_text = [](const std::string&) {};
+    std::function<std::string(Ticks)> save_frame = [](Ticks) { return std::string(); };
+};
+
 class PlayerSession {
 public:
-    // print_line gets the "--start TIME" line P asks for.
-    PlayerSession(TickClock& clock, DeviceSong& song, std::function<void(const std::string&)> print_line)
-        : clock_(clock), song_(song), player_(clock), print_line_(std::move(print_line)) {}
+    PlayerSession(TickClock& clock, DeviceSong& song, PlayerOutlets outlets)
+        : clock_(clock), song_(song), player_(clock), outlets_(std::move(outlets)) {}
 
     // Applies a control that came at counter reading count.
     void take(const Control& control, uint64_t count);
@@ -30,12 +40,24 @@ public:
 
     TimelineView view(uint64_t count);
 
+    // The counter reading after count at which what is shown changes by
+    // itself (the timeline or a note going), if anything shown will.
+    std::optional<uint64_t> next_change(uint64_t count) const;
+
+    // The show starts again from its first tick, at the speed and volume it has.
+    void restart();
+
 private:
+    void set_note(std::string note, uint64_t count);
+    void apply(const PlayerStep& step);
+
     TickClock& clock_;
     DeviceSong& song_;
     Player player_;
-    std::function<void(const std::string&)> print_line_;
+    PlayerOutlets outlets_;
     bool ends_show_ = false;
+    std::string note_;
+    uint64_t note_at_ = 0;
 };
 
 }  // namespace tavir

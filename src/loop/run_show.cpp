@@ -1,5 +1,7 @@
 #include "run_show.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "failure_text.hpp"
 #include "player_session.hpp"
 #include "preset_setup_dialog.hpp"
+#include "saved_frame.hpp"
 #include "silent_audio_device.hpp"
 #include "tick_clock.hpp"
 #include "window_display.hpp"
@@ -93,6 +96,9 @@ private:
     bool start_sound(int sample_rate);
     void start_music();
     void frame_loop();
+    void wait_paused();
+    bool starts_again();
+    std::string save_frame(Ticks tick);
     void catch_up_music(uint64_t count, uint64_t& last_turn);
     std::optional<TimelineView> take_controls(uint64_t count);
     void present(Ticks t, std::optional<TimelineView> view);
@@ -116,7 +122,9 @@ ShowEnd Showing::run(const SetupAnswer& answer) {
             return {1, false};
         }
         start_music();
-        frame_loop();
+        do {
+            frame_loop();
+        } while (starts_again());
         objects_.destroy();
     } catch (const DisplayError& error) {
         try {
@@ -178,7 +186,41 @@ void Showing::start_music() {
     song_->play();
     clock_.emplace(platform_.counter);
     if (start != 0) clock_->move_to(start);
-    if (plan_.options.player) player_.emplace(*clock_, *song_, plan_.print_line);
+    if (!plan_.options.player) return;
+    PlayerOutlets outlets{plan_.print_line, [this](const std::string& text) { display_.copy_text(text); },
+                          [this](Ticks tick) { return save_frame(tick); }};
+    player_.emplace(*clock_, *song_, std::move(outlets));
+}
+
+// With --loop the show goes on from its first tick after the fade, at the
+// volume it had, as long as no key or close ended it.
+bool Showing::starts_again() {
+    if (!plan_.options.loop || !player_ || display_.key_seen()) return false;
+    const int volume = song_->master_volume();
+    fade_music(*song_, clock_->now(), platform_.counter);
+    song_->set_master_volume(volume);
+    player_->restart();
+    return true;
+}
+
+std::string Showing::save_frame(Ticks tick) {
+    const std::string name = saved_frame_name(tick);
+    const std::vector<uint8_t> png = frame_png(tick);
+    if (display_.offer_download(name, png)) return "saved " + name;
+    return save_in_folder(screenshot_folder(plan_.options.screenshot_dir, std::getenv), name, png);
+}
+
+// Paused, nothing changes until a control or the timeline's or a note's
+// time: the window is waited on, never polled a tick at a time; a wait
+// lasts 200 ms at least and, with nothing due, 5 s. Each wake costs a few
+// milliseconds of a core (the window's events pumped), so fewer is cheaper.
+void Showing::wait_paused() {
+    constexpr uint64_t shortest_ms = 200;
+    constexpr uint64_t longest_ms = 5000;
+    const uint64_t count = platform_.counter.read();
+    const std::optional<uint64_t> change = player_->next_change(count);
+    const uint64_t until_change = change ? (*change - count) * 1000 / counter_rate + 1 : longest_ms;
+    display_.wait_for_event(static_cast<int>(std::clamp(until_change, shortest_ms, longest_ms)));
 }
 
 // Every picture is a function of its tick: a pass within the tick already
@@ -194,7 +236,11 @@ void Showing::frame_loop() {
         catch_up_music(count, last_turn);
         const std::optional<TimelineView> view = take_controls(count);
         if (shown && clock_->now() == *shown && view == shown_view) {
-            platform_.counter.wait(clock_->counts_to_next_tick());
+            if (clock_->paused()) {
+                wait_paused();
+            } else {
+                platform_.counter.wait(clock_->counts_to_next_tick());
+            }
             continue;
         }
         const Ticks t = clock_->now();

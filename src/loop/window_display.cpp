@@ -76,7 +76,7 @@ bool WindowDisplay::key() {
     while (through_window([&] { return window_.poll(event); })) {
         switch (event.kind) {
         case WindowEvent::Kind::key:
-            if (!event.repeat) take_action(key_action(event.key, event.modifiers, event.modifier_only, mode_, place_));
+            take_control(key_control(event, mode_, place_));
             break;
         case WindowEvent::Kind::close: key_seen_ = true; break;
         case WindowEvent::Kind::pointer_move: pointer_moved_ = true; break;
@@ -96,8 +96,10 @@ bool WindowDisplay::key() {
     return key_seen_;
 }
 
-void WindowDisplay::take_action(KeyAction action) {
-    switch (action) {
+void WindowDisplay::take_action(KeyAction action) { take_control({action, std::nullopt}); }
+
+void WindowDisplay::take_control(const Control& control) {
+    switch (control.action) {
     case KeyAction::none: return;
     case KeyAction::end_show: key_seen_ = true; return;
     case KeyAction::toggle_full_screen: {
@@ -107,7 +109,7 @@ void WindowDisplay::take_action(KeyAction action) {
         window_mode_ = next;
         return;
     }
-    default: controls_.push_back({action, std::nullopt});
+    default: controls_.push_back(control);
     }
 }
 
@@ -122,6 +124,18 @@ bool WindowDisplay::pointer_moved() {
     const bool moved = pointer_moved_;
     pointer_moved_ = false;
     return moved;
+}
+
+void WindowDisplay::wait_for_event(int milliseconds) {
+    through_window([&] { window_.wait_for_event(milliseconds); });
+}
+
+void WindowDisplay::copy_text(const std::string& text) {
+    through_window([&] { window_.copy_text(text); });
+}
+
+bool WindowDisplay::offer_download(const std::string& name, const std::vector<uint8_t>& bytes) {
+    return through_window([&] { return window_.offer_download(name, bytes); });
 }
 
 void WindowDisplay::copy_to_console(const uint32_t* picture) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <stdexcept>
 
@@ -71,6 +73,10 @@ public:
     bool pointer_moved();
     // What the next update shows of the timeline.
     void show_timeline(const TimelineView& view) { timeline_ = view; }
+    // The window's own calls, open or not, its failures the console's.
+    void wait_for_event(int milliseconds);
+    void copy_text(const std::string& text);
+    bool offer_download(const std::string& name, const std::vector<uint8_t>& bytes);
 
     // Whether key() has reported a key since the console was created.
     bool key_seen() const { return key_seen_; }
@@ -78,6 +84,7 @@ public:
 private:
     void close_window();
     void take_action(KeyAction action);
+    void take_control(const Control& control);
 
     Window& window_;
     MessageBox& message_box_;

@@ -19,6 +19,9 @@ public:
     // Moves to seconds from the start (clamped at 0), so that the next render
     // at rate begins there to within a frame.
     virtual void seek(double seconds, int rate) = 0;
+    // Plays on at factor times its tempo (1 as written), pitch unchanged;
+    // seconds, in seek as in the show, stay those of the tempo as written.
+    virtual void set_tempo(double factor) = 0;
 };
 
 class ModuleDecoder {

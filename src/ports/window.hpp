@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/raster/kept_picture.hpp"
 #include "core/show/timing.hpp"
@@ -32,12 +33,14 @@ struct WindowParams {
 };
 
 // A key by what it is, not where it sits: printable keys by their unshifted
-// character ('a'..'z', '0'..'9', ' ', ',', '.'), the others by name.
+// character ('a'..'z', '0'..'9', ' ', ',', '.', '[', ']'), the others by name.
 enum class Key : uint32_t {
     unknown = 0,
     space = ' ',
     comma = ',',
     period = '.',
+    left_bracket = '[',
+    right_bracket = ']',
     escape = 0x100,
     enter,
     tab,
@@ -110,6 +113,9 @@ struct TimelineView {
     Ticks tick = 0;
     bool paused = false;
     bool shown = false;
+    // A short line saying what the last control did ("speed 0.5×", in UTF-8),
+    // shown over the picture's bottom; empty when there is none.
+    std::string note;
 
     bool operator==(const TimelineView&) const = default;
 };
@@ -133,6 +139,15 @@ public:
     virtual bool poll(WindowEvent& event) = 0;
     // Between full screen and a window, keeping what is shown.
     virtual void set_mode(WindowMode mode) = 0;
+    // Returns once something has happened to the window (poll has it) or
+    // milliseconds have passed, whichever is first, sleeping meanwhile.
+    virtual void wait_for_event(int milliseconds) = 0;
+    // Puts text on the system's clipboard, where the user pastes from.
+    virtual void copy_text(const std::string& text) = 0;
+    // Hands a file the user asked for to the browser as a download, and
+    // answers true; a desktop window has no such thing, answers false, and the
+    // file is saved in a folder instead.
+    virtual bool offer_download(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
     // Closes the window, if one is open.
     virtual void close() = 0;
 };

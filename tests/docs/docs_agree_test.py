@@ -15,8 +15,8 @@ from pathlib import Path
 
 # The keys a usage or a manual may name, as they are written; a key counts
 # when --help names it.
-KEYS = ["Space", "K", "Left", "Right", "J", "L", "Page Up", "Page Down", "Home", "F", "P", "Escape", "Q",
-        "Alt+Enter", "F11"]
+KEYS = ["Space", "K", "Left", "Right", "J", "L", "Page Up", "Page Down", "Home", "End", "F", "P", "S", "M",
+        "Backspace", "Up", "Down", "0-9", "Escape", "Q", "Alt+Enter", "F11"]
 # 0 the show ended (by itself, a key or a display error), 1 the dialog was
 # cancelled or the sound or the module failed, 2 a bad command line.
 EXIT_CODES = ["0", "1", "2"]

@@ -93,13 +93,26 @@ shot() {
   import -window "$window" "$1" 2>/dev/null || fail "cannot take a screenshot"
 }
 
-# The tick of the last "--start TIME" P printed on stderr, 1 s being
+# The tick of the last "--start M:SS.SSS" P printed on stderr, 1 s being
 # 1,193,182 / 8192 ticks; each TIME names the first millisecond of its tick.
 moment_tick() {
-  local seconds
-  seconds=$(grep -o -- '--start [0-9.]*' "$work/err.txt" | tail -n 1 | cut -d' ' -f2)
-  [ -n "$seconds" ] || fail "P printed no --start on stderr"
-  awk -v s="$seconds" 'BEGIN { printf "%d\n", int(s * 1000 + 0.5) * 1193182 / 8192000 }'
+  local moment
+  moment=$(grep -o -- '--start [0-9:.]*' "$work/err.txt" | tail -n 1 | cut -d' ' -f2)
+  [ -n "$moment" ] || fail "P printed no --start on stderr"
+  awk -v m="$moment" 'BEGIN { n = split(m, part, ":"); s = n == 2 ? part[1] * 60 + part[2] : part[1];
+    printf "%d\n", int(s * 1000 + 0.5) * 1193182 / 8192000 }'
+}
+
+# Runs a window manager, openbox, on this script's own X server.
+with_openbox() {
+  command -v openbox >/dev/null || { echo "skipped: no openbox (make deps)"; exit 77; }
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill "$wm" 2>/dev/null; cleanup' EXIT
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
 }
 
 # The window shows exactly the render tool's frame at tick $1, scaled 3x.
@@ -136,16 +149,7 @@ full_screen_toggle)
 toggles_keep_the_place | toggles_keep_the_place_openbox)
   # Five times full screen and back: the window returns where it was, at its
   # size, framed by a window manager (openbox, on a server of its own) or not.
-  if [ "$case_name" = toggles_keep_the_place_openbox ]; then
-    command -v openbox >/dev/null || { echo "skipped: no openbox (make deps)"; exit 77; }
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    trap 'kill "$wm" 2>/dev/null; cleanup' EXIT
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.1
-    done
-  fi
+  [ "$case_name" = toggles_keep_the_place_openbox ] && with_openbox
   screen=$(geometry -root)
   start --player
   wait_window
@@ -259,6 +263,124 @@ end_and_pause_together)
   xdotool keyup Next space 2>/dev/null
   wait_exit 10
   [ "$rc" -eq 0 ] || fail "exit code $rc at the end, not 0"
+  ;;
+tick_steps)
+  # Ten presses of . from a pause move P's moment by exactly ten ticks, and
+  # ten of , back again.
+  with_openbox
+  start --player --start 40
+  wait_window
+  resize_to_960x600
+  key space
+  key p
+  paused=$(moment_tick)
+  for _ in $(seq 10); do key period; done
+  key p
+  stepped=$(moment_tick)
+  [ "$stepped" -eq $((paused + 10)) ] || fail ". ten times moved from tick $paused to $stepped, not 10 ticks on"
+  sleep 2.5
+  shows_tick "$stepped" "after ten steps"
+  for _ in $(seq 10); do key comma; done
+  key p
+  back=$(moment_tick)
+  [ "$back" -eq "$paused" ] || fail ", ten times went back to tick $back, not $paused"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
+speed)
+  # ] twice is 1.5x: the picture's time moves 1.5 s a second of play.
+  with_openbox
+  start --player --start 20
+  wait_window
+  resize_to_960x600
+  key space
+  key p
+  paused=$(moment_tick)
+  key bracketright
+  key bracketright
+  # Each press timed as it starts: the two take alike long to reach the show.
+  began=${EPOCHREALTIME/./}
+  key_on "$window" space
+  sleep 4
+  played=$((${EPOCHREALTIME/./} - began))
+  key_on "$window" space
+  sleep 0.3
+  key p
+  moved=$(moment_tick)
+  # In ticks: what 1.5x over the time between the two presses makes, within
+  # 10% of 6 s (87 ticks); the presses' own delivery lies well inside that.
+  expected=$((played * 3 / 2 * 1193182 / 8192 / 1000000))
+  gap=$((moved - paused - expected))
+  [ "${gap#-}" -le 87 ] || fail "1.5x for $((played / 1000)) ms moved $((moved - paused)) ticks, not $expected within 87"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
+saved_frame)
+  # S saves tavir-TICK.png in --screenshot-dir: the render tool's frame of that tick, byte for byte.
+  with_openbox
+  mkdir -p "$work/shots"
+  start --player --start 1:30 --screenshot-dir "$work/shots"
+  wait_window
+  resize_to_960x600
+  key space
+  key s
+  key p
+  paused=$(moment_tick)
+  for _ in $(seq 50); do
+    [ -e "$work/shots/tavir-$paused.png" ] && break
+    sleep 0.1
+  done
+  [ -e "$work/shots/tavir-$paused.png" ] || fail "no tavir-$paused.png in the folder: $(ls "$work/shots")"
+  "$render" frame --tick "$paused" --out "$work/frame.png" || fail "tavir-render cannot draw tick $paused"
+  cmp -s "$work/frame.png" "$work/shots/tavir-$paused.png" || fail "tavir-$paused.png is not the render tool's frame"
+  [ "$(identify -format %wx%h "$work/shots/tavir-$paused.png")" = 320x200 ] || fail "the saved frame is not 320x200"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
+mute)
+  # M silences what SDL's disk audio writes: every sample after it is 0, and
+  # M again brings the sound back. The test module plays 7.7 s, once, so
+  # Home starts it again before each look.
+  with_openbox
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+  size() { stat -c %s "$work/sound.raw"; }
+  # grown_by BYTES: waits up to 10 s for the device to write that much more.
+  grown_by() {
+    local until=$(($(size) + $1))
+    for _ in $(seq 100); do
+      [ "$(size)" -ge "$until" ] && return 0
+      sleep 0.1
+    done
+    fail "the disk audio stopped at $(size) bytes"
+  }
+  # loud FROM TO: the bytes in that stretch of the file that are not 0.
+  loud() { tail -c +$(($1 + 1)) "$work/sound.raw" | head -c $(($2 - $1)) | tr -d '\0' | wc -c; }
+  start --player
+  wait_window
+  key Home
+  from=$(size)
+  grown_by 200000
+  [ "$(loud "$from" "$(size)")" -gt 0 ] || fail "no sound before M"
+  key m
+  key Home
+  # What the device had queued before M plays out first.
+  grown_by 100000
+  from=$(size)
+  grown_by 300000
+  to=$(size)
+  [ "$(loud "$from" "$to")" -eq 0 ] || fail "$(loud "$from" "$to") bytes of sound in the $((to - from)) after M"
+  key m
+  key Home
+  grown_by 100000
+  from=$(size)
+  grown_by 200000
+  [ "$(loud "$from" "$(size)")" -gt 0 ] || fail "M again left the sound off"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
   ;;
 bad_start)
   "$tavir" --start 1:5 >"$work/out.txt" 2>"$work/err.txt"

@@ -58,10 +58,12 @@ private:
 };
 
 // Every key the map knows, and two it does not.
-constexpr Key keys[] = {Key::space,      Key::left,       Key::right,      Key::page_up,    Key::page_down,
-                        Key::home,       Key::escape,     Key::enter,      Key::tab,        Key::f11,
-                        Key::comma,      Key::period,     letter_key('k'), letter_key('j'), letter_key('l'),
-                        letter_key('f'), letter_key('p'), letter_key('q'), letter_key('a'), Key::f1};
+constexpr Key keys[] = {Key::space,        Key::left,         Key::right,        Key::page_up,      Key::page_down,
+                        Key::home,         Key::end,          Key::escape,       Key::enter,        Key::tab,
+                        Key::f11,          Key::comma,        Key::period,       Key::left_bracket, Key::right_bracket,
+                        Key::backspace,    Key::up,           Key::down,         letter_key('k'),   letter_key('j'),
+                        letter_key('l'),   letter_key('m'),   letter_key('s'),   letter_key('0'),   letter_key('7'),
+                        letter_key('f'),   letter_key('p'),   letter_key('q'),   letter_key('a'),   Key::f1};
 
 }  // namespace
 
@@ -71,9 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     counter.value = uint64_t{1} << 33;
     Music music;
     TickClock clock(counter);
-    PlayerSession session(clock, music.song(), [](const std::string& line) {
+    PlayerOutlets outlets;
+    outlets.print_line = [](const std::string& line) {
         fuzz::require(line.starts_with("--start "), "P prints a start option");
-    });
+    };
+    PlayerSession session(clock, music.song(), std::move(outlets));
     for (size_t at = 0; at + 1 < size && !session.ends_show(); at += 2) {
         const uint8_t what = data[at];
         const uint8_t detail = data[at + 1];
@@ -91,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: {
             const KeyPlace place = (detail & 2) != 0 ? KeyPlace::page : KeyPlace::desktop;
             const uint32_t modifiers = (detail & 1) != 0 ? uint32_t{modifier_alt} : 0;
-            control.action = key_action(keys[(what / 4) % std::size(keys)], modifiers, false, KeyMode::player, place);
+            WindowEvent event;
+            event.key = keys[(what / 4) % std::size(keys)];
+            event.modifiers = modifiers;
+            control = key_control(event, KeyMode::player, place);
             if (control.action == KeyAction::end_show) return 0;
             break;
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,45 @@ TEST(DeviceSound, TheDeviceHearsTheClampedMasterVolumeAsAGain) {
         EXPECT_EQ(song->master_volume(), c.kept) << c.asked;
         EXPECT_EQ(level_of(rig.device.pull(32)), c.heard) << c.asked;
     }
+}
+
+// The listener's level comes after the master volume and the fade, and
+// muted is zeros, never -0 from a negative sample.
+TEST(DeviceSound, TheListenersLevelScalesWhatTheDeviceHearsAndMutedIsZeros) {
+    Rig rig;
+    rig.decoder.sample_level = -0.5f;
+    ASSERT_TRUE(rig.sound.init(44100));
+    auto song = rig.sound.load_song("ibo.mod");
+    song->play();
+    song->set_master_volume(128);
+    const std::pair<double, float> cases[] = {{1.0, -0.25f}, {0.7, -0.175f}, {0.0, 0.0f}, {0.5, -0.125f}};
+    for (const auto& [level, heard] : cases) {
+        song->set_level(level);
+        const std::vector<float> block = rig.device.pull(32);
+        EXPECT_FLOAT_EQ(level_of(block), heard) << level;
+        if (level == 0.0) {
+            EXPECT_TRUE(std::none_of(block.begin(), block.end(), [](float x) { return std::signbit(x); }));
+        }
+    }
+}
+
+// A new speed reaches the module at the next pull, before a move asked with
+// it, whose time since is counted at that speed.
+TEST(DeviceSound, ASpeedIsSetAtTheNextPullBeforeTheMove) {
+    Rig rig;
+    ASSERT_TRUE(rig.sound.init(44100));
+    auto song = rig.sound.load_song("ibo.mod");
+    song->play();
+    song->set_speed(2.0);
+    song->set_position(30.0);
+    EXPECT_TRUE(rig.decoder.tempos.empty());
+    rig.device.pull(16);
+    EXPECT_EQ(rig.decoder.tempos, std::vector<double>{2.0});
+    const auto tempo = std::find(rig.log.begin(), rig.log.end(), "module.tempo 2.000000");
+    const auto seek = std::find_if(rig.log.begin(), rig.log.end(), [](const std::string& e) { return e.starts_with("module.seek"); });
+    EXPECT_LT(tempo, seek);
+    rig.device.pull(16);
+    EXPECT_EQ(rig.decoder.tempos.size(), 1u) << "set once";
 }
 
 TEST(DeviceSound, RendersAtTheRateTheDeviceOpenedAtAndIsSilentOnceTheModuleEnds) {

@@ -49,9 +49,19 @@ constexpr KeyCase cases[] = {
     {Key::right, none, false, A::end_show, A::forward},
     {letter_key('l'), none, false, A::end_show, A::forward},
     {Key::page_up, none, false, A::end_show, A::previous_scene},
-    {Key::comma, none, false, A::end_show, A::previous_scene},
     {Key::page_down, none, false, A::end_show, A::next_scene},
-    {Key::period, none, false, A::end_show, A::next_scene},
+    {Key::comma, none, false, A::end_show, A::step_back},
+    {Key::period, none, false, A::end_show, A::step_forward},
+    {Key::left_bracket, none, false, A::end_show, A::slower},
+    {Key::right_bracket, none, false, A::end_show, A::faster},
+    {Key::backspace, none, false, A::end_show, A::normal_speed},
+    {letter_key('m'), none, false, A::end_show, A::toggle_mute},
+    {Key::up, none, false, A::end_show, A::volume_up},
+    {Key::down, none, false, A::end_show, A::volume_down},
+    {letter_key('0'), none, false, A::end_show, A::seek_tenths},
+    {letter_key('9'), none, false, A::end_show, A::seek_tenths},
+    {Key::end, none, false, A::end_show, A::to_end},
+    {letter_key('s'), none, false, A::end_show, A::save_frame},
     {Key::home, none, false, A::end_show, A::beginning},
     {letter_key('f'), none, false, A::end_show, A::toggle_full_screen},
     {letter_key('p'), none, false, A::end_show, A::print_moment},
@@ -59,11 +69,17 @@ constexpr KeyCase cases[] = {
     {letter_key('q'), none, false, A::end_show, A::end_show},
     {letter_key('q'), alt, false, A::end_show, A::end_show},
     {letter_key('a'), none, false, A::end_show, A::none},
-    {Key::end, none, false, A::end_show, A::none},
-    {Key::up, none, false, A::end_show, A::none},
+    {Key::f2, none, false, A::end_show, A::none},
     {Key::unknown, none, false, A::end_show, A::none},
     {Key::unknown, alt, false, A::end_show, A::none},
 };
+
+WindowEvent null_key(Key key, bool repeat) {
+    WindowEvent event;
+    event.key = key;
+    event.repeat = repeat;
+    return event;
+}
 
 std::string named(const KeyCase& c) {
     return "key " + std::to_string(static_cast<uint32_t>(c.key)) + " modifiers " + std::to_string(c.modifiers) +
@@ -87,6 +103,37 @@ TEST(KeyMap, OnThePageFSwitchesFullScreenInTheShowTooAndAllElseIsAsOnTheDesktop)
             << named(c);
         EXPECT_EQ(key_action(c.key, c.modifiers, c.modifier_only, KeyMode::player, KeyPlace::page), c.in_player)
             << named(c);
+    }
+}
+
+TEST(KeyMap, AutoRepeatRepeatsOnlyThePlayersSeeksStepsAndVolume) {
+    struct RepeatCase {
+        Key key;
+        KeyAction action;
+    };
+    const RepeatCase repeating[] = {{Key::left, A::back},          {Key::right, A::forward},
+                                    {Key::comma, A::step_back},    {Key::period, A::step_forward},
+                                    {Key::up, A::volume_up},       {Key::down, A::volume_down}};
+    for (const RepeatCase& c : repeating) {
+        EXPECT_EQ(key_control(null_key(c.key, true), KeyMode::player, KeyPlace::desktop).action, c.action)
+            << named({c.key, none, false, c.action, c.action});
+        EXPECT_EQ(key_control(null_key(c.key, true), KeyMode::show, KeyPlace::desktop).action, A::none);
+    }
+    for (Key key : {Key::space, letter_key('m'), Key::right_bracket, letter_key('s'), letter_key('p'), Key::escape,
+                    letter_key('5'), Key::end}) {
+        EXPECT_EQ(key_control(null_key(key, true), KeyMode::player, KeyPlace::desktop).action, A::none)
+            << static_cast<uint32_t>(key);
+        EXPECT_NE(key_control(null_key(key, false), KeyMode::player, KeyPlace::desktop).action, A::none)
+            << static_cast<uint32_t>(key);
+    }
+}
+
+TEST(KeyMap, EachDigitNamesItsTenth) {
+    for (int digit = 0; digit <= 9; ++digit) {
+        const Control control =
+            key_control(null_key(letter_key(static_cast<char>('0' + digit)), false), KeyMode::player, KeyPlace::page);
+        EXPECT_EQ(control.action, A::seek_tenths);
+        EXPECT_EQ(control.tenths, digit);
     }
 }
 

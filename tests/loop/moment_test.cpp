@@ -91,6 +91,35 @@ TEST(Moment, ReadsTheTimeOfAPageFragmentInBothForms) {
     }
 }
 
+TEST(Moment, ReadsTheMomentOfAPastedPageAddress) {
+    const std::pair<const char*, Ticks> cases[] = {
+        {"https://example.org/tavir/#t=2:05", 18206},
+        {"https://example.org/tavir/?loop#t=40", 5826},
+        {"index.html#t=1:05.25", 9503},
+        {"#t=12.5", 1820},
+    };
+    for (const auto& [text, tick] : cases) {
+        const Moment moment = parse_moment(text);
+        EXPECT_EQ(moment.tick, tick) << text << ": " << moment.error;
+    }
+    for (const char* text : {"https://example.org/tavir/", "https://example.org/#top", "https://example.org/#t=",
+                             "https://example.org/#t=soon"}) {
+        const Moment moment = parse_moment(text);
+        EXPECT_FALSE(moment.tick.has_value()) << text;
+        EXPECT_EQ(moment.error, quoted(text) + " is not a time: give seconds (40, 12.5) or minutes and seconds (2:05)");
+    }
+}
+
+TEST(Moment, WritesMinutesAndSecondsThatReadBackToEveryTick) {
+    const std::pair<Ticks, const char*> cases[] = {
+        {0, "0:00"}, {1, "0:00.007"}, {5826, "0:40"}, {18206, "2:04.997"}, {8738, "0:59.993"}, {8739, "1:00"}, {25099, "2:52.322"},
+    };
+    for (const auto& [tick, text] : cases) EXPECT_EQ(minutes_text(tick), text) << tick;
+    for (Ticks tick = 0; tick < static_cast<Ticks>(show_end_tick); ++tick) {
+        ASSERT_EQ(parse_moment(minutes_text(tick)).tick, tick) << minutes_text(tick);
+    }
+}
+
 TEST(Moment, WritesTheShortestTextOfATick) {
     const std::pair<Ticks, const char*> cases[] = {
         {0, "0"}, {1, "0.007"}, {728, "4.999"}, {5826, "40"}, {18206, "124.997"}, {25099, "172.322"},

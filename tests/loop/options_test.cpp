@@ -104,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "(2:05)"},
                       BadCase{"start_past_the_end", {"--start=3:00"},
                               "tavir: --start: \"3:00\" is past the show's end at 172.329 s"},
+                      BadCase{"screenshot_dir_empty", {"--screenshot-dir="},
+                              "tavir: --screenshot-dir needs the path of a folder"},
+                      BadCase{"loop_value", {"--loop=1"}, "tavir: --loop takes no value"},
+                      BadCase{"an_address_without_a_time", {"https://example.org/tavir/#t=soon"},
+                              "tavir: \"https://example.org/tavir/#t=soon\" is not a time: give seconds (40, 12.5) or "
+                              "minutes and seconds (2:05)"},
                       BadCase{"a_file_name", {"ibo.mod"},
                               "tavir: unexpected argument \"ibo.mod\" (the show takes no file names; see --module)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -124,6 +130,11 @@ TEST(CommandLine, PlayerModeAndTheStartTime) {
         {{"--start", "40"}, {}, false, 5826},
         {{"--start=2:05", "--player"}, {}, true, 18206},
         {{"--start", "0:40", "--start", "0"}, {}, false, 0},
+        // A page's address, pasted whole, with or without --start.
+        {{"--start", "https://example.org/tavir/?player#t=2:05"}, {}, false, 18206},
+        {{"https://example.org/tavir/#t=40", "--player"}, {}, true, 5826},
+        // A show that starts again takes the player's keys.
+        {{"--loop"}, {}, true, 0},
     };
     for (const PlayerCase& c : cases) {
         const CommandLine line = parse(c.arguments, c.environment);
@@ -184,10 +195,18 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
     EXPECT_EQ(parse({"--bogus", "--help"}).action, CommandLine::Action::bad);
 }
 
+TEST(CommandLine, TheLoopAndTheScreenshotFolder) {
+    EXPECT_FALSE(parse({}).options.loop);
+    EXPECT_TRUE(parse({"--loop"}).options.loop);
+    EXPECT_EQ(parse({}).options.screenshot_dir, std::nullopt);
+    EXPECT_EQ(parse({"--screenshot-dir", "/tmp/shots"}).options.screenshot_dir, "/tmp/shots");
+    EXPECT_EQ(parse({"--screenshot-dir=shots"}).options.screenshot_dir, "shots");
+}
+
 TEST(CommandLine, TheUsageListsEveryFlag) {
     const std::string usage = usage_text("in the working directory");
     for (const char* flag : {"--window", "--fullscreen", "--no-setup", "--no-sound", "--aspect SHAPE", "--module PATH",
-                             "--player", "--start TIME", "--help", "--version", "TAVIR_SKIP_SETUP=1", "TAVIR_WINDOWED=1",
+                             "--player", "--start TIME", "--loop", "--screenshot-dir", "--help", "--version", "TAVIR_SKIP_SETUP=1", "TAVIR_WINDOWED=1",
                              "TAVIR_ASPECT=4:3", "TAVIR_PLAYER=1"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }

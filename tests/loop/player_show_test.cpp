@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "loop/moment.hpp"
-#include "platform/null/null_platform.hpp"
 #include "loop/run_show.hpp"
+#include "loop/saved_frame.hpp"
+#include "platform/null/null_platform.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace tavir {
 namespace {
@@ -39,6 +44,18 @@ struct PlayerRig {
     }
 
     int run() { return run_show(null.ports, plan).exit_code; }
+
+    // The ticks and notes of the presents, in order.
+    std::vector<Ticks> shown_ticks() const {
+        std::vector<Ticks> ticks;
+        for (const auto& view : null.window.timelines) ticks.push_back(view ? view->tick : 0);
+        return ticks;
+    }
+    std::vector<std::string> notes() const {
+        std::vector<std::string> notes;
+        for (const auto& view : null.window.timelines) notes.push_back(view ? view->note : "");
+        return notes;
+    }
     const CallLog& log() const { return null.log; }
 
     size_t index_of(const std::string& entry) const {
@@ -220,6 +237,136 @@ TEST(PlayerShow, PPrintsTheStartOptionOfTheMomentShown) {
     ASSERT_TRUE(printed.starts_with("--start ")) << printed;
     ASSERT_TRUE(printed.ends_with("\n")) << printed;
     EXPECT_EQ(parse_moment(printed.substr(8, printed.size() - 9)).tick, Ticks{5827}) << printed;
+}
+
+TEST(PlayerShow, TenTickStepsFromAPauseMovePsMomentByTenTicksAndPCopiesIt) {
+    PlayerRig rig(true, 5826);
+    std::vector<WindowEvent> steps(10, key_event(Key::period));
+    rig.events_after = {{0, {key_event(Key::space)}},
+                        {1, {key_event(letter_key('p'))}},
+                        {2, steps},
+                        {3, {key_event(letter_key('p'))}},
+                        {4, {key_event(Key::escape)}}};
+    std::vector<std::string> printed;
+    rig.plan.print_line = [&printed](const std::string& line) { printed.push_back(line); };
+    rig.run();
+    ASSERT_EQ(printed.size(), 2u);
+    const Ticks first = *parse_moment(printed[0].substr(8)).tick;
+    EXPECT_EQ(parse_moment(printed[1].substr(8)).tick, first + 10) << printed[1];
+    EXPECT_EQ(rig.null.window.copied, printed);
+    EXPECT_EQ(rig.notes()[2], "copied " + printed[0]);
+}
+
+TEST(PlayerShow, ANoteShowsForTwoSecondsAndPausedTheLoopWaitsOnTheWindowNotATickAtATime) {
+    PlayerRig rig(true, 1000);
+    rig.events_after = {{0, {key_event(Key::space)}}, {1, {key_event(letter_key('m'))}}};
+    bool ended = false;
+    rig.null.window.on_poll = [&rig, &ended] {
+        // 5 s into the pause: the test's Escape.
+        if (!ended && rig.null.counter.value > null::NullPlatform::counter_base + 5 * counter_rate) {
+            ended = true;
+            rig.null.window.events.push_back(key_event(Key::escape));
+        }
+    };
+    rig.run();
+    const std::vector<std::string> notes = rig.notes();
+    ASSERT_GE(notes.size(), 3u);
+    EXPECT_EQ(notes[2], "muted");
+    EXPECT_EQ(notes.back(), "");
+    size_t waits = 0;
+    for (const std::string& entry : rig.log()) {
+        EXPECT_FALSE(entry == "counter.wait 8192") << "paused, the loop came back every tick";
+        if (entry.starts_with("window.wait ")) {
+            ++waits;
+            EXPECT_GE(std::stoi(entry.substr(12)), 200) << entry;
+        }
+    }
+    // 5 s paused at 200 ms or more a wait: one to the note's and the
+    // timeline's end, the rest as long as nothing is due.
+    EXPECT_GE(waits, 2u);
+    EXPECT_LE(waits, 26u);
+    // Presents only for what changed: the pause, the note, then the note and
+    // the timeline gone together.
+    EXPECT_EQ(rig.null.window.presents, 4) << ::testing::PrintToString(notes);
+}
+
+TEST(PlayerShow, TheVolumeAndTheMuteAreHeardAndHoldThroughASeek) {
+    PlayerRig rig(true, 1000);
+    rig.events_after = {{0, {key_event(Key::down), key_event(Key::down), key_event(Key::down)}},
+                        {2, {key_event(Key::right)}},
+                        {4, {key_event(letter_key('m'))}},
+                        {6, {key_event(Key::escape)}}};
+    rig.run();
+    const std::vector<float>& heard = rig.null.heard;
+    ASSERT_GE(heard.size(), 7u);
+    EXPECT_FLOAT_EQ(heard[0], 0.5f);
+    for (size_t i : {size_t{2}, size_t{3}, size_t{4}}) EXPECT_NEAR(heard[i], 0.35f, 1e-6) << i;
+    EXPECT_EQ(heard[6], 0.0f);
+    EXPECT_EQ(rig.notes()[1], "volume 70%");
+}
+
+TEST(PlayerShow, AtTwiceTheSpeedEveryOtherTickIsShownAndTheMusicGoesAtTwiceItsTempo) {
+    PlayerRig rig(true, 1000);
+    rig.events_after = {{0, {key_event(Key::right_bracket), key_event(Key::right_bracket), key_event(Key::right_bracket)}},
+                        {6, {key_event(Key::backspace)}},
+                        {9, {key_event(Key::escape)}}};
+    rig.run();
+    const std::vector<Ticks> ticks = rig.shown_ticks();
+    ASSERT_GE(ticks.size(), 10u);
+    // Each present takes a tick's counts: at 2x the clock moves two.
+    for (size_t i = 2; i <= 6; ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 2u) << i;
+    for (size_t i = 8; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 1u) << i;
+    EXPECT_EQ(rig.null.decoder.tempos, (std::vector<double>{2.0, 1.0}));
+    EXPECT_EQ(rig.notes()[1], "speed 2\xc3\x97");
+}
+
+TEST(PlayerShow, SSavesTheExactFrameOfTheTickInTheFolderGivenAndSaysSo) {
+    testing::ScratchDir folder;
+    PlayerRig rig(true, 5826);
+    rig.plan.options.screenshot_dir = folder.path().string();
+    rig.events_after = {{0, {key_event(Key::space)}}, {1, {key_event(letter_key('s'))}}, {2, {key_event(Key::escape)}}};
+    rig.run();
+    const Ticks tick = rig.shown_ticks()[1];
+    const std::filesystem::path saved = folder.path() / ("tavir-" + std::to_string(tick) + ".png");
+    std::ifstream file(saved, std::ios::binary);
+    ASSERT_TRUE(file) << saved;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, frame_png(tick));
+    EXPECT_EQ(rig.notes()[2], "saved tavir-" + std::to_string(tick) + ".png");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary left";
+}
+
+TEST(PlayerShow, OnThePageSIsADownload) {
+    PlayerRig rig(true, 300);
+    rig.null.window.downloads = true;
+    rig.events_after = {{0, {key_event(Key::space)}}, {1, {key_event(letter_key('s'))}}, {2, {key_event(Key::escape)}}};
+    rig.run();
+    ASSERT_EQ(rig.null.window.downloaded.size(), 1u);
+    EXPECT_EQ(rig.null.window.downloaded[0].first, "tavir-301.png");
+    EXPECT_EQ(rig.null.window.downloaded[0].second, frame_png(301));
+}
+
+TEST(PlayerShow, LoopedTheShowStartsAgainFromItsFirstTickAfterTheFadeUntilAKey) {
+    PlayerRig rig(true, 25090);
+    rig.plan.options.loop = true;
+    int starts = 0;
+    rig.null.window.on_present = [&rig, &starts] {
+        rig.null.counter.value += counts_per_tick;
+        rig.null.listen();
+        const TimelineView& view = *rig.null.window.timelines.back();
+        if (view.tick == 0 && ++starts == 2) rig.null.window.events.push_back(key_event(Key::escape));
+        // From the start, straight on to the end again.
+        if (view.tick == 1) rig.null.window.events.push_back(key_event(Key::end));
+    };
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(starts, 2);
+    // The music went back to its start each time, at its full volume.
+    size_t to_start = 0;
+    for (const auto& seek : rig.null.decoder.seeks) to_start += seek.first < 1.0 ? 1 : 0;
+    EXPECT_EQ(to_start, 2u);
+    // The fade ran down to its last setting, and the volume came back after it.
+    EXPECT_NE(std::find(rig.null.heard.begin(), rig.null.heard.end(), 0.5f / 256.0f), rig.null.heard.end());
+    EXPECT_EQ(rig.null.heard.back(), 0.5f);
 }
 
 }  // namespace

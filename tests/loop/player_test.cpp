@@ -120,6 +120,8 @@ constexpr ControlCase controls[] = {
     {25099, KeyAction::previous_scene, 16954, false},
     {10000, KeyAction::beginning, 0, false},
     {0, KeyAction::beginning, 0, false},
+    {10000, KeyAction::to_end, 25100, true},
+    {0, KeyAction::to_end, 25100, true},
 };
 
 TEST(Player, SeeksAndJumpsLandOnTheirTickAndSetTheMusicThere) {
@@ -141,6 +143,132 @@ TEST(Player, SeeksAndJumpsLandOnTheirTickAndSetTheMusicThere) {
             EXPECT_EQ(step.music_paused, paused && c.ends_show ? std::optional<bool>(false) : std::nullopt) << what;
         }
     }
+}
+
+TEST(Player, ATickStepMovesOneTickAndPausesAndStepsBackToZeroAtMost) {
+    struct StepCase {
+        Ticks from;
+        KeyAction action;
+        Ticks to;
+    };
+    const StepCase steps[] = {{5000, KeyAction::step_forward, 5001}, {5000, KeyAction::step_back, 4999},
+                              {0, KeyAction::step_back, 0},           {25098, KeyAction::step_forward, 25099}};
+    for (bool paused : {false, true}) {
+        for (const StepCase& c : steps) {
+            Rig rig;
+            Player player(*rig.clock);
+            rig.clock->move_to(c.from);
+            if (paused) rig.clock->pause();
+            const PlayerStep step = player.apply(c.action);
+            EXPECT_EQ(rig.clock->now(), c.to) << c.from;
+            EXPECT_TRUE(rig.clock->paused()) << c.from;
+            EXPECT_EQ(step.music_paused, paused ? std::nullopt : std::optional<bool>(true)) << c.from;
+            EXPECT_EQ(step.music_seconds, seconds_at_tick(c.to)) << c.from;
+            rig.pass(10 * second);
+            EXPECT_EQ(rig.clock->now(), c.to) << c.from;
+        }
+    }
+    // Off the end, as any seek: the last pass and the fade, playing.
+    Rig rig;
+    Player player(*rig.clock);
+    rig.clock->move_to(25099);
+    const PlayerStep step = player.apply(KeyAction::step_forward);
+    EXPECT_TRUE(step.ends_show);
+    EXPECT_FALSE(rig.clock->paused());
+}
+
+TEST(Player, TenStepsForwardAndTenBackReturnToTheTick) {
+    Rig rig;
+    Player player(*rig.clock);
+    rig.clock->move_to(9000);
+    for (int i = 0; i < 10; ++i) player.apply(KeyAction::step_forward);
+    EXPECT_EQ(rig.clock->now(), 9010u);
+    for (int i = 0; i < 10; ++i) player.apply(KeyAction::step_back);
+    EXPECT_EQ(rig.clock->now(), 9000u);
+}
+
+TEST(Player, ADigitSeeksToItsTenthOfTheShow) {
+    for (int tenths = 0; tenths <= 9; ++tenths) {
+        Rig rig;
+        Player player(*rig.clock);
+        rig.clock->move_to(12345);
+        const PlayerStep step = player.apply(Control{KeyAction::seek_tenths, std::nullopt, tenths});
+        EXPECT_EQ(rig.clock->now(), static_cast<Ticks>(2510 * tenths)) << tenths;
+        EXPECT_EQ(step.music_seconds, seconds_at_tick(2510 * tenths)) << tenths;
+        EXPECT_FALSE(step.ends_show);
+    }
+}
+
+TEST(Player, TheSpeedStepsThroughItsLadderAndStopsAtEachEnd) {
+    Rig rig;
+    Player player(*rig.clock);
+    const std::pair<KeyAction, const char*> presses[] = {
+        {KeyAction::faster, "1.25"}, {KeyAction::faster, "1.5"},  {KeyAction::faster, "2"},
+        {KeyAction::faster, "2"},    {KeyAction::normal_speed, "1"}, {KeyAction::slower, "0.75"},
+        {KeyAction::slower, "0.5"},  {KeyAction::slower, "0.25"}, {KeyAction::slower, "0.25"},
+        {KeyAction::faster, "0.5"},
+    };
+    for (const auto& [action, speed] : presses) {
+        rig.pass(1000 * 8192 + 77);
+        const Ticks at = rig.clock->now();
+        const PlayerStep step = player.apply(action);
+        EXPECT_EQ(step.note, std::string("speed ") + speed + "\xc3\x97");
+        ASSERT_TRUE(step.music_speed.has_value());
+        EXPECT_DOUBLE_EQ(*step.music_speed, rig.clock->speed_quarters() / 4.0);
+        // The music is set again at the tick the speed changed at.
+        EXPECT_EQ(step.music_seconds, seconds_at_tick(at)) << speed;
+        EXPECT_EQ(rig.clock->now(), at) << speed;
+    }
+}
+
+TEST(TickClock, AtASpeedTicksPassThatMuchFasterAndTheNextTickIsWhereItSays) {
+    for (int quarters : speed_ladder) {
+        Rig rig;
+        rig.pass(5 * 8192 + 300);
+        rig.clock->set_speed(quarters);
+        const Ticks from = rig.clock->now();
+        EXPECT_EQ(from, 5u);
+        rig.pass(4 * second);
+        // 4 s of counts at quarters / 4: within a tick of the exact figure.
+        const double expected = 4.0 * quarters / 4.0 * counter_rate / counts_per_tick;
+        EXPECT_NEAR(rig.clock->now() - from, expected, 1.0) << quarters;
+        for (int i = 0; i < 50; ++i) {
+            const Ticks before = rig.clock->now();
+            const uint64_t to_next = rig.clock->counts_to_next_tick();
+            ASSERT_GE(to_next, 1u);
+            rig.pass(to_next - 1);
+            ASSERT_EQ(rig.clock->now(), before) << quarters;
+            rig.pass(1);
+            ASSERT_EQ(rig.clock->now(), before + 1) << quarters;
+        }
+    }
+}
+
+TEST(Player, MuteAndVolumeSayWhatTheyDidAndHoldTheirLevel) {
+    Rig rig;
+    Player player(*rig.clock);
+    struct LevelCase {
+        KeyAction action;
+        double level;
+        const char* note;
+    };
+    const LevelCase presses[] = {
+        {KeyAction::volume_up, 1.0, "volume 100%"},   {KeyAction::volume_down, 0.9, "volume 90%"},
+        {KeyAction::volume_down, 0.8, "volume 80%"},  {KeyAction::toggle_mute, 0.0, "muted"},
+        {KeyAction::toggle_mute, 0.8, "volume 80%"},  {KeyAction::toggle_mute, 0.0, "muted"},
+        {KeyAction::volume_down, 0.7, "volume 70%"},
+    };
+    for (const LevelCase& c : presses) {
+        const PlayerStep step = player.apply(c.action);
+        ASSERT_TRUE(step.music_level.has_value()) << c.note;
+        EXPECT_NEAR(*step.music_level, c.level, 1e-9) << c.note;
+        EXPECT_EQ(step.note, c.note);
+    }
+    for (int i = 0; i < 9; ++i) player.apply(KeyAction::volume_down);
+    EXPECT_EQ(player.apply(KeyAction::volume_down).note, "volume 0%");
+    // Seeks leave the level alone.
+    EXPECT_FALSE(player.apply(KeyAction::forward).music_level.has_value());
+    EXPECT_EQ(player.listening().volume_percent, 0);
 }
 
 TEST(Player, TheMusicPositionIsTheTicksTime) {
@@ -170,7 +298,7 @@ TEST(Player, PauseHoldsTheTickSilencesTheMusicAndResumeSetsItFromTheTick) {
 
 TEST(Player, ActionsThatAreNoControlsLeaveTheClockAndTheMusic) {
     for (KeyAction action : {KeyAction::none, KeyAction::end_show, KeyAction::toggle_full_screen,
-                             KeyAction::print_moment}) {
+                             KeyAction::print_moment, KeyAction::save_frame}) {
         Rig rig;
         Player player(*rig.clock);
         rig.clock->move_to(3000);

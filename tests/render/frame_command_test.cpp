@@ -17,6 +17,7 @@
 #include "core/show/frame_pass.hpp"
 #include "png_io.hpp"
 #include "core/show/show_state.hpp"
+#include "loop/saved_frame.hpp"
 #include "support/scratch_dir.hpp"
 #include "tick_list.hpp"
 
@@ -116,6 +117,39 @@ TEST_F(FrameCommand, PngIsTheSameFrameAsRgb) {
     std::vector<uint8_t> rgb;
     for (size_t i = 0; i < raw.size(); i += 4) rgb.insert(rgb.end(), {raw[i + 2], raw[i + 1], raw[i]});
     EXPECT_TRUE(image.pixels == rgb);
+}
+
+// Player mode's S and the tool write one file for one tick, byte for byte.
+TEST_F(FrameCommand, ThePlayersSavedFrameIsTheToolsFrameOfTheTick) {
+    for (Ticks tick : {Ticks{0}, Ticks{5826}, Ticks{25099}}) {
+        const fs::path png_path = dir / "f.png";
+        ASSERT_EQ(run_tool("frame --tick " + std::to_string(tick) + " --out " + png_path.string()), 0);
+        EXPECT_TRUE(file_bytes(png_path) == frame_png(tick)) << tick;
+    }
+}
+
+// Grey and RGB images of odd sizes, one stored block or several, read back
+// by libpng as written.
+TEST_F(FrameCommand, WrittenPngsReadBackPixelForPixel) {
+    const struct {
+        int width, height, channels;
+    } sizes[] = {{1, 1, 1}, {3, 2, 3}, {301, 257, 1}, {640, 401, 3}};
+    for (const auto& size : sizes) {
+        png::Image image;
+        image.width = size.width;
+        image.height = size.height;
+        image.channels = size.channels;
+        for (int i = 0; i < size.width * size.height * size.channels; ++i) image.pixels.push_back(static_cast<uint8_t>(i * 7 + i / 13));
+        std::string error;
+        const fs::path path = dir / "image.png";
+        ASSERT_TRUE(png::write(path.string(), image, error)) << error;
+        png::Image back;
+        ASSERT_TRUE(png::read(path.string(), back, error)) << error;
+        EXPECT_EQ(back.width, size.width);
+        EXPECT_EQ(back.height, size.height);
+        EXPECT_EQ(back.channels, size.channels);
+        EXPECT_TRUE(back.pixels == image.pixels) << size.width << "x" << size.height;
+    }
 }
 
 TEST_F(FrameCommand, FramesWritesOneFilePerTickNamedByTick) {

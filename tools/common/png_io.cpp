@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "output_file.hpp"
+#include "raster/png_encode.hpp"
 
 namespace tavir::png {
 namespace {
@@ -37,19 +38,6 @@ void quiet_warning(png_structp, png_const_charp) {}
 std::string cause(const Failure& failure) {
     if (failure.system_error != 0) return std::strerror(failure.system_error);
     return failure.message;
-}
-
-bool encode(png_structp png, png_infop info, std::FILE* file, const Image& image) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 image.channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const size_t stride = static_cast<size_t>(image.width) * static_cast<size_t>(image.channels);
-    for (int y = 0; y < image.height; ++y) png_write_row(png, image.pixels.data() + static_cast<size_t>(y) * stride);
-    png_write_end(png, nullptr);
-    return true;
 }
 
 struct Layout {
@@ -103,24 +91,8 @@ bool write(const std::string& path, const Image& image, std::string& error) {
         error = path + ": only grey and RGB images are written";
         return false;
     }
-    files::OutputFile file;
-    if (!file.open(path, error)) return false;
-    Failure failure{};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, record_error, quiet_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "cannot write " + path + ": out of memory";
-        return false;
-    }
-    errno = 0;
-    const bool encoded = encode(png, info, file.stream(), image);
-    png_destroy_write_struct(&png, &info);
-    if (!encoded) {
-        error = "cannot write " + path + ": " + cause(failure);
-        return false;
-    }
-    return file.commit(error);
+    const std::vector<uint8_t> bytes = encode(image.width, image.height, image.channels, image.pixels);
+    return files::write_file(path, bytes.data(), bytes.size(), error);
 }
 
 bool read(const std::string& path, Image& image, std::string& error, const HeaderCheck& check) {

@@ -1,4 +1,5 @@
-// PNG reading and writing for the tools (render, pack, tests), on libpng.
+// PNG reading (on libpng) and writing (the core's encoder) for the tools:
+// render, pack, tests.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "output_file.hpp"
 #include "png_io.hpp"
+#include "raster/png_encode.hpp"
 
 namespace tavir::render {
 
@@ -17,16 +18,7 @@ std::vector<uint8_t> frame_raw_bytes(const Frame& frame) {
     return bytes;
 }
 
-std::vector<uint8_t> frame_rgb_bytes(const Frame& frame) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(frame_pixels * 3);
-    for (uint32_t word : frame.pixels) {
-        bytes.push_back(static_cast<uint8_t>(word >> 16));
-        bytes.push_back(static_cast<uint8_t>(word >> 8));
-        bytes.push_back(static_cast<uint8_t>(word));
-    }
-    return bytes;
-}
+std::vector<uint8_t> frame_rgb_bytes(const Frame& frame) { return png::rgb_bytes(frame.pixels); }
 
 bool write_frame(const Frame& frame, FrameFormat format, const std::string& path, std::string& error) {
     if (format == FrameFormat::raw) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -13,6 +14,12 @@ namespace tavir {
 struct SdlStream {
     SDL_AudioDeviceID device = 0;
     PullAudio pull;
+    // What the device was opened with, to open it again after a pause:
+    // paused, it is closed, since SDL's own pause keeps its thread feeding
+    // the device silence a period at a time.
+    SDL_AudioSpec spec{};
+    bool default_device = true;
+    std::string device_name;
 };
 
 namespace {
@@ -98,6 +105,7 @@ AudioOpened SdlAudioDevice::open(const AudioStream& stream, PullAudio pull) {
                                       ? SDL_GetAudioDeviceName(stream.device_index, 0)
                                       : nullptr;
         SDL_AudioSpec have{};
+        // Flags 0: SDL converts to what is asked, so the rate played is the one asked.
         const SDL_AudioDeviceID device = SDL_OpenAudioDevice(device_name, 0, &want, &have, 0);
         if (device == 0) {
             failures += (failures.empty() ? "" : "; ") + driver_label(driver) + ": " + SDL_GetError();
@@ -105,23 +113,48 @@ AudioOpened SdlAudioDevice::open(const AudioStream& stream, PullAudio pull) {
             continue;
         }
         opened->device = device;
+        opened->spec = want;
+        opened->default_device = device_name == nullptr;
+        if (device_name != nullptr) opened->device_name = device_name;
         stream_ = std::move(opened);
-        interruptions::set_sound_stop(
-            [](void* stream) { SDL_CloseAudioDevice(static_cast<SdlStream*>(stream)->device); }, stream_.get());
+        hear_stop();
         return {have.freq, {}};
     }
     // What failed and SDL's reason; the box under which it appears says what to do.
     return {0, "no sound device could be opened (" + failures + ")"};
 }
 
+// A hang-up or Ctrl-C stops the sound at once, from the signal's own thread.
+void SdlAudioDevice::hear_stop() {
+    interruptions::set_sound_stop(
+        [](void* stream) { SDL_CloseAudioDevice(static_cast<SdlStream*>(stream)->device); }, stream_.get());
+}
+
 void SdlAudioDevice::set_paused(bool paused) {
-    if (stream_) SDL_PauseAudioDevice(stream_->device, paused ? 1 : 0);
+    if (!stream_) return;
+    if (paused) {
+        if (stream_->device == 0) return;
+        interruptions::set_sound_stop(nullptr, nullptr);
+        SDL_CloseAudioDevice(stream_->device);
+        stream_->device = 0;
+        return;
+    }
+    if (stream_->device == 0) {
+        stream_->device = SDL_OpenAudioDevice(stream_->default_device ? nullptr : stream_->device_name.c_str(), 0,
+                                              &stream_->spec, nullptr, 0);
+        if (stream_->device == 0) {
+            std::fprintf(stderr, "sound: the device did not open again after the pause: %s\n", SDL_GetError());
+            return;
+        }
+        hear_stop();
+    }
+    SDL_PauseAudioDevice(stream_->device, 0);
 }
 
 void SdlAudioDevice::close() {
     if (!stream_) return;
     interruptions::set_sound_stop(nullptr, nullptr);
-    SDL_CloseAudioDevice(stream_->device);
+    if (stream_->device != 0) SDL_CloseAudioDevice(stream_->device);
     stream_.reset();
     SDL_AudioQuit();
 }

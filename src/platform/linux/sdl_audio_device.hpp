@@ -15,7 +15,8 @@ struct SdlStream;
 // "pulseaudio", else "pipewire"), the secondary one through "alsa", any
 // through SDL's own choice; SDL_AUDIODRIVER overrides all three. SDL keeps
 // one period queued ahead of the one playing on its own, so the time ahead
-// asked for is not used.
+// asked for is not used. Paused, the device is closed, and opened again as
+// it was on resume.
 class SdlAudioDevice final : public AudioDevice {
 public:
     SdlAudioDevice();
@@ -29,6 +30,8 @@ public:
     void close() override;
 
 private:
+    void hear_stop();
+
     std::unique_ptr<SdlStream> stream_;
 };
 

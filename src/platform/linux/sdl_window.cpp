@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -101,6 +102,19 @@ bool SdlWindow::poll(WindowEvent& event) {
     }
     return false;
 }
+
+// SDL sleeps on the X connection here, without polling, and leaves the event
+// it woke for in the queue for poll.
+void SdlWindow::wait_for_event(int milliseconds) {
+    if (window_ == nullptr || interruptions::stop_requested()) return;
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void SdlWindow::copy_text(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) std::fprintf(stderr, "tavir: cannot copy to the clipboard: %s\n", SDL_GetError());
+}
+
+bool SdlWindow::offer_download(const std::string&, const std::vector<uint8_t>&) { return false; }
 
 bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
     switch (event.type) {

@@ -44,6 +44,9 @@ public:
     void present(const KeptPicture& picture, const TimelineView* timeline) override;
     bool poll(WindowEvent& event) override;
     void set_mode(WindowMode mode) override;
+    void wait_for_event(int milliseconds) override;
+    void copy_text(const std::string& text) override;
+    bool offer_download(const std::string& name, const std::vector<uint8_t>& bytes) override;
     void close() override;
 
     // Which path the open window presents through.

@@ -40,6 +40,22 @@ void NullWindow::present(const KeptPicture& picture, const TimelineView* timelin
     if (on_present) on_present();
 }
 
+void NullWindow::wait_for_event(int milliseconds) {
+    log_.push_back("window.wait " + std::to_string(milliseconds));
+    if (events.empty() && on_wait) on_wait(milliseconds);
+}
+
+void NullWindow::copy_text(const std::string& text) {
+    log_.push_back("window.copy " + text);
+    copied.push_back(text);
+}
+
+bool NullWindow::offer_download(const std::string& name, const std::vector<uint8_t>& bytes) {
+    log_.push_back("window.download " + name);
+    if (downloads) downloaded.emplace_back(name, bytes);
+    return downloads;
+}
+
 bool NullWindow::poll(WindowEvent& event) {
     log_.push_back("window.poll");
     check("poll");
@@ -127,7 +143,7 @@ public:
     size_t render(float* stereo, size_t frames, int rate) override {
         decoder_.rendered_rate = rate;
         const size_t done = std::min(frames, left_);
-        std::fill_n(stereo, done * 2, 0.5f);
+        std::fill_n(stereo, done * 2, decoder_.sample_level);
         left_ -= done;
         return done;
     }
@@ -135,6 +151,11 @@ public:
     void seek(double seconds, int rate) override {
         decoder_.log_.push_back("module.seek " + std::to_string(seconds));
         decoder_.seeks.push_back({seconds, rate});
+    }
+
+    void set_tempo(double factor) override {
+        decoder_.log_.push_back("module.tempo " + std::to_string(factor));
+        decoder_.tempos.push_back(factor);
     }
 
 private:

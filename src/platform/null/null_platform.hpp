@@ -27,7 +27,8 @@ namespace tavir::null {
 using CallLog = std::vector<std::string>;
 
 // Logs "window.open TITLE WxH windowed|full_screen", "window.present",
-// "window.poll", "window.set_mode windowed|full_screen", "window.close".
+// "window.poll", "window.set_mode windowed|full_screen", "window.wait MS",
+// "window.copy TEXT", "window.download NAME", "window.close".
 class NullWindow final : public Window {
 public:
     explicit NullWindow(CallLog& log) : log_(log) {}
@@ -36,9 +37,15 @@ public:
     std::string fail_at;
     // Handed out by poll, first in first out.
     std::deque<WindowEvent> events;
-    // Run inside each poll, before it answers; and after each present.
+    // Run inside each poll, before it answers; after each present; and in
+    // each wait, given its milliseconds (NullPlatform moves its counter on).
     std::function<void()> on_poll;
     std::function<void()> on_present;
+    std::function<void(int)> on_wait;
+    // Whether offer_download takes files, as a page's window does.
+    bool downloads = false;
+    std::vector<std::string> copied;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> downloaded;
 
     std::vector<WindowParams> opened;
     bool is_open = false;
@@ -53,6 +60,9 @@ public:
     void present(const KeptPicture& picture, const TimelineView* timeline) override;
     bool poll(WindowEvent& event) override;
     void set_mode(WindowMode next) override;
+    void wait_for_event(int milliseconds) override;
+    void copy_text(const std::string& text) override;
+    bool offer_download(const std::string& name, const std::vector<uint8_t>& bytes) override;
     void close() override;
 
 private:
@@ -98,8 +108,9 @@ private:
     PullAudio pull_;
 };
 
-// Modules of a constant level, 0.5 in both channels, for frames_long frames.
-// Logs "decoder.load PATH" and "module.seek SECONDS".
+// Modules of a constant level, 0.5 in both channels unless sample_level says
+// otherwise, for frames_long frames.
+// Logs "decoder.load PATH", "module.seek SECONDS" and "module.tempo FACTOR".
 class NullDecoder final : public ModuleDecoder {
 public:
     explicit NullDecoder(CallLog& log) : log_(log) {}
@@ -108,12 +119,15 @@ public:
     // A refused load's failure.
     std::string refusal = "refused";
     size_t frames_long = 1000000;
+    float sample_level = 0.5f;
     std::vector<std::string> paths;
     std::vector<Interpolation> interpolations;
     // The rate of the last render.
     int rendered_rate = 0;
     // Every seek asked of its modules: seconds and rate.
     std::vector<std::pair<double, int>> seeks;
+    // Every tempo factor asked of its modules.
+    std::vector<double> tempos;
 
     std::unique_ptr<DecodedModule> load(const std::string& path, Interpolation interpolation,
                                         std::string& failure) override;
@@ -193,7 +207,14 @@ struct NullPlatform {
     NullSetupDialog dialog{log};
     Platform ports{window, audio, decoder, counter, box, box, dialog};
 
-    NullPlatform() { counter.value = counter_base; }
+    // A wait on the window lets its time pass on the counter.
+    NullPlatform() {
+        counter.value = counter_base;
+        window.on_wait = [this](int milliseconds) {
+            counter.value += static_cast<uint64_t>(milliseconds) * counter_rate / 1000;
+            if (counter.on_wait) counter.on_wait();
+        };
+    }
     NullPlatform(const NullPlatform&) = delete;
     NullPlatform& operator=(const NullPlatform&) = delete;
 

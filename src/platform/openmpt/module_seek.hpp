@@ -16,4 +16,9 @@ namespace tavir {
 // there sound (libopenmpt's seek.sync_samples).
 void seek_module(openmpt::module& module, double seconds, int rate);
 
+// Plays module at factor times its tempo (libopenmpt's play.tempo_factor):
+// rows pass faster or slower, and its notes keep their pitch. seek_module
+// still takes seconds of the tempo as written.
+void set_module_tempo(openmpt::module& module, double factor);
+
 }  // namespace tavir

@@ -35,6 +35,14 @@ public:
         }
     }
 
+    void set_tempo(double factor) override {
+        try {
+            set_module_tempo(*module_, factor);
+        } catch (...) {
+            // A module that cannot change its tempo plays on at the one it has.
+        }
+    }
+
 private:
     std::unique_ptr<openmpt::module> module_;
 };

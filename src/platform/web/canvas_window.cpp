@@ -66,6 +66,16 @@ EM_JS(void, page_player_view, (int tick, int paused, const char* moment), {
     Module['page'].playerView(tick, paused !== 0, UTF8ToString(moment));
 });
 
+EM_ASYNC_JS(void, page_wait_event, (int milliseconds), {
+    await Module['page'].waitEvent(milliseconds);
+});
+
+EM_JS(void, page_copy_text, (const char* text), { Module['page'].copyText(UTF8ToString(text)); });
+
+EM_JS(void, page_download, (const char* name, const uint8_t* bytes, int size), {
+    Module['page'].download(UTF8ToString(name), HEAPU8.subarray(bytes, bytes + size));
+});
+
 EM_JS(void, page_display_close, (), {
     const page = Module['page'];
     if (page) page.displayClose();
@@ -81,7 +91,10 @@ enum PageEvent { page_none = 0, page_key = 1, page_left_full_screen = 2, page_pr
 Key key_named(const std::string& name) {
     if (name.size() == 1) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == ',' || c == '.') return letter_key(c);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == ',' || c == '.' || c == '[' ||
+            c == ']') {
+            return letter_key(c);
+        }
         return Key::unknown;
     }
     if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
@@ -202,6 +215,17 @@ public:
     void set_mode(WindowMode mode) override {
         if (open_) page_display_mode(mode == WindowMode::windowed ? 1 : 0);
         shown_once_ = false;
+    }
+
+    void wait_for_event(int milliseconds) override {
+        if (open_) page_wait_event(milliseconds);
+    }
+
+    void copy_text(const std::string& text) override { page_copy_text(text.c_str()); }
+
+    bool offer_download(const std::string& name, const std::vector<uint8_t>& bytes) override {
+        page_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        return true;
     }
 
     void close() override {

@@ -49,6 +49,9 @@ Key key_of(WPARAM code) {
     case VK_SPACE: return Key::space;
     case VK_OEM_COMMA: return Key::comma;
     case VK_OEM_PERIOD: return Key::period;
+    // Where US and most other layouts have [ and ].
+    case VK_OEM_4: return Key::left_bracket;
+    case VK_OEM_6: return Key::right_bracket;
     case VK_ESCAPE: return Key::escape;
     case VK_RETURN: return Key::enter;
     case VK_TAB: return Key::tab;
@@ -372,6 +375,30 @@ public:
         window_->events.pop_front();
         return true;
     }
+
+    // Sleeps until a message arrives for the thread, one already queued included.
+    void wait_for_event(int milliseconds) override {
+        if (!window_ || !window_->events.empty()) return;
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+
+    void copy_text(const std::string& text) override {
+        if (!window_ || OpenClipboard(window_->handle) == 0) return;
+        EmptyClipboard();
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        char* const copy = memory != nullptr ? static_cast<char*>(GlobalLock(memory)) : nullptr;
+        if (copy != nullptr) {
+            std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
+            GlobalUnlock(memory);
+            // The clipboard owns the memory once it takes it.
+            if (SetClipboardData(CF_TEXT, memory) == nullptr) GlobalFree(memory);
+        } else if (memory != nullptr) {
+            GlobalFree(memory);
+        }
+        CloseClipboard();
+    }
+
+    bool offer_download(const std::string&, const std::vector<uint8_t>&) override { return false; }
 
     void present(const KeptPicture& picture, const TimelineView* timeline) override {
         if (!window_) fail("Cannot update the display: it is not open");
