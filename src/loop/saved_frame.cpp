@@ -7,9 +7,9 @@
 #include <memory>
 #include <system_error>
 
-#include "raster/png_encode.hpp"
-#include "show/frame_pass.hpp"
-#include "show/show_state.hpp"
+#include "core/raster/png_encode.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
 
 namespace tavir {
 namespace {

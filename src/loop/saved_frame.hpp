@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "show/timing.hpp"
+#include "core/show/timing.hpp"
 
 namespace tavir {
 

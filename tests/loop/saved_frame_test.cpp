@@ -1,5 +1,5 @@
 // Where S saves, as xdg-user-dir would say, and how it writes the file.
-#include "saved_frame.hpp"
+#include "loop/saved_frame.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "output_file.hpp"
-#include "raster/png_encode.hpp"
+#include "core/raster/png_encode.hpp"
 
 namespace tavir::png {
 namespace {

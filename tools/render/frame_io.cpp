@@ -2,7 +2,7 @@
 
 #include "output_file.hpp"
 #include "png_io.hpp"
-#include "raster/png_encode.hpp"
+#include "core/raster/png_encode.hpp"
 
 namespace tavir::render {
 
