@@ -310,7 +310,7 @@ speed)
   moved=$(moment_tick)
   # In ticks: what 1.5x over the time between the two presses makes, within
   # 10% of 6 s (87 ticks); the presses' own delivery lies well inside that.
-  expected=$((played * 3 / 2 * 1193182 / 8192 / 1000000))
+  expected=$((played * 3 * 1193182 / 2 / 8192 / 1000000))
   gap=$((moved - paused - expected))
   [ "${gap#-}" -le 87 ] || fail "1.5x for $((played / 1000)) ms moved $((moved - paused)) ticks, not $expected within 87"
   key Escape
