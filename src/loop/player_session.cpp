@@ -18,7 +18,11 @@ void PlayerSession::take(const Control& control, uint64_t count) {
 }
 
 TimelineView PlayerSession::view(uint64_t count) {
-    return {clock_.now(), clock_.paused(), player_.timeline_shown(count)};
+    TimelineView view;
+    view.tick = clock_.now();
+    view.paused = clock_.paused();
+    view.shown = player_.timeline_shown(count);
+    return view;
 }
 
 }  // namespace tavir

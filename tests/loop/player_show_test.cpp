@@ -91,10 +91,10 @@ TEST(PlayerShow, PausedThePictureHoldsItsTickTheMusicIsSilentAndTheTimelineGoesA
     rig.events_after = {{0, {key_event(Key::space)}}, {2, {key_event(Key::escape)}}};
     EXPECT_EQ(rig.run(), 0);
     ASSERT_EQ(rig.null.window.presents, 3);
-    EXPECT_EQ(rig.null.window.timelines[0], TimelineView({1000, false, false}));
-    EXPECT_EQ(rig.null.window.timelines[1], TimelineView({1001, true, true}));
+    EXPECT_EQ(rig.null.window.timelines[0], null::timeline_view(1000, false, false));
+    EXPECT_EQ(rig.null.window.timelines[1], null::timeline_view(1001, true, true));
     // Nothing new to show for 2 s: the loop waits, then shows the timeline gone.
-    EXPECT_EQ(rig.null.window.timelines[2], TimelineView({1001, true, false}));
+    EXPECT_EQ(rig.null.window.timelines[2], null::timeline_view(1001, true, false));
     // Paused once, and nothing heard while paused: the one block is the first present's.
     EXPECT_EQ(std::count(rig.log().begin(), rig.log().end(), "audio.pause"), 2) << "the pause, and the song's end";
     EXPECT_EQ(rig.null.heard, std::vector<float>{0.5f});
@@ -110,9 +110,9 @@ TEST(PlayerShow, ASeekAndAResumeSetTheMusicFromTheTickBeforeItPlays) {
                         {3, {key_event(letter_key('q'))}}};
     EXPECT_EQ(rig.run(), 0);
     ASSERT_EQ(rig.null.window.presents, 4);
-    EXPECT_EQ(rig.null.window.timelines[1], TimelineView({1729, false, true}));
-    EXPECT_EQ(rig.null.window.timelines[2], TimelineView({1730, true, true}));
-    EXPECT_EQ(rig.null.window.timelines[3], TimelineView({1730, false, true}));
+    EXPECT_EQ(rig.null.window.timelines[1], null::timeline_view(1729, false, true));
+    EXPECT_EQ(rig.null.window.timelines[2], null::timeline_view(1730, true, true));
+    EXPECT_EQ(rig.null.window.timelines[3], null::timeline_view(1730, false, true));
     EXPECT_TRUE(rig.moved_to({1000, 1729, 1730}));
     // The music was paused before the resume's move, and plays again after it.
     const size_t pause = rig.index_of("audio.pause");

@@ -415,11 +415,11 @@ TEST(WindowDisplay, TheTimelineReachesTheWindowInPlayerModeOnly) {
         d.create_surface(320, 200);
         d.copy_to_console();
         d.update();
-        d.console.show_timeline({1234, true, true});
+        d.console.show_timeline(null::timeline_view(1234, true, true));
         d.update();
         ASSERT_EQ(d.window.timelines.size(), 2u);
         EXPECT_EQ(d.window.timelines[0], std::nullopt) << "nothing asked yet";
-        EXPECT_EQ(d.window.timelines[1], player ? std::optional<TimelineView>({1234, true, true}) : std::nullopt);
+        EXPECT_EQ(d.window.timelines[1], player ? std::optional<TimelineView>(null::timeline_view(1234, true, true)) : std::nullopt);
     }
 }
 

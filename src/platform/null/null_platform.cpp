@@ -81,6 +81,21 @@ WindowEvent window_event(WindowEvent::Kind kind) {
     return event;
 }
 
+TimelineView timeline_view(Ticks tick, bool paused, bool shown) {
+    TimelineView view;
+    view.tick = tick;
+    view.paused = paused;
+    view.shown = shown;
+    return view;
+}
+
+WindowEvent pointer_move(std::optional<Ticks> on_timeline) {
+    WindowEvent event = window_event(WindowEvent::Kind::pointer_move);
+    event.on_timeline = on_timeline.has_value();
+    event.tick = on_timeline.value_or(0);
+    return event;
+}
+
 std::vector<std::string> NullAudioDevice::devices(OutputKind output) {
     log_.push_back(std::string("audio.devices ") + output_name(output));
     listed.push_back(output);

@@ -63,6 +63,10 @@ private:
 
 WindowEvent key_event(Key key, bool repeat = false);
 WindowEvent window_event(WindowEvent::Kind kind);
+// A view of the timeline with no pointer on it, no card and no note.
+TimelineView timeline_view(Ticks tick, bool paused, bool shown);
+// A pointer move, over the timeline's track at tick when given.
+WindowEvent pointer_move(std::optional<Ticks> on_timeline);
 
 // Logs "audio.devices OUTPUT", "audio.open OUTPUT DEVICE RATE PERIOD AHEAD",
 // "audio.pause", "audio.resume", "audio.close" (a close of a closed device

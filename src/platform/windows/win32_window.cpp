@@ -13,7 +13,7 @@
 #include "platform/picture/picture_placement.hpp"
 #include "platform/picture/picture_scale.hpp"
 #include "platform/picture/refresh_cadence.hpp"
-#include "platform/picture/timeline.hpp"
+#include "platform/picture/player_overlay.hpp"
 
 namespace tavir {
 
@@ -386,7 +386,7 @@ public:
             window_->canvas_current = false;
         }
         const std::optional<TimelineView> timeline_now =
-            timeline != nullptr && timeline->shown ? std::optional<TimelineView>(*timeline) : std::nullopt;
+            timeline != nullptr && shows_overlay(*timeline) ? std::optional<TimelineView>(*timeline) : std::nullopt;
         if (timeline_now != window_->timeline) {
             window_->timeline = timeline_now;
             window_->canvas_current = false;
