@@ -20,6 +20,8 @@ enum class KeyAction {
     next_scene,
     beginning,
     print_moment,
+    // The keys' card, shown or hidden.
+    toggle_help,
 };
 
 enum class KeyMode { show, player };

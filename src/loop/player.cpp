@@ -63,7 +63,8 @@ PlayerStep Player::apply(KeyAction action) {
         case KeyAction::none:
         case KeyAction::end_show:
         case KeyAction::toggle_full_screen:
-        case KeyAction::print_moment: return {};
+        case KeyAction::print_moment:
+        case KeyAction::toggle_help: return {};
     }
     return {};
 }

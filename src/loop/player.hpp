@@ -33,8 +33,8 @@ class Player {
 public:
     explicit Player(TickClock& clock) : clock_(clock) {}
 
-    // Does what a player-mode action asks; none, end_show, print_moment and
-    // toggle_full_screen leave the clock as it is.
+    // Does what a player-mode action asks; none, end_show, print_moment,
+    // toggle_full_screen and toggle_help leave the clock as it is.
     PlayerStep apply(KeyAction action);
 
     // Moves the clock to tick, clamped at 0; 25100 or beyond ends the show

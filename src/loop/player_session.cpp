@@ -4,6 +4,10 @@ namespace tavir {
 
 void PlayerSession::take(const Control& control, uint64_t count) {
     if (control.action == KeyAction::none && !control.seek_to) return;
+    if (control.action == KeyAction::toggle_help) {
+        help_ = !help_;
+        return;
+    }
     player_.touch(count);
     if (control.action == KeyAction::print_moment) {
         print_line_(player_.start_option());
@@ -21,7 +25,12 @@ TimelineView PlayerSession::view(uint64_t count) {
     TimelineView view;
     view.tick = clock_.now();
     view.paused = clock_.paused();
-    view.shown = player_.timeline_shown(count);
+    view.shown = player_.timeline_shown(count) || hover_.has_value();
+    view.help = help_;
+    if (view.shown && hover_) {
+        view.hover = hover_;
+        view.preview = preview_.at(*hover_);
+    }
     return view;
 }
 

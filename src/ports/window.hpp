@@ -33,12 +33,13 @@ struct WindowParams {
 };
 
 // A key by what it is, not where it sits: printable keys by their unshifted
-// character ('a'..'z', '0'..'9', ' ', ',', '.'), the others by name.
+// character ('a'..'z', '0'..'9', ' ', ',', '.', '/'), the others by name.
 enum class Key : uint32_t {
     unknown = 0,
     space = ' ',
     comma = ',',
     period = '.',
+    slash = '/',
     escape = 0x100,
     enter,
     tab,

@@ -37,6 +37,9 @@ void NullWindow::present(const KeptPicture& picture, const TimelineView* timelin
     changed.push_back(picture.any());
     ++presents;
     timelines.push_back(timeline != nullptr ? std::optional<TimelineView>(*timeline) : std::nullopt);
+    const uint32_t* preview = timeline != nullptr ? timeline->preview : nullptr;
+    previews.push_back(preview != nullptr ? std::vector<uint32_t>(preview, preview + preview_width * preview_height)
+                                          : std::vector<uint32_t>{});
     if (on_present) on_present();
 }
 

@@ -46,6 +46,8 @@ public:
     int presents = 0;
     std::vector<uint32_t> presented;  // the last frame shown
     std::vector<std::optional<TimelineView>> timelines;  // given with each present
+    // The preview each present was given, copied; empty where none was.
+    std::vector<std::vector<uint32_t>> previews;
     std::vector<bool> changed;  // whether each present's picture said anything changed
     WindowMode mode = WindowMode::full_screen;
 

@@ -122,6 +122,13 @@ std::optional<Ticks> timeline_tick_at(const TimelineBand& band, int x, int y, bo
     return static_cast<Ticks>(along * show_end_tick / (track.x1 - track.x0));
 }
 
+std::optional<Ticks> timeline_tick_at(int output_w, int output_h, int width, int height, PictureShape shape, int x, int y,
+                                      bool dragging) {
+    if (output_w <= 0 || output_h <= 0) return std::nullopt;
+    const Placement picture = place_picture(width, height, output_w, output_h, shape);
+    return timeline_tick_at(timeline_band(output_w, output_h, picture), x, y, dragging);
+}
+
 void draw_timeline(const Canvas& canvas, const TimelineBand& band, Ticks tick, bool paused) {
     const int s = band.scale;
     const int64_t shown = std::min<int64_t>(tick, show_end_tick);

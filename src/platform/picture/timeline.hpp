@@ -44,6 +44,10 @@ TimelineTrack timeline_track(const TimelineBand& band);
 // track's start to its end, or, while a drag that began there goes on,
 // anywhere, clamped to the track. Elsewhere, none.
 std::optional<Ticks> timeline_tick_at(const TimelineBand& band, int x, int y, bool dragging);
+// The same for an output_w x output_h output showing a width x height
+// picture in shape, as every platform's window places it.
+std::optional<Ticks> timeline_tick_at(int output_w, int output_h, int width, int height, PictureShape shape, int x, int y,
+                                      bool dragging);
 
 // A scene's name as the timeline shows it: at output column x, w wide, the
 // name or its start with a "."; the current scene's on a dark back when it

@@ -137,7 +137,9 @@ TEST(PlayerOverlay, InkStaysInsideItsBoundsAndThePreviewIsTheFrameGiven) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const size_t i = static_cast<size_t>(y) * w + x;
-                if (!bounds.contains(x, y)) ASSERT_EQ(over[i] & 0xFFFFFF, plain[i]) << w << ": " << x << "," << y;
+                if (!bounds.contains(x, y)) {
+                    ASSERT_EQ(over[i] & 0xFFFFFF, plain[i]) << w << ": " << x << "," << y;
+                }
                 if ((over[i] & 0xFFFFFF) == 0xC08040 && overlay.preview.contains(x, y)) ++preview_words;
             }
         }
