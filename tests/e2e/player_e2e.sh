@@ -112,6 +112,19 @@ shows_tick() {
   [ "$differ" = 0 ] || fail "the window differs from tick $1 in $differ pixels $2"
 }
 
+# Openbox manages the windows from here on, on this case's own server; it
+# goes when the case ends.
+start_openbox() {
+  command -v openbox >/dev/null || { echo "skipped: no openbox (make deps)"; exit 77; }
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill "$wm" 2>/dev/null; cleanup' EXIT
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+}
+
 # click_at X Y [COUNT]: the pointer to the window's inside point, then COUNT
 # left clicks there (2 is a double click).
 click_at() {
@@ -128,6 +141,7 @@ track_y=564
 
 case "$case_name" in
 click_to_seek)
+  start_openbox
   start --player
   wait_window
   resize_to_960x600
@@ -144,6 +158,7 @@ click_to_seek)
   [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
   ;;
 click_pauses)
+  start_openbox
   start --player --start 40
   wait_window
   resize_to_960x600
@@ -165,6 +180,7 @@ click_pauses)
   [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
   ;;
 double_click_full_screen)
+  start_openbox
   screen=$(geometry -root)
   start --player
   wait_window
@@ -190,6 +206,7 @@ hover_preview)
   # exact frame at the tick under it: the window is what tavir-render player
   # draws for that moment, pixel for pixel.
   export TAVIR_PRESENT=surface
+  start_openbox
   start --player --start 40
   wait_window
   key space
@@ -232,16 +249,7 @@ full_screen_toggle)
 toggles_keep_the_place | toggles_keep_the_place_openbox)
   # Five times full screen and back: the window returns where it was, at its
   # size, framed by a window manager (openbox, on a server of its own) or not.
-  if [ "$case_name" = toggles_keep_the_place_openbox ]; then
-    command -v openbox >/dev/null || { echo "skipped: no openbox (make deps)"; exit 77; }
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    trap 'kill "$wm" 2>/dev/null; cleanup' EXIT
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.1
-    done
-  fi
+  [ "$case_name" = toggles_keep_the_place_openbox ] && start_openbox
   screen=$(geometry -root)
   start --player
   wait_window
