@@ -38,6 +38,9 @@ constexpr KeyRule rules[] = {
     {letter_key('f'), false, KeyAction::end_show, KeyAction::toggle_full_screen},
     {letter_key('p'), false, KeyAction::end_show, KeyAction::print_moment},
     {letter_key('s'), false, KeyAction::end_show, KeyAction::save_frame},
+    // ? on most layouts, with or without its Shift.
+    {Key::slash, false, KeyAction::end_show, KeyAction::toggle_help},
+    {Key::f1, false, KeyAction::end_show, KeyAction::toggle_help},
     {Key::escape, false, KeyAction::end_show, KeyAction::end_show},
     {letter_key('q'), false, KeyAction::end_show, KeyAction::end_show},
 };
@@ -50,6 +53,10 @@ KeyAction key_action(Key key, uint32_t modifiers, bool modifier_only, KeyMode mo
     const bool alt = (modifiers & modifier_alt) != 0;
     for (const KeyRule& rule : rules) {
         if (rule.key != key || (rule.with_alt && !alt)) continue;
+        // The page has no card of keys over its picture; F1 is the browser's.
+        if (place == KeyPlace::page && mode == KeyMode::player && rule.in_player == KeyAction::toggle_help) {
+            return KeyAction::none;
+        }
         return mode == KeyMode::show ? rule.in_show : rule.in_player;
     }
     if (mode == KeyMode::show) return KeyAction::end_show;

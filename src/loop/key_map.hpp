@@ -36,6 +36,8 @@ enum class KeyAction {
     to_end,
     // The frame shown, saved as a picture.
     save_frame,
+    // The keys' card, shown or hidden.
+    toggle_help,
 };
 
 enum class KeyMode { show, player };

@@ -116,7 +116,8 @@ PlayerStep Player::apply(const Control& control) {
         case KeyAction::end_show:
         case KeyAction::toggle_full_screen:
         case KeyAction::print_moment:
-        case KeyAction::save_frame: return {};
+        case KeyAction::save_frame:
+        case KeyAction::toggle_help: return {};
     }
     return {};
 }

@@ -54,8 +54,8 @@ class Player {
 public:
     explicit Player(TickClock& clock) : clock_(clock) {}
 
-    // Does what a player-mode control asks; none, end_show, print_moment and
-    // toggle_full_screen leave the clock as it is.
+    // Does what a player-mode control asks; none, end_show, print_moment,
+    // save_frame, toggle_full_screen and toggle_help leave the clock as it is.
     PlayerStep apply(const Control& control);
     PlayerStep apply(KeyAction action) { return apply(Control{action, std::nullopt, 0}); }
 

@@ -8,6 +8,10 @@ namespace tavir {
 
 void PlayerSession::take(const Control& control, uint64_t count) {
     if (control.action == KeyAction::none && !control.seek_to) return;
+    if (control.action == KeyAction::toggle_help) {
+        help_ = !help_;
+        return;
+    }
     player_.touch(count);
     if (control.action == KeyAction::print_moment) {
         const std::string line = player_.start_option();
@@ -47,7 +51,17 @@ void PlayerSession::set_note(std::string note, uint64_t count) {
 
 TimelineView PlayerSession::view(uint64_t count) {
     if (!note_.empty() && count - note_at_ >= note_counts) note_.clear();
-    return {clock_.now(), clock_.paused(), player_.timeline_shown(count), note_};
+    TimelineView view;
+    view.tick = clock_.now();
+    view.paused = clock_.paused();
+    view.shown = player_.timeline_shown(count) || hover_.has_value();
+    view.help = help_;
+    if (view.shown && hover_) {
+        view.hover = hover_;
+        view.preview = preview_.at(*hover_);
+    }
+    view.note = note_;
+    return view;
 }
 
 std::optional<uint64_t> PlayerSession::next_change(uint64_t count) const {

@@ -10,6 +10,7 @@
 #include "key_map.hpp"
 #include "player.hpp"
 #include "device_sound.hpp"
+#include "frame_preview.hpp"
 #include "tick_clock.hpp"
 #include "ports/window.hpp"
 
@@ -33,11 +34,18 @@ public:
 
     // Applies a control that came at counter reading count.
     void take(const Control& control, uint64_t count);
-    void pointer_moved(uint64_t count) { player_.touch(count); }
+    // The pointer moved at count, to hover on the timeline or elsewhere.
+    void pointer_moved(uint64_t count, std::optional<Ticks> hover) {
+        player_.touch(count);
+        hover_ = hover;
+    }
 
     // A seek reached the end: the show goes to its last pass and its fade.
     bool ends_show() const { return ends_show_; }
 
+    // The timeline at count: shown for a while after a control or a move,
+    // and while the pointer rests on it, with the exact frame at the tick
+    // under the pointer; the keys' card while it is asked for.
     TimelineView view(uint64_t count);
 
     // The counter reading after count at which what is shown changes by
@@ -58,6 +66,9 @@ private:
     bool ends_show_ = false;
     std::string note_;
     uint64_t note_at_ = 0;
+    bool help_ = false;
+    std::optional<Ticks> hover_;
+    FramePreview preview_;
 };
 
 }  // namespace tavir

@@ -265,7 +265,7 @@ std::optional<TimelineView> Showing::take_controls(uint64_t count) {
     // Once a seek has reached the end, the controls after it in the batch are
     // for a show that is over.
     while (!player_->ends_show() && display_.next_control(control)) player_->take(control, count);
-    if (display_.pointer_moved()) player_->pointer_moved(count);
+    if (display_.pointer_moved()) player_->pointer_moved(count, display_.hover());
     return player_->view(count);
 }
 

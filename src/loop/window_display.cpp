@@ -49,6 +49,7 @@ void WindowDisplay::open(std::string_view title, int width, int height) {
     window_mode_ = params.mode;
     controls_.clear();
     pointer_moved_ = false;
+    hover_.reset();
     width_ = width;
     height_ = height;
     console_picture_.start(width, height);
@@ -76,24 +77,50 @@ bool WindowDisplay::key() {
     while (through_window([&] { return window_.poll(event); })) {
         switch (event.kind) {
         case WindowEvent::Kind::key:
-            take_control(key_control(event, mode_, place_));
+            take_key(event);
             break;
         case WindowEvent::Kind::close: key_seen_ = true; break;
-        case WindowEvent::Kind::pointer_move: pointer_moved_ = true; break;
+        case WindowEvent::Kind::pointer_move:
+            pointer_moved_ = true;
+            hover_ = event.on_timeline ? std::optional<Ticks>(event.tick) : std::nullopt;
+            break;
         case WindowEvent::Kind::pointer_press:
-            take_action(mode_ == KeyMode::player ? KeyAction::pause_or_resume : KeyAction::end_show);
+            // Outside player mode a click ends the show only on the page,
+            // where a phone has no key to end it with.
+            take_action(mode_ == KeyMode::player ? KeyAction::pause_or_resume
+                        : place_ == KeyPlace::page ? KeyAction::end_show
+                                                   : KeyAction::none);
             break;
         case WindowEvent::Kind::pointer_double:
             if (mode_ == KeyMode::player) take_action(KeyAction::toggle_full_screen);
             break;
         case WindowEvent::Kind::seek:
-            if (mode_ == KeyMode::player) controls_.push_back({KeyAction::none, event.tick});
+            if (mode_ == KeyMode::player) {
+                controls_.push_back({KeyAction::none, event.tick});
+                // The preview follows a drag along the timeline.
+                pointer_moved_ = true;
+                hover_ = event.tick;
+            }
             break;
         case WindowEvent::Kind::resize:
         case WindowEvent::Kind::focus: break;
         }
     }
     return key_seen_;
+}
+
+// While the keys' card is shown, any key but a modifier alone hides it and
+// does nothing else: Escape closes the card, not the show.
+void WindowDisplay::take_key(const WindowEvent& event) {
+    const bool card_shown = mode_ == KeyMode::player && timeline_ && timeline_->help;
+    if (card_shown && !event.modifier_only) {
+        if (!event.repeat && !card_hidden_) {
+            controls_.push_back({KeyAction::toggle_help, std::nullopt});
+            card_hidden_ = true;
+        }
+        return;
+    }
+    take_control(key_control(event, mode_, place_));
 }
 
 void WindowDisplay::take_action(KeyAction action) { take_control({action, std::nullopt}); }

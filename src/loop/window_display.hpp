@@ -29,7 +29,7 @@ public:
 // counted until the next console, but for the keys key_map.hpp lets be: the
 // full-screen toggles switch the window's mode, and in player mode the
 // controls, a click on the picture and the page's timeline are kept for
-// next_control. A click ends the show outside player mode. A picture copied to
+// next_control. A click ends the show outside player mode on the page. A picture copied to
 // the console becomes its own, which update presents with what changed in it
 // since the last present. Every misstep, and every failure of the window,
 // throws DisplayError; report shows it in a message box.
@@ -71,18 +71,27 @@ public:
     bool next_control(Control& control);
     // Whether the pointer moved over the display since the last call.
     bool pointer_moved();
-    // What the next update shows of the timeline.
-    void show_timeline(const TimelineView& view) { timeline_ = view; }
     // The window's own calls, open or not, its failures the console's.
     void wait_for_event(int milliseconds);
     void copy_text(const std::string& text);
     bool offer_download(const std::string& name, const std::vector<uint8_t>& bytes);
+    // The tick on the timeline the pointer last moved to or dragged along,
+    // or none when it last moved elsewhere.
+    std::optional<Ticks> hover() const { return hover_; }
+    // What the next update shows of the timeline. While it shows the keys'
+    // card, the next key hides the card (a toggle_help control) and does
+    // nothing else.
+    void show_timeline(const TimelineView& view) {
+        timeline_ = view;
+        card_hidden_ = false;
+    }
 
     // Whether key() has reported a key since the console was created.
     bool key_seen() const { return key_seen_; }
 
 private:
     void close_window();
+    void take_key(const WindowEvent& event);
     void take_action(KeyAction action);
     void take_control(const Control& control);
 
@@ -94,6 +103,9 @@ private:
     WindowMode window_mode_ = WindowMode::full_screen;
     std::deque<Control> controls_;
     bool pointer_moved_ = false;
+    std::optional<Ticks> hover_;
+    // A key since the last view hid the card already.
+    bool card_hidden_ = false;
     std::optional<TimelineView> timeline_;
     bool console_ = false;
     bool format_ = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ struct WindowParams {
 };
 
 // A key by what it is, not where it sits: printable keys by their unshifted
-// character ('a'..'z', '0'..'9', ' ', ',', '.', '[', ']'), the others by name.
+// character ('a'..'z', '0'..'9', ' ', ',', '.', '/', '[', ']'), the others by name.
 enum class Key : uint32_t {
     unknown = 0,
     space = ' ',
@@ -41,6 +42,7 @@ enum class Key : uint32_t {
     period = '.',
     left_bracket = '[',
     right_bracket = ']',
+    slash = '/',
     escape = 0x100,
     enter,
     tab,
@@ -87,10 +89,10 @@ struct WindowEvent {
         close,  // the user asked the window to close (or, in a page, left the show)
         resize, // the window's inside is now width x height pixels
         focus,  // the window gained (focused) or lost the keyboard
-        pointer_move,    // the pointer moved over the window
+        pointer_move,    // the pointer moved over the window, or left it
         pointer_press,   // a click or a tap on the picture
         pointer_double,  // a double click on the picture
-        seek,            // the page's timeline was moved to tick
+        seek,            // the timeline was clicked or dragged to tick
     };
     Kind kind = Kind::key;
     Key key = Key::unknown;
@@ -104,15 +106,30 @@ struct WindowEvent {
     int height = 0;
     bool focused = false;
     Ticks tick = 0;
+    // A pointer move that ends over the timeline's track, at tick.
+    bool on_timeline = false;
 };
+
+// A preview of the frame at a tick on the timeline: a half-size frame,
+// each word the mean of a 2 x 2 block.
+constexpr int preview_width = 160;
+constexpr int preview_height = 100;
 
 // Player mode's timeline as a window shows it: the desktop draws it over the
 // presented picture while shown is set (never into the frame it is given);
-// the page keeps its own control under the picture up to date.
+// the page keeps its own control under the picture up to date. The help card
+// and the note are drawn over the picture whether or not the timeline is.
 struct TimelineView {
     Ticks tick = 0;
     bool paused = false;
     bool shown = false;
+    // The tick the pointer is on along the timeline (hovered or dragged), and
+    // while there is one, the frame at it: preview_width x preview_height
+    // 0x00RRGGBB words, or null before it has been drawn.
+    std::optional<Ticks> hover;
+    const uint32_t* preview = nullptr;
+    // The keys' card is shown over the picture.
+    bool help = false;
     // A short line saying what the last control did ("speed 0.5×", in UTF-8),
     // shown over the picture's bottom; empty when there is none.
     std::string note;

@@ -125,7 +125,107 @@ shows_tick() {
   [ "$differ" = 0 ] || fail "the window differs from tick $1 in $differ pixels $2"
 }
 
+# click_at X Y [COUNT]: the pointer to the window's inside point, then COUNT
+# left clicks there (2 is a double click).
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2" 2>/dev/null || fail "cannot move the pointer"
+  sleep 0.3
+  xdotool click --repeat "${3:-1}" --delay 100 1 2>/dev/null || fail "cannot click"
+  sleep 0.3
+}
+
+# In a 960x600 window the timeline's band is its last 72 rows (font pixels of
+# 2) and its track runs from x 102 to 858: the middle, x 480, is tick 12550
+# (86.2 s).
+track_y=564
+
 case "$case_name" in
+click_to_seek)
+  with_openbox
+  start --player
+  wait_window
+  resize_to_960x600
+  click_at 480 "$track_y"
+  key p
+  at=$(moment_tick)
+  # 86 s within 3 s: 12550 within 437 ticks.
+  if [ "$at" -lt $((12550 - 437)) ] || [ "$at" -gt $((12550 + 437)) ]; then
+    fail "a click in the middle of the track went to tick $at, not within 3 s of 86 s"
+  fi
+  running "after a click on the track"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
+click_pauses)
+  with_openbox
+  start --player --start 40
+  wait_window
+  resize_to_960x600
+  click_at 480 200
+  key p
+  first=$(moment_tick)
+  sleep 2
+  key p
+  second=$(moment_tick)
+  [ "$first" = "$second" ] || fail "after a click on the picture P printed tick $first, then $second 2 s later"
+  # A second click plays on.
+  click_at 480 200
+  sleep 1
+  key p
+  third=$(moment_tick)
+  [ "$third" -gt "$second" ] || fail "after a second click P printed tick $third, not past $second"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
+double_click_full_screen)
+  with_openbox
+  screen=$(geometry -root)
+  start --player
+  wait_window
+  resize_to_960x600
+  click_at 480 200 2
+  becomes "$screen" "after a double click"
+  running "on a double click"
+  # Its two presses paused and resumed: the show plays on.
+  key p
+  first=$(moment_tick)
+  sleep 1
+  key p
+  second=$(moment_tick)
+  [ "$second" -gt "$first" ] || fail "after a double click the show holds at tick $first"
+  click_at 480 200 2
+  becomes 960x600 "after a second double click"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
+hover_preview)
+  # Paused, the pointer resting on the track shows the timeline and the
+  # exact frame at the tick under it: the window is what tavir-render player
+  # draws for that moment, pixel for pixel.
+  export TAVIR_PRESENT=surface
+  with_openbox
+  start --player --start 40
+  wait_window
+  key space
+  resize_to_960x600
+  key p
+  paused=$(moment_tick)
+  # The note P shows has gone after 2 s.
+  sleep 2.5
+  xdotool mousemove --window "$window" 480 "$track_y" 2>/dev/null || fail "cannot move the pointer"
+  sleep 1
+  shot "$work/hover.png"
+  "$render" player --tick "$paused" --paused --hover 12550 --size 960x600 --out "$work/expected.png" ||
+    fail "tavir-render cannot draw the player at tick $paused"
+  differ=$(compare -metric AE "$work/hover.png" "$work/expected.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "the window with its preview differs from tavir-render player in $differ pixels"
+  key Escape
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
 full_screen_toggle)
   # Alt+Enter and F11 switch to full screen and back; the show goes on.
   screen=$(geometry -root)

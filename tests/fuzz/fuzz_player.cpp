@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 2: control.seek_to = static_cast<Ticks>(detail * 128); break;
-        default: session.pointer_moved(counter.read()); continue;
+        default: session.pointer_moved(counter.read(), std::nullopt); continue;
         }
         session.take(control, counter.read());
         const Ticks after = clock.now();

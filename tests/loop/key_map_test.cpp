@@ -65,6 +65,9 @@ constexpr KeyCase cases[] = {
     {Key::home, none, false, A::end_show, A::beginning},
     {letter_key('f'), none, false, A::end_show, A::toggle_full_screen},
     {letter_key('p'), none, false, A::end_show, A::print_moment},
+    {Key::slash, modifier_shift, false, A::end_show, A::toggle_help},
+    {Key::slash, none, false, A::end_show, A::toggle_help},
+    {Key::f1, none, false, A::end_show, A::toggle_help},
     {Key::escape, none, false, A::end_show, A::end_show},
     {letter_key('q'), none, false, A::end_show, A::end_show},
     {letter_key('q'), alt, false, A::end_show, A::end_show},
@@ -95,13 +98,15 @@ TEST(KeyMap, EachKeyInTheShowAndInPlayerModeOnTheDesktop) {
     }
 }
 
-TEST(KeyMap, OnThePageFSwitchesFullScreenInTheShowTooAndAllElseIsAsOnTheDesktop) {
+// The page draws no card of keys, so the keys that show it do nothing there.
+TEST(KeyMap, OnThePageFSwitchesFullScreenInTheShowTooTheCardIsNoneAndAllElseIsAsOnTheDesktop) {
     for (const KeyCase& c : cases) {
         const bool f = c.key == letter_key('f');
         EXPECT_EQ(key_action(c.key, c.modifiers, c.modifier_only, KeyMode::show, KeyPlace::page),
                   f ? A::toggle_full_screen : c.in_show)
             << named(c);
-        EXPECT_EQ(key_action(c.key, c.modifiers, c.modifier_only, KeyMode::player, KeyPlace::page), c.in_player)
+        EXPECT_EQ(key_action(c.key, c.modifiers, c.modifier_only, KeyMode::player, KeyPlace::page),
+                  c.in_player == A::toggle_help ? A::none : c.in_player)
             << named(c);
     }
 }

@@ -8,15 +8,19 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "loop/frame_preview.hpp"
 #include "loop/moment.hpp"
 #include "loop/run_show.hpp"
 #include "loop/saved_frame.hpp"
 #include "platform/null/null_platform.hpp"
 #include "support/scratch_dir.hpp"
+#include "core/show/frame_pass.hpp"
+#include "core/show/show_state.hpp"
 
 namespace tavir {
 namespace {
@@ -108,10 +112,10 @@ TEST(PlayerShow, PausedThePictureHoldsItsTickTheMusicIsSilentAndTheTimelineGoesA
     rig.events_after = {{0, {key_event(Key::space)}}, {2, {key_event(Key::escape)}}};
     EXPECT_EQ(rig.run(), 0);
     ASSERT_EQ(rig.null.window.presents, 3);
-    EXPECT_EQ(rig.null.window.timelines[0], TimelineView({1000, false, false}));
-    EXPECT_EQ(rig.null.window.timelines[1], TimelineView({1001, true, true}));
+    EXPECT_EQ(rig.null.window.timelines[0], null::timeline_view(1000, false, false));
+    EXPECT_EQ(rig.null.window.timelines[1], null::timeline_view(1001, true, true));
     // Nothing new to show for 2 s: the loop waits, then shows the timeline gone.
-    EXPECT_EQ(rig.null.window.timelines[2], TimelineView({1001, true, false}));
+    EXPECT_EQ(rig.null.window.timelines[2], null::timeline_view(1001, true, false));
     // Paused once, and nothing heard while paused: the one block is the first present's.
     EXPECT_EQ(std::count(rig.log().begin(), rig.log().end(), "audio.pause"), 2) << "the pause, and the song's end";
     EXPECT_EQ(rig.null.heard, std::vector<float>{0.5f});
@@ -127,9 +131,9 @@ TEST(PlayerShow, ASeekAndAResumeSetTheMusicFromTheTickBeforeItPlays) {
                         {3, {key_event(letter_key('q'))}}};
     EXPECT_EQ(rig.run(), 0);
     ASSERT_EQ(rig.null.window.presents, 4);
-    EXPECT_EQ(rig.null.window.timelines[1], TimelineView({1729, false, true}));
-    EXPECT_EQ(rig.null.window.timelines[2], TimelineView({1730, true, true}));
-    EXPECT_EQ(rig.null.window.timelines[3], TimelineView({1730, false, true}));
+    EXPECT_EQ(rig.null.window.timelines[1], null::timeline_view(1729, false, true));
+    EXPECT_EQ(rig.null.window.timelines[2], null::timeline_view(1730, true, true));
+    EXPECT_EQ(rig.null.window.timelines[3], null::timeline_view(1730, false, true));
     EXPECT_TRUE(rig.moved_to({1000, 1729, 1730}));
     // The music was paused before the resume's move, and plays again after it.
     const size_t pause = rig.index_of("audio.pause");
@@ -226,6 +230,62 @@ TEST(PlayerShow, AfterTheProcessStoodStillTheMusicIsSetToThePicturesMoment) {
         if (c.catches_up) expected.push_back(1000 + ticks_between(0, 2 * counts_per_tick + c.stopped_counts));
         EXPECT_TRUE(rig.moved_to(expected)) << c.label;
     }
+}
+
+// The frame at tick as the show draws it, halved.
+std::vector<uint32_t> preview_of(Ticks tick) {
+    auto state = std::make_unique<ShowState>();
+    render_pass(*state, static_cast<int32_t>(tick));
+    PreviewPixels pixels{};
+    halve_frame(state->output_frame(), pixels);
+    return {pixels.begin(), pixels.end()};
+}
+
+// The pointer on the timeline shows the timeline, and over it the exact
+// frame at the tick under the pointer; drawn apart, it leaves the show's own
+// frames as they would be.
+TEST(PlayerShow, ThePointerOnTheTimelineShowsTheExactFrameThere) {
+    PlayerRig rig(true, 1000);
+    rig.events_after = {{0, {null::pointer_move(Ticks{16265})}},
+                        {1, {null::pointer_move(Ticks{9000})}},
+                        {2, {null::pointer_move(std::nullopt)}},
+                        {3, {key_event(Key::escape)}}};
+    EXPECT_EQ(rig.run(), 0);
+    ASSERT_EQ(rig.null.window.presents, 4);
+    const auto& views = rig.null.window.timelines;
+    EXPECT_EQ(views[0]->hover, std::nullopt);
+    EXPECT_TRUE(rig.null.window.previews[0].empty());
+    for (int i : {1, 2}) {
+        const Ticks hover = i == 1 ? 16265 : 9000;
+        EXPECT_TRUE(views[i]->shown) << i;
+        EXPECT_EQ(views[i]->hover, hover) << i;
+        EXPECT_EQ(views[i]->tick, static_cast<Ticks>(1000 + i)) << "the show goes on";
+        EXPECT_EQ(rig.null.window.previews[i], preview_of(hover)) << i;
+    }
+    // Off the timeline: no preview, and the timeline for its 2 s as after any move.
+    EXPECT_EQ(views[3]->hover, std::nullopt);
+    EXPECT_TRUE(views[3]->shown);
+    EXPECT_TRUE(rig.null.window.previews[3].empty());
+    auto state = std::make_unique<ShowState>();
+    render_pass(*state, 1003);
+    EXPECT_TRUE(std::equal(rig.null.window.presented.begin(), rig.null.window.presented.end(),
+                           state->output_frame().pixels.begin()));
+}
+
+// ? shows the keys' card, any key hides it and does nothing else: Escape
+// with the card up leaves the show running.
+TEST(PlayerShow, HelpShowsTheCardAndAnyKeyHidesIt) {
+    PlayerRig rig(true, 1000);
+    rig.events_after = {{0, {key_event(Key::slash)}},
+                        {1, {key_event(Key::escape)}},
+                        {2, {key_event(Key::f1)}},
+                        {3, {key_event(letter_key('a'))}},
+                        {4, {key_event(Key::escape)}}};
+    EXPECT_EQ(rig.run(), 0);
+    ASSERT_EQ(rig.null.window.presents, 5);
+    const auto& views = rig.null.window.timelines;
+    const bool expected[] = {false, true, false, true, false};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(views[i]->help, expected[i]) << i;
 }
 
 TEST(PlayerShow, PPrintsTheStartOptionOfTheMomentShown) {

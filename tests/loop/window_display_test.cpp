@@ -375,9 +375,15 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"f", {key_event(letter_key('f'))}, true, false, {}, full, windowed},
         ModeCase{"escape", {key_event(Key::escape)}, true, true, {}, full, full},
         ModeCase{"another_key", {key_event(letter_key('a'))}, true, false, {}, full, full},
-        ModeCase{"a_click", {window_event(WindowEvent::Kind::pointer_press)}, true, false, {pause}, full, full},
+        // On the desktop a click ends no show: only a key does.
+        ModeCase{"a_click", {window_event(WindowEvent::Kind::pointer_press)}, false, false, {pause}, full, full},
         ModeCase{"a_double_click", {window_event(WindowEvent::Kind::pointer_double)}, false, false, {}, full, windowed},
-        ModeCase{"the_pages_timeline", {seek_event(9000)}, false, false, {{KeyAction::none, Ticks{9000}}}, full, full},
+        ModeCase{"the_timeline_clicked", {seek_event(9000)}, false, false, {{KeyAction::none, Ticks{9000}}}, full, full},
+        ModeCase{"help_keys",
+                 {key_with(Key::slash, modifier_shift), key_event(Key::f1)},
+                 true,
+                 false,
+                 {{KeyAction::toggle_help, std::nullopt}, {KeyAction::toggle_help, std::nullopt}}, full, full},
         ModeCase{"a_pointer_move", {window_event(WindowEvent::Kind::pointer_move)}, false, false, {}, full, full}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -392,6 +398,77 @@ TEST(WindowDisplay, OnThePageFSwitchesFullScreenInTheShow) {
     window.events = {key_event(letter_key('f'))};
     EXPECT_FALSE(console.key());
     EXPECT_EQ(window.mode, WindowMode::windowed);
+}
+
+TEST(WindowDisplay, OnThePageAClickEndsTheShow) {
+    for (KeyPlace place : {KeyPlace::desktop, KeyPlace::page}) {
+        CallLog log;
+        NullWindow window{log};
+        NullMessageBox box{log};
+        WindowDisplay console(window, box, PictureShape::square, place);
+        console.create_console();
+        console.create_format();
+        console.open("t", 320, 200);
+        window.events = {window_event(WindowEvent::Kind::pointer_press)};
+        EXPECT_EQ(console.key(), place == KeyPlace::page);
+    }
+}
+
+// The pointer's place on the timeline: where it last moved, or where a click
+// or a drag along it seeks; a move elsewhere clears it.
+TEST(WindowDisplay, ThePointerOnTheTimelineIsItsHover) {
+    BareDisplay d;
+    d.console.use_player_mode();
+    ready(d);
+    d.open("t", 320, 200);
+    struct Step {
+        std::vector<WindowEvent> events;
+        std::optional<Ticks> hover;
+    };
+    const Step steps[] = {
+        {{null::pointer_move(Ticks{4000})}, Ticks{4000}},
+        {{null::pointer_move(Ticks{4000}), null::pointer_move(std::nullopt)}, std::nullopt},
+        {{seek_event(9000)}, Ticks{9000}},
+        {{seek_event(9000), seek_event(9100), null::pointer_move(Ticks{9200})}, Ticks{9200}},
+        // Nothing since: as it was.
+        {{}, Ticks{9200}},
+    };
+    for (const Step& step : steps) {
+        d.window.events.assign(step.events.begin(), step.events.end());
+        d.key();
+        EXPECT_EQ(d.console.hover(), step.hover);
+        EXPECT_EQ(d.console.pointer_moved(), !step.events.empty());
+    }
+}
+
+// While the card is up the next key only hides it: Escape ends nothing, F
+// switches nothing, a second key in the same batch is let be, and a modifier
+// alone does not count.
+TEST(WindowDisplay, WhileTheCardIsShownAnyKeyHidesItAndDoesNothingElse) {
+    BareDisplay d;
+    d.console.use_player_mode();
+    ready(d);
+    d.open("t", 320, 200);
+    d.create_surface(320, 200);
+    TimelineView card = null::timeline_view(100, false, true);
+    card.help = true;
+    d.console.show_timeline(card);
+    d.window.events = {key_with(Key::shift, modifier_shift, true), key_event(Key::escape), key_event(letter_key('f')),
+                       key_event(Key::space)};
+    EXPECT_FALSE(d.key());
+    EXPECT_EQ(d.window.mode, WindowMode::full_screen);
+    std::vector<Control> controls = drain(d.console);
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0].action, KeyAction::toggle_help);
+    // The card gone, keys are keys again.
+    d.console.show_timeline(null::timeline_view(100, false, true));
+    d.window.events = {key_event(Key::space)};
+    EXPECT_FALSE(d.key());
+    controls = drain(d.console);
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0].action, KeyAction::pause_or_resume);
+    d.window.events = {key_event(Key::escape)};
+    EXPECT_TRUE(d.key());
 }
 
 TEST(WindowDisplay, APointerMoveIsReportedOnce) {
@@ -415,11 +492,11 @@ TEST(WindowDisplay, TheTimelineReachesTheWindowInPlayerModeOnly) {
         d.create_surface(320, 200);
         d.copy_to_console();
         d.update();
-        d.console.show_timeline({1234, true, true});
+        d.console.show_timeline(null::timeline_view(1234, true, true));
         d.update();
         ASSERT_EQ(d.window.timelines.size(), 2u);
         EXPECT_EQ(d.window.timelines[0], std::nullopt) << "nothing asked yet";
-        EXPECT_EQ(d.window.timelines[1], player ? std::optional<TimelineView>({1234, true, true}) : std::nullopt);
+        EXPECT_EQ(d.window.timelines[1], player ? std::optional<TimelineView>(null::timeline_view(1234, true, true)) : std::nullopt);
     }
 }
 

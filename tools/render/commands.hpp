@@ -17,6 +17,7 @@ int assets_command(int argc, char** argv);
 int video_command(int argc, char** argv, ModuleDecoder& decoder, const ModulePlaces& places);
 int sheet_command(int argc, char** argv);
 int bench_command(int argc, char** argv);
+int player_command(int argc, char** argv);
 
 // Prints "tavir-render: FAULT" and the usage to stderr and returns 2.
 int usage(const std::string& fault);

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     static constexpr Command commands[] = {
         {"frame", frame_command, true}, {"frames", frames_command, true}, {"assets", assets_command, true},
         {"video", video, true}, {"sheet", sheet_command, true},   {"bench", bench_command, false},
+        {"player", player_command, true},
     };
     int code = -1;
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) code = help();

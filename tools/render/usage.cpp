@@ -16,6 +16,8 @@ void print_usage(std::FILE* out) {
                  "                          [--to-tick END] [--module FILE]\n"
                  "       tavir-render sheet --out FILE.png\n"
                  "       tavir-render bench\n"
+                 "       tavir-render player --tick T [--size WxH] [--hover T] [--paused] [--keys]\n"
+                 "                           [--note TEXT] --out FILE.png\n"
                  "       tavir-render --help\n"
                  "T is a tick, 0 to %d. LIST is comma-separated items, each T, A..B or A..B/S\n"
                  "(inclusive, step S). video: --fps 1 to %d (default %d), --scale 1 to %d (default %d),\n"

@@ -4,7 +4,8 @@ namespace tavir {
 
 Key key_of(SDL_Keycode code) {
     if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9) || code == SDLK_SPACE ||
-        code == SDLK_COMMA || code == SDLK_PERIOD || code == SDLK_LEFTBRACKET || code == SDLK_RIGHTBRACKET) {
+        code == SDLK_COMMA || code == SDLK_PERIOD || code == SDLK_SLASH || code == SDLK_LEFTBRACKET ||
+        code == SDLK_RIGHTBRACKET) {
         return static_cast<Key>(code);
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<uint32_t>(Key::f1) + (code - SDLK_F1));

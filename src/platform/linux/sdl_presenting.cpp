@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/picture/timeline.hpp"
+#include "platform/picture/player_overlay.hpp"
 
 namespace tavir {
 
@@ -24,7 +24,7 @@ void SdlWindow::present(const KeptPicture& picture, const TimelineView* timeline
     // left alone, at the same pace, until the window is uncovered or resized
     // or the timeline over it changes.
     const std::optional<TimelineView> timeline_now =
-        timeline != nullptr && timeline->shown ? std::optional<TimelineView>(*timeline) : std::nullopt;
+        timeline != nullptr && shows_overlay(*timeline) ? std::optional<TimelineView>(*timeline) : std::nullopt;
     const bool timeline_same = timeline_now == timeline_;
     timeline_ = timeline_now;
     if (!picture.any() && timeline_same && !repaint_all_) {
@@ -99,31 +99,33 @@ void SdlWindow::present_with_renderer(const uint32_t*) {
     SDL_RenderPresent(renderer_);
 }
 
-// A band darkened to about a quarter by the renderer, and the ink over it
-// from a texture whose other pixels are clear.
+// The overlay's panels darkened to about a quarter by the renderer, and the
+// ink over them from a texture of the overlay's bounds whose other pixels
+// are clear.
 void SdlWindow::present_timeline_with_renderer(int output_w, int output_h, const Placement& picture) {
-    const TimelineBand band = timeline_band(output_w, output_h, picture);
-    if (band.w <= 0 || band.h <= 0) return;
-    if (timeline_texture_ == nullptr || timeline_texture_w_ != band.w || timeline_texture_h_ != band.h) {
+    const PlayerOverlay overlay = player_overlay(output_w, output_h, picture, *timeline_);
+    const OutputRect bounds = overlay.bounds();
+    if (bounds.empty()) return;
+    if (timeline_texture_ == nullptr || timeline_texture_w_ != bounds.w || timeline_texture_h_ != bounds.h) {
         if (timeline_texture_ != nullptr) SDL_DestroyTexture(timeline_texture_);
         timeline_texture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, band.w, band.h);
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bounds.w, bounds.h);
         if (timeline_texture_ == nullptr) window_fail_sdl("Cannot draw the timeline");
         SDL_SetTextureBlendMode(timeline_texture_, SDL_BLENDMODE_BLEND);
-        timeline_texture_w_ = band.w;
-        timeline_texture_h_ = band.h;
+        timeline_texture_w_ = bounds.w;
+        timeline_texture_h_ = bounds.h;
     }
-    timeline_ink_.assign(static_cast<size_t>(band.w) * static_cast<size_t>(band.h), 0);
-    TimelineBand at_origin = band;
-    at_origin.x = 0;
-    at_origin.y = 0;
-    draw_timeline(timeline_ink_.data(), band.w, at_origin, timeline_->tick, timeline_->paused);
-    const SDL_Rect rect{band.x, band.y, band.w, band.h};
+    timeline_ink_.assign(static_cast<size_t>(bounds.w) * static_cast<size_t>(bounds.h), 0);
+    draw_overlay_ink(Canvas{timeline_ink_.data(), bounds.w, bounds}, overlay, *timeline_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 191);
-    const bool drawn = SDL_UpdateTexture(timeline_texture_, nullptr, timeline_ink_.data(), band.w * 4) == 0 &&
-                       SDL_RenderFillRect(renderer_, &rect) == 0 &&
-                       SDL_RenderCopy(renderer_, timeline_texture_, nullptr, &rect) == 0;
+    bool drawn = SDL_UpdateTexture(timeline_texture_, nullptr, timeline_ink_.data(), bounds.w * 4) == 0;
+    for (const OutputRect& r : overlay.dimmed()) {
+        const SDL_Rect panel{r.x, r.y, r.w, r.h};
+        if (!r.empty()) drawn = drawn && SDL_RenderFillRect(renderer_, &panel) == 0;
+    }
+    const SDL_Rect rect{bounds.x, bounds.y, bounds.w, bounds.h};
+    drawn = drawn && SDL_RenderCopy(renderer_, timeline_texture_, nullptr, &rect) == 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (!drawn) window_fail_sdl("Cannot draw the timeline");
 }
@@ -149,15 +151,13 @@ void SdlWindow::present_to_window_surface(const KeptPicture& picture) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     wait_for_refresh();
     int result = 0;
-    if (whole) {
+    // The overlay may lie in the bars, and its last place is painted black
+    // there, so with it the whole surface goes.
+    if (whole || timeline_drawn_) {
         result = SDL_UpdateWindowSurface(window_);
     } else {
         sent_.clear();
         for (const PictureRect& r : scaler_.drawn()) sent_.push_back({r.x, r.y, r.w, r.h});
-        if (timeline_) {
-            const TimelineBand band = timeline_band(surface->w, surface->h, p);
-            sent_.push_back({band.x, band.y, band.w, band.h});
-        }
         if (!sent_.empty()) result = SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
     }
     if (result != 0) window_fail_sdl("Cannot update the display");

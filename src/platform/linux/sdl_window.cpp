@@ -13,6 +13,7 @@
 #include "sdl_keys.hpp"
 #include "show_icon.hpp"
 #include "x11_frame.hpp"
+#include "platform/picture/player_overlay.hpp"
 
 namespace tavir {
 
@@ -96,6 +97,12 @@ bool SdlWindow::poll(WindowEvent& event) {
         event.kind = WindowEvent::Kind::close;
         return true;
     }
+    if (double_click_waiting_) {
+        double_click_waiting_ = false;
+        event = WindowEvent{};
+        event.kind = WindowEvent::Kind::pointer_double;
+        return true;
+    }
     SDL_Event sdl_event;
     while (SDL_PollEvent(&sdl_event) != 0) {
         if (take_event(sdl_event, event)) return true;
@@ -144,9 +151,26 @@ bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
         taken.kind = WindowEvent::Kind::close;
         return true;
     case SDL_MOUSEMOTION:
-        taken = WindowEvent{};
-        taken.kind = WindowEvent::Kind::pointer_move;
+        taken = pointer_event(event.motion.x, event.motion.y);
         return true;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) return false;
+        taken = pointer_event(event.button.x, event.button.y);
+        if (taken.on_timeline) {
+            // A press on the track seeks there, and a drag from it goes on seeking.
+            dragging_ = true;
+            taken.kind = WindowEvent::Kind::seek;
+            return true;
+        }
+        // The second press of a double click is a press too, as on the page:
+        // the two pauses cancel and the picture goes full screen or back.
+        taken = WindowEvent{};
+        taken.kind = WindowEvent::Kind::pointer_press;
+        double_click_waiting_ = event.button.clicks == 2;
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) dragging_ = false;
+        return false;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -158,6 +182,11 @@ bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
             taken = WindowEvent{};
             taken.kind = WindowEvent::Kind::focus;
             taken.focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            return true;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (dragging_) return false;
+            taken = WindowEvent{};
+            taken.kind = WindowEvent::Kind::pointer_move;
             return true;
         case SDL_WINDOWEVENT_EXPOSED:
             repaint_all_ = true;
@@ -175,6 +204,22 @@ bool SdlWindow::take_event(const SDL_Event& event, WindowEvent& taken) {
     default:
         return false;
     }
+}
+
+// A move of the pointer to window point (x, y), over the timeline's track
+// when it is there; while a drag from the track goes on, a seek.
+WindowEvent SdlWindow::pointer_event(int x, int y) const {
+    int window_w = 0, window_h = 0, output_w = 0, output_h = 0;
+    SDL_GetWindowSize(window_, &window_w, &window_h);
+    SDL_GetWindowSizeInPixels(window_, &output_w, &output_h);
+    WindowEvent taken;
+    taken.kind = dragging_ ? WindowEvent::Kind::seek : WindowEvent::Kind::pointer_move;
+    if (window_w <= 0 || window_h <= 0) return taken;
+    const std::optional<Ticks> tick = timeline_tick_at(output_w, output_h, width_, height_, shape_, x * output_w / window_w,
+                                                       y * output_h / window_h, dragging_);
+    taken.on_timeline = tick.has_value();
+    taken.tick = tick.value_or(0);
+    return taken;
 }
 
 // The keys down now were pressed before the window had them: they count
@@ -237,6 +282,8 @@ void SdlWindow::close() {
     timeline_texture_ = nullptr;
     timeline_texture_w_ = timeline_texture_h_ = 0;
     timeline_drawn_ = false;
+    dragging_ = false;
+    double_click_waiting_ = false;
     window_rect_ = {};
     window_frame_ = {};
     tear_down(Presentation::server_scaled);

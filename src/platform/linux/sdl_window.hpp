@@ -64,6 +64,7 @@ private:
     double time_presents(Presentation path, double hopeless);
     bool present_server_scaled(const KeptPicture& picture);
     bool take_event(const SDL_Event& event, WindowEvent& taken);
+    WindowEvent pointer_event(int x, int y) const;
     void note_keys_down();
     void present_with_renderer(const uint32_t* pixels);
     void present_to_window_surface(const KeptPicture& picture);
@@ -99,6 +100,10 @@ private:
     Placement drawn_placement_{};
     bool repaint_all_ = true;
     bool stop_delivered_ = false;  // a signal's close event was given
+    // The left button went down on the timeline's track and is still down.
+    bool dragging_ = false;
+    // A double click's second press was given; its double click comes next.
+    bool double_click_waiting_ = false;
     // The rectangles sent to the window server.
     std::vector<SDL_Rect> sent_;
     PictureScaler scaler_;

@@ -37,6 +37,9 @@ void NullWindow::present(const KeptPicture& picture, const TimelineView* timelin
     changed.push_back(picture.any());
     ++presents;
     timelines.push_back(timeline != nullptr ? std::optional<TimelineView>(*timeline) : std::nullopt);
+    const uint32_t* preview = timeline != nullptr ? timeline->preview : nullptr;
+    previews.push_back(preview != nullptr ? std::vector<uint32_t>(preview, preview + preview_width * preview_height)
+                                          : std::vector<uint32_t>{});
     if (on_present) on_present();
 }
 
@@ -94,6 +97,21 @@ WindowEvent key_event(Key key, bool repeat) {
 WindowEvent window_event(WindowEvent::Kind kind) {
     WindowEvent event;
     event.kind = kind;
+    return event;
+}
+
+TimelineView timeline_view(Ticks tick, bool paused, bool shown) {
+    TimelineView view;
+    view.tick = tick;
+    view.paused = paused;
+    view.shown = shown;
+    return view;
+}
+
+WindowEvent pointer_move(std::optional<Ticks> on_timeline) {
+    WindowEvent event = window_event(WindowEvent::Kind::pointer_move);
+    event.on_timeline = on_timeline.has_value();
+    event.tick = on_timeline.value_or(0);
     return event;
 }
 

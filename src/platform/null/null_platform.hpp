@@ -53,6 +53,8 @@ public:
     int presents = 0;
     std::vector<uint32_t> presented;  // the last frame shown
     std::vector<std::optional<TimelineView>> timelines;  // given with each present
+    // The preview each present was given, copied; empty where none was.
+    std::vector<std::vector<uint32_t>> previews;
     std::vector<bool> changed;  // whether each present's picture said anything changed
     WindowMode mode = WindowMode::full_screen;
 
@@ -73,6 +75,10 @@ private:
 
 WindowEvent key_event(Key key, bool repeat = false);
 WindowEvent window_event(WindowEvent::Kind kind);
+// A view of the timeline with no pointer on it, no card and no note.
+TimelineView timeline_view(Ticks tick, bool paused, bool shown);
+// A pointer move, over the timeline's track at tick when given.
+WindowEvent pointer_move(std::optional<Ticks> on_timeline);
 
 // Logs "audio.devices OUTPUT", "audio.open OUTPUT DEVICE RATE PERIOD AHEAD",
 // "audio.pause", "audio.resume", "audio.close" (a close of a closed device

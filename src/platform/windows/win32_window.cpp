@@ -1,6 +1,7 @@
 #include "win32_window.hpp"
 
 #include <windows.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,7 @@
 #include "platform/picture/picture_placement.hpp"
 #include "platform/picture/picture_scale.hpp"
 #include "platform/picture/refresh_cadence.hpp"
-#include "platform/picture/timeline.hpp"
+#include "platform/picture/player_overlay.hpp"
 
 namespace tavir {
 
@@ -52,6 +53,7 @@ Key key_of(WPARAM code) {
     // Where US and most other layouts have [ and ].
     case VK_OEM_4: return Key::left_bracket;
     case VK_OEM_6: return Key::right_bracket;
+    case VK_OEM_2: return Key::slash;
     case VK_ESCAPE: return Key::escape;
     case VK_RETURN: return Key::enter;
     case VK_TAB: return Key::tab;
@@ -122,6 +124,11 @@ struct DisplayWindow {
     // Player mode's timeline while it is shown, drawn over the scaled picture.
     std::optional<TimelineView> timeline;
     bool timeline_drawn = false;
+    // The left button went down on the timeline's track and the window still
+    // has the pointer captured.
+    bool dragging = false;
+    // A WM_MOUSELEAVE is asked for.
+    bool tracking_leave = false;
     // Where the window was before it went full screen; empty before.
     RECT window_frame{};
     PictureScaler scaler;
@@ -210,6 +217,20 @@ struct DisplayWindow {
         if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
     }
 
+    // A move to the client point in lparam, over the timeline's track when
+    // it is there; while a drag from the track goes on, a seek.
+    WindowEvent pointer_event(LPARAM lparam) const {
+        WindowEvent event;
+        event.kind = dragging ? WindowEvent::Kind::seek : WindowEvent::Kind::pointer_move;
+        RECT client;
+        GetClientRect(handle, &client);
+        const std::optional<Ticks> tick = timeline_tick_at(client.right, client.bottom, width, height, shape,
+                                                           GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), dragging);
+        event.on_timeline = tick.has_value();
+        event.tick = tick.value_or(0);
+        return event;
+    }
+
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         switch (message) {
         case WM_KEYDOWN:
@@ -227,11 +248,52 @@ struct DisplayWindow {
         case WM_SYSCHAR:
             return 0;
         case WM_MOUSEMOVE: {
+            if (!tracking_leave) {
+                // One WM_MOUSELEAVE when the pointer next leaves the window.
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle, 0};
+                tracking_leave = TrackMouseEvent(&track) != 0;
+            }
+            events.push_back(pointer_event(lparam));
+            return 0;
+        }
+        case WM_MOUSELEAVE: {
+            tracking_leave = false;
+            if (dragging) return 0;
             WindowEvent event;
             event.kind = WindowEvent::Kind::pointer_move;
             events.push_back(event);
             return 0;
         }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            WindowEvent event = pointer_event(lparam);
+            if (event.on_timeline) {
+                // A press on the track seeks there, and a drag from it goes on
+                // seeking, outside the window too.
+                dragging = true;
+                SetCapture(handle);
+                event.kind = WindowEvent::Kind::seek;
+                events.push_back(event);
+                return 0;
+            }
+            // The second press of a double click is a press too, as on the
+            // page: the two pauses cancel and the picture goes full screen or back.
+            WindowEvent press;
+            press.kind = WindowEvent::Kind::pointer_press;
+            events.push_back(press);
+            if (message == WM_LBUTTONDBLCLK) {
+                WindowEvent twice;
+                twice.kind = WindowEvent::Kind::pointer_double;
+                events.push_back(twice);
+            }
+            return 0;
+        }
+        case WM_LBUTTONUP:
+            if (dragging) ReleaseCapture();
+            return 0;
+        case WM_CAPTURECHANGED:
+            dragging = false;
+            return 0;
         case WM_CLOSE: {
             WindowEvent event;
             event.kind = WindowEvent::Kind::close;
@@ -293,7 +355,8 @@ void register_window_class() {
     WNDCLASSEXA window_class{};
     window_class.cbSize = sizeof window_class;
     if (GetClassInfoExA(GetModuleHandleA(nullptr), window_class_name, &window_class)) return;
-    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    // CS_DBLCLKS: a double click's second press comes as WM_LBUTTONDBLCLK.
+    window_class.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     window_class.lpfnWndProc = window_proc;
     window_class.hInstance = GetModuleHandleA(nullptr);
     window_class.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
@@ -413,7 +476,7 @@ public:
             window_->canvas_current = false;
         }
         const std::optional<TimelineView> timeline_now =
-            timeline != nullptr && timeline->shown ? std::optional<TimelineView>(*timeline) : std::nullopt;
+            timeline != nullptr && shows_overlay(*timeline) ? std::optional<TimelineView>(*timeline) : std::nullopt;
         if (timeline_now != window_->timeline) {
             window_->timeline = timeline_now;
             window_->canvas_current = false;

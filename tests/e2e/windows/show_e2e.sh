@@ -266,6 +266,43 @@ pause)
   wait_exit 30
   [ "$rc" -eq 0 ] || fail "exit code $rc after Q, not 0"
   ;;
+pointer)
+  # The mouse as xdotool reaches wine's window: a click on the picture
+  # pauses (two pictures 1 s apart alike once the timeline has gone), a
+  # second plays on, and a double click switches full screen and back.
+  valid_module
+  start_window --player --start 40
+  probe window "$title" >/dev/null || fail "no window titled \"$title\""
+  window=$(xdotool search --sync --onlyvisible --name "^$title\$" | tail -n 1)
+  sleep 1
+  click() {
+    xdotool mousemove --window "$window" 200 100 2>/dev/null || fail "cannot move the pointer"
+    sleep 0.3
+    xdotool click --repeat "$1" --delay 100 1 2>/dev/null || fail "cannot click"
+    sleep 0.5
+  }
+  click 1
+  sleep 2.5
+  import -window "$window" "$work/first.png" 2>/dev/null || fail "cannot take a screenshot"
+  sleep 1
+  import -window "$window" "$work/second.png" 2>/dev/null || fail "cannot take a screenshot"
+  differ=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "after a click on the picture, two pictures 1 s apart differ in $differ pixels"
+  click 1
+  sleep 1
+  import -window "$window" "$work/third.png" 2>/dev/null || fail "cannot take a screenshot"
+  differ=$(compare -metric AE "$work/second.png" "$work/third.png" null: 2>&1)
+  [ "$differ" != 0 ] || fail "after a second click the picture still holds"
+  click 2
+  frame_becomes no "after a double click"
+  running "on a double click"
+  window=$(xdotool search --sync --onlyvisible --name "^$title\$" | tail -n 1)
+  click 2
+  frame_becomes yes "after a second double click"
+  press_and_wait q
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Q, not 0"
+  ;;
 *)
   echo "unknown case $case_name"
   exit 2

@@ -150,7 +150,10 @@ TEST_F(OffscreenSdlWindow, LeavesAnUnchangedPictureAloneAndRedrawsOnlyTheChanged
     EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "a change in the mark's tile left it";
 
     middle = mark;
-    const TimelineView timeline{.tick = 100, .paused = true, .shown = true};
+    TimelineView timeline;
+    timeline.tick = 100;
+    timeline.paused = true;
+    timeline.shown = true;
     window.present(testing::kept(kept_frame, frame), &timeline);
     EXPECT_EQ(middle & 0xFFFFFFu, 0x00102030u) << "an unchanged picture under a new timeline was left alone";
 }

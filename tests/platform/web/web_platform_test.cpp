@@ -304,8 +304,12 @@ TEST(CanvasWindow, ThePagesTimelineGetsTheScenesOnceAndEveryPicturesMoment) {
     char* nothing = page_player_told();
     EXPECT_STREQ(nothing, "nothing") << "the show without controls has no timeline";
     free(nothing);
-    const TimelineView first{5826, false, false};
-    const TimelineView paused{5827, true, true};
+    TimelineView first;
+    first.tick = 5826;
+    TimelineView paused;
+    paused.tick = 5827;
+    paused.paused = true;
+    paused.shown = true;
     window.present(testing::kept(kept_frame, frame), &first);
     window.present(testing::kept(kept_frame, frame), &paused);
     char* told = page_player_told();
