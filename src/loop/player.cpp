@@ -35,19 +35,26 @@ PlayerStep Player::move_to(int64_t tick) {
     if (tick < 0) tick = 0;
     clock_.move_to(static_cast<Ticks>(tick));
     step.music_seconds = seconds_at_tick(tick);
+    step.moved = true;
     return step;
 }
 
-PlayerStep Player::pause_or_resume() {
+PlayerStep Player::pause_or_resume() { return clock_.paused() ? resume() : pause(); }
+
+PlayerStep Player::pause() {
     PlayerStep step;
-    if (clock_.paused()) {
-        clock_.resume();
-        step.music_seconds = seconds_at_tick(clock_.now());
-        step.music_paused = false;
-    } else {
-        clock_.pause();
-        step.music_paused = true;
-    }
+    if (clock_.paused()) return step;
+    clock_.pause();
+    step.music_paused = true;
+    return step;
+}
+
+PlayerStep Player::resume() {
+    PlayerStep step;
+    if (!clock_.paused()) return step;
+    clock_.resume();
+    step.music_seconds = seconds_at_tick(clock_.now());
+    step.music_paused = false;
     return step;
 }
 
@@ -55,6 +62,8 @@ PlayerStep Player::apply(KeyAction action) {
     const int64_t tick = clock_.now();
     switch (action) {
         case KeyAction::pause_or_resume: return pause_or_resume();
+        case KeyAction::play: return resume();
+        case KeyAction::pause: return pause();
         case KeyAction::back: return move_to(tick - seek_step_ticks);
         case KeyAction::forward: return move_to(tick + seek_step_ticks);
         case KeyAction::previous_scene: return move_to(previous_scene_start(static_cast<Ticks>(tick)));

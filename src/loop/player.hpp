@@ -23,6 +23,8 @@ constexpr uint64_t timeline_counts = 2 * counter_rate;
 struct PlayerStep {
     // The show goes to its end: the last pass at tick 25100, then the fade.
     bool ends_show = false;
+    // The clock was moved: a seek, a jump or the beginning.
+    bool moved = false;
     // Where to set the music, in seconds, after a seek, a jump or a resume.
     std::optional<double> music_seconds;
     // The music is silent from now on (pause), or plays again (resume, end).
@@ -53,6 +55,8 @@ public:
 
 private:
     PlayerStep pause_or_resume();
+    PlayerStep pause();
+    PlayerStep resume();
 
     TickClock& clock_;
     // Not a std::optional: GCC 12 at -O1 takes its value for unset where it is read.

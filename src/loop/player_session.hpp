@@ -21,8 +21,8 @@ public:
     PlayerSession(TickClock& clock, DeviceSong& song, std::function<void(const std::string&)> print_line)
         : clock_(clock), song_(song), player_(clock), print_line_(std::move(print_line)) {}
 
-    // Applies a control that came at counter reading count.
-    void take(const Control& control, uint64_t count);
+    // Applies a control that came at counter reading count; what it did.
+    PlayerStep take(const Control& control, uint64_t count);
     void pointer_moved(uint64_t count) { player_.touch(count); }
 
     // A seek reached the end: the show goes to its last pass and its fade.

@@ -10,6 +10,7 @@
 #include "core/show/timing.hpp"
 #include "device_sound.hpp"
 #include "failure_text.hpp"
+#include "media_link.hpp"
 #include "player_session.hpp"
 #include "preset_setup_dialog.hpp"
 #include "silent_audio_device.hpp"
@@ -95,6 +96,7 @@ private:
     void frame_loop();
     void catch_up_music(uint64_t count, uint64_t& last_turn);
     std::optional<TimelineView> take_controls(uint64_t count);
+    void take(const Control& control, uint64_t count);
     void present(Ticks t, std::optional<TimelineView> view);
 
     Platform& platform_;
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<DeviceSong> song_;
     std::optional<TickClock> clock_;
     std::optional<PlayerSession> player_;
+    std::optional<MediaLink> media_;
 };
 
 ShowEnd Showing::run(const SetupAnswer& answer) {
@@ -126,6 +129,8 @@ ShowEnd Showing::run(const SetupAnswer& answer) {
         }
         display_.report(error);
     }
+    // The picture is over, and with it what the system's controls can do.
+    media_.reset();
     if (song_ && clock_) {
         fade_music(*song_, clock_->now(), platform_.counter);
         song_.reset();
@@ -178,7 +183,9 @@ void Showing::start_music() {
     song_->play();
     clock_.emplace(platform_.counter);
     if (start != 0) clock_->move_to(start);
-    if (plan_.options.player) player_.emplace(*clock_, *song_, plan_.print_line);
+    if (!plan_.options.player) return;
+    player_.emplace(*clock_, *song_, plan_.print_line);
+    if (platform_.media) media_.emplace(*platform_.media, *clock_);
 }
 
 // Every picture is a function of its tick: a pass within the tick already
@@ -189,7 +196,7 @@ void Showing::frame_loop() {
     std::optional<TimelineView> shown_view;
     uint64_t last_turn = platform_.counter.read();
     for (;;) {
-        if (display_.key()) return;
+        if (display_.key() || (media_ && media_->stopped())) return;
         const uint64_t count = platform_.counter.read();
         catch_up_music(count, last_turn);
         const std::optional<TimelineView> view = take_controls(count);
@@ -218,9 +225,15 @@ std::optional<TimelineView> Showing::take_controls(uint64_t count) {
     Control control;
     // Once a seek has reached the end, the controls after it in the batch are
     // for a show that is over.
-    while (!player_->ends_show() && display_.next_control(control)) player_->take(control, count);
+    while (!player_->ends_show() && display_.next_control(control)) take(control, count);
+    while (!player_->ends_show() && media_ && media_->next_control(control)) take(control, count);
     if (display_.pointer_moved()) player_->pointer_moved(count);
     return player_->view(count);
+}
+
+void Showing::take(const Control& control, uint64_t count) {
+    const PlayerStep step = player_->take(control, count);
+    if (media_) media_->follow(step);
 }
 
 void Showing::present(Ticks t, std::optional<TimelineView> view) {
