@@ -120,6 +120,7 @@ ShowEnd Showing::run(const SetupAnswer& answer) {
         }
         start_music();
         frame_loop();
+        media_.reset();
         objects_.destroy();
     } catch (const DisplayError& error) {
         try {
@@ -196,10 +197,11 @@ void Showing::frame_loop() {
     std::optional<TimelineView> shown_view;
     uint64_t last_turn = platform_.counter.read();
     for (;;) {
-        if (display_.key() || (media_ && media_->stopped())) return;
+        if (display_.key()) return;
         const uint64_t count = platform_.counter.read();
         catch_up_music(count, last_turn);
         const std::optional<TimelineView> view = take_controls(count);
+        if (media_ && media_->stopped()) return;
         if (shown && clock_->now() == *shown && view == shown_view) {
             platform_.counter.wait(clock_->counts_to_next_tick());
             continue;
