@@ -44,10 +44,10 @@ running() { kill -0 "$pid" 2>/dev/null || fail "the show ended $1"; }
 # A session bus of the case's own, stopped when the case ends.
 bus=
 start_bus() {
-  command -v dbus-daemon >/dev/null && command -v playerctl >/dev/null || {
+  if ! command -v dbus-daemon >/dev/null || ! command -v playerctl >/dev/null; then
     echo "skipped: no dbus-daemon or playerctl (make deps)"
     exit 77
-  }
+  fi
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" &
   bus=$!
   trap 'kill "$bus" 2>/dev/null; cleanup' EXIT
