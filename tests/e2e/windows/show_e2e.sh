@@ -266,6 +266,41 @@ pause)
   wait_exit 30
   [ "$rc" -eq 0 ] || fail "exit code $rc after Q, not 0"
   ;;
+media_keys)
+  # WM_APPCOMMAND's play/pause holds the picture as Space does, play plays
+  # on, and stop ends the show as Escape does.
+  valid_module
+  start_window --player --start 40
+  probe window "$title" >/dev/null || fail "no window titled \"$title\""
+  window=$(xdotool search --sync --onlyvisible --name "^$title\$" | tail -n 1)
+  sleep 1
+  probe command "$title" play_pause || fail "cannot send play/pause"
+  # The timeline goes after 2 s; then the picture holds still.
+  sleep 3
+  import -window "$window" "$work/first.png" 2>/dev/null || fail "cannot take a screenshot"
+  sleep 1
+  import -window "$window" "$work/second.png" 2>/dev/null || fail "cannot take a screenshot"
+  differ=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "after play/pause, two pictures 1 s apart differ in $differ pixels"
+  # Pause leaves a paused show paused: once its timeline has gone again, the
+  # same picture.
+  probe command "$title" pause || fail "cannot send pause"
+  sleep 3
+  import -window "$window" "$work/third.png" 2>/dev/null || fail "cannot take a screenshot"
+  differ=$(compare -metric AE "$work/second.png" "$work/third.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "pause resumed a paused show: the pictures differ in $differ pixels"
+  # Play plays on: two pictures within its timeline's 2 s differ.
+  probe command "$title" play || fail "cannot send play"
+  sleep 0.3
+  import -window "$window" "$work/fourth.png" 2>/dev/null || fail "cannot take a screenshot"
+  sleep 1
+  import -window "$window" "$work/fifth.png" 2>/dev/null || fail "cannot take a screenshot"
+  differ=$(compare -metric AE "$work/fourth.png" "$work/fifth.png" null: 2>&1)
+  [ "$differ" != 0 ] || fail "after play, the picture still holds"
+  probe command "$title" stop || fail "cannot send stop"
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after stop, not 0"
+  ;;
 *)
   echo "unknown case $case_name"
   exit 2
