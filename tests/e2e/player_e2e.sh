@@ -41,6 +41,9 @@ start() {
 
 running() { kill -0 "$pid" 2>/dev/null || fail "the show ended $1"; }
 
+# The scenes' starts after the first, in ticks.
+scene_starts="2112 4240 6359 8476 10680 12713 14701 15062 16394 16954"
+
 # A session bus of the case's own, stopped when the case ends.
 bus=
 start_bus() {
@@ -314,11 +317,19 @@ media_controls)
   position=$(playerctl -p tavir position)
   awk -v p="$position" -v t="$paused" 'BEGIN { d = p - t * 8192 / 1193182; exit !(d > -0.2 && d < 0.2) }' ||
     fail "paused at tick $paused, playerctl says $position s"
-  # From within "balls and title" (4240 to 6358), next is "sphere to cube".
+  # Next goes to the start of the scene after the paused tick's, wherever a
+  # loaded machine paused it.
+  next=
+  for start in $scene_starts; do
+    if [ "$start" -gt "$paused" ]; then
+      next=$start
+      break
+    fi
+  done
   playerctl -p tavir next || fail "playerctl next failed"
   sleep 0.5
   key p
-  [ "$(moment_tick)" -eq 6359 ] || fail "next moved from tick $paused to $(moment_tick), not to 6359"
+  [ "$(moment_tick)" -eq "$next" ] || fail "next moved from tick $paused to $(moment_tick), not to $next"
   running "on the desktop's controls"
   playerctl -p tavir stop || fail "playerctl stop failed"
   wait_exit 15
