@@ -59,17 +59,6 @@ constexpr const char* introspection = R"(
   </interface>
 </node>)";
 
-// The session bus's address: the environment's, or the user's bus where the
-// system keeps one. Never "autolaunch:", whose bus would outlive the show.
-std::string session_bus_address() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS")) return address;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string socket = std::string(runtime) + "/bus";
-        if (access(socket.c_str(), R_OK | W_OK) == 0) return "unix:path=" + socket;
-    }
-    return {};
-}
-
 void say_off(const std::string& why) {
     std::fprintf(stderr, "tavir: the desktop's media controls do not list the show: %s\n", why.c_str());
 }
@@ -131,7 +120,10 @@ const GDBusInterfaceVTable vtable = {on_method_call, on_get_property, nullptr, {
 }  // namespace
 
 bool MprisControls::Bus::connect(std::string& why) {
-    const std::string address = session_bus_address();
+    // Only the environment's bus: the program has it "disabled:" where there
+    // was none (session_bus.hpp), and GIO's own search could autolaunch one.
+    const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string address = named ? named : "";
     if (address.empty() || address.starts_with("disabled:")) {
         why = "there is no session bus";
         return false;

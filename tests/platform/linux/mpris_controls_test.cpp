@@ -248,9 +248,6 @@ struct NoBusCase {
 TEST(MprisNoBus, WithoutABusTheControlsSayOneLineAndDoNothing) {
     const char* kept = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const std::string before = kept ? kept : "";
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string runtime_before = runtime ? runtime : "";
-    setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
     const NoBusCase cases[] = {
         {nullptr, "tavir: the desktop's media controls do not list the show: there is no session bus\n"},
         {"disabled:", "tavir: the desktop's media controls do not list the show: there is no session bus\n"},
@@ -277,11 +274,6 @@ TEST(MprisNoBus, WithoutABusTheControlsSayOneLineAndDoNothing) {
         setenv("DBUS_SESSION_BUS_ADDRESS", before.c_str(), 1);
     } else {
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
-    if (runtime) {
-        setenv("XDG_RUNTIME_DIR", runtime_before.c_str(), 1);
-    } else {
-        unsetenv("XDG_RUNTIME_DIR");
     }
 }
 

@@ -14,7 +14,9 @@ TEST(MprisModel, EveryTicksMicrosecondNamesThatTickAndTheOneBeforeTheTickBefore)
     for (Ticks tick = 0; tick <= static_cast<Ticks>(show_end_tick); ++tick) {
         const int64_t at = microseconds_at_tick(tick);
         ASSERT_EQ(ticks_in_microseconds(at), tick) << tick;
-        if (tick > 0) ASSERT_EQ(ticks_in_microseconds(at - 1), tick - 1) << tick;
+        if (tick > 0) {
+            ASSERT_EQ(ticks_in_microseconds(at - 1), tick - 1) << tick;
+        }
     }
     EXPECT_EQ(microseconds_at_tick(728), 4998212);
     EXPECT_EQ(microseconds_at_tick(show_end_tick), 172328447);
