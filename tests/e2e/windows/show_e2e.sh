@@ -66,6 +66,12 @@ press_and_wait() {
 
 running() { kill -0 "$pid" 2>/dev/null || fail "the show ended $1"; }
 
+# shot NAME: the show's window $window, in $work/NAME.png.
+shot() { import -window "$window" "$work/$1.png" 2>/dev/null || fail "cannot take a screenshot"; }
+
+# differ A B: how many pixels shots A and B differ in.
+differ() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1; }
+
 # Waits up to 10 s for the window to have (frame yes) or lack (frame no) its frame.
 frame_becomes() {
   local shape
@@ -250,17 +256,17 @@ pause)
   press_and_wait space
   # The timeline goes after 2 s; then the picture holds still.
   sleep 2.5
-  import -window "$window" "$work/first.png" 2>/dev/null || fail "cannot take a screenshot"
+  shot first
   sleep 1
-  import -window "$window" "$work/second.png" 2>/dev/null || fail "cannot take a screenshot"
-  differ=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+  shot second
+  differ=$(differ first second)
   [ "$differ" = 0 ] || fail "paused, two pictures 1 s apart differ in $differ pixels"
   brightest=$(convert "$work/first.png" -colorspace Gray -format '%[fx:maxima]' info:)
   [ "$brightest" != 0 ] || fail "the paused window is black"
   press_and_wait space
   sleep 1
-  import -window "$window" "$work/third.png" 2>/dev/null || fail "cannot take a screenshot"
-  differ=$(compare -metric AE "$work/second.png" "$work/third.png" null: 2>&1)
+  shot third
+  differ=$(differ second third)
   [ "$differ" != 0 ] || fail "resumed, the picture still holds"
   press_and_wait q
   wait_exit 30
@@ -277,25 +283,25 @@ media_keys)
   probe command "$title" play_pause || fail "cannot send play/pause"
   # The timeline goes after 2 s; then the picture holds still.
   sleep 3
-  import -window "$window" "$work/first.png" 2>/dev/null || fail "cannot take a screenshot"
+  shot first
   sleep 1
-  import -window "$window" "$work/second.png" 2>/dev/null || fail "cannot take a screenshot"
-  differ=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1)
+  shot second
+  differ=$(differ first second)
   [ "$differ" = 0 ] || fail "after play/pause, two pictures 1 s apart differ in $differ pixels"
   # Pause leaves a paused show paused: once its timeline has gone again, the
   # same picture.
   probe command "$title" pause || fail "cannot send pause"
   sleep 3
-  import -window "$window" "$work/third.png" 2>/dev/null || fail "cannot take a screenshot"
-  differ=$(compare -metric AE "$work/second.png" "$work/third.png" null: 2>&1)
+  shot third
+  differ=$(differ second third)
   [ "$differ" = 0 ] || fail "pause resumed a paused show: the pictures differ in $differ pixels"
   # Play plays on: two pictures within its timeline's 2 s differ.
   probe command "$title" play || fail "cannot send play"
   sleep 0.3
-  import -window "$window" "$work/fourth.png" 2>/dev/null || fail "cannot take a screenshot"
+  shot fourth
   sleep 1
-  import -window "$window" "$work/fifth.png" 2>/dev/null || fail "cannot take a screenshot"
-  differ=$(compare -metric AE "$work/fourth.png" "$work/fifth.png" null: 2>&1)
+  shot fifth
+  differ=$(differ fourth fifth)
   [ "$differ" != 0 ] || fail "after play, the picture still holds"
   probe command "$title" stop || fail "cannot send stop"
   wait_exit 30
