@@ -72,6 +72,13 @@ shot() { import -window "$window" "$work/$1.png" 2>/dev/null || fail "cannot tak
 # differ A B: how many pixels shots A and B differ in.
 differ() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1; }
 
+# shots_apart A B: shots A and then B a second later.
+shots_apart() {
+  shot "$1"
+  sleep 1
+  shot "$2"
+}
+
 # Waits up to 10 s for the window to have (frame yes) or lack (frame no) its frame.
 frame_becomes() {
   local shape
@@ -256,9 +263,7 @@ pause)
   press_and_wait space
   # The timeline goes after 2 s; then the picture holds still.
   sleep 2.5
-  shot first
-  sleep 1
-  shot second
+  shots_apart first second
   differ=$(differ first second)
   [ "$differ" = 0 ] || fail "paused, two pictures 1 s apart differ in $differ pixels"
   brightest=$(convert "$work/first.png" -colorspace Gray -format '%[fx:maxima]' info:)
@@ -283,9 +288,7 @@ media_keys)
   probe command "$title" play_pause || fail "cannot send play/pause"
   # The timeline goes after 2 s; then the picture holds still.
   sleep 3
-  shot first
-  sleep 1
-  shot second
+  shots_apart first second
   differ=$(differ first second)
   [ "$differ" = 0 ] || fail "after play/pause, two pictures 1 s apart differ in $differ pixels"
   # Pause leaves a paused show paused: once its timeline has gone again, the
@@ -298,9 +301,7 @@ media_keys)
   # Play plays on: two pictures within its timeline's 2 s differ.
   probe command "$title" play || fail "cannot send play"
   sleep 0.3
-  shot fourth
-  sleep 1
-  shot fifth
+  shots_apart fourth fifth
   differ=$(differ fourth fifth)
   [ "$differ" != 0 ] || fail "after play, the picture still holds"
   probe command "$title" stop || fail "cannot send stop"
