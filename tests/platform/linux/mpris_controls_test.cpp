@@ -3,7 +3,7 @@
 // signals after a publish, the name beside another show, and no bus at all.
 // A client on a thread of its own makes the calls while the test's thread
 // polls the controls, as the show's frame loop does.
-#include "mpris_controls.hpp"
+#include "platform/linux/mpris_controls.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "mpris_model.hpp"
+#include "platform/linux/mpris_model.hpp"
 
 namespace tavir {
 namespace {

@@ -1,5 +1,5 @@
 // MPRIS's times and calls for the show, apart from the bus.
-#include "mpris_model.hpp"
+#include "platform/linux/mpris_model.hpp"
 
 #include <gtest/gtest.h>
 
