@@ -35,7 +35,10 @@ MediaState paused_at(Ticks tick) {
 class MprisBus : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!g_find_program_in_path("dbus-daemon")) GTEST_SKIP() << "no dbus-daemon";
+        gchar* daemon = g_find_program_in_path("dbus-daemon");
+        const bool found = daemon != nullptr;
+        g_free(daemon);
+        if (!found) GTEST_SKIP() << "no dbus-daemon";
         bus_ = g_test_dbus_new(G_TEST_DBUS_NONE);
         g_test_dbus_up(bus_);
         client_ = g_dbus_connection_new_for_address_sync(
