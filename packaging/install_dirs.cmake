@@ -14,3 +14,9 @@ set(TAVIR_GAMES_BINDIR games)
 set(TAVIR_DATADIR ${CMAKE_INSTALL_DATADIR}/games/tavir)
 file(RELATIVE_PATH TAVIR_DATADIR_FROM_GAMES_BINDIR
      ${CMAKE_INSTALL_PREFIX}/${TAVIR_GAMES_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TAVIR_DATADIR})
+# The show's icons in the desktop's theme, one folder a size; the largest is
+# the art the desktop's media controls show beside the title.
+set(TAVIR_ICONDIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(TAVIR_ART_ICON 256x256/apps/tavir.png)
+file(RELATIVE_PATH TAVIR_ICONDIR_FROM_GAMES_BINDIR
+     ${CMAKE_INSTALL_PREFIX}/${TAVIR_GAMES_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TAVIR_ICONDIR})

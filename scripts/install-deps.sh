@@ -22,6 +22,8 @@ rest=(
   xvfb xdotool x11-utils imagemagick
   # a window manager for the runs that a frame around the window could upset
   openbox
+  # player mode's media controls, on a session bus of the test's own
+  dbus-daemon playerctl
   # tavir-render video and its test's ffprobe
   ffmpeg
   # make package: CPack finds the programs' library dependencies with file and dpkg-shlibdeps

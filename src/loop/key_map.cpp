@@ -43,6 +43,12 @@ constexpr KeyRule rules[] = {
     {Key::f1, false, KeyAction::end_show, KeyAction::toggle_help},
     {Key::escape, false, KeyAction::end_show, KeyAction::end_show},
     {letter_key('q'), false, KeyAction::end_show, KeyAction::end_show},
+    {Key::media_play_pause, false, KeyAction::end_show, KeyAction::pause_or_resume},
+    {Key::media_play, false, KeyAction::end_show, KeyAction::play},
+    {Key::media_pause, false, KeyAction::end_show, KeyAction::pause},
+    {Key::media_stop, false, KeyAction::end_show, KeyAction::end_show},
+    {Key::media_next, false, KeyAction::end_show, KeyAction::next_scene},
+    {Key::media_previous, false, KeyAction::end_show, KeyAction::previous_scene},
 };
 
 }  // namespace

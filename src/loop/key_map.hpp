@@ -14,6 +14,10 @@ enum class KeyAction {
     end_show,
     toggle_full_screen,
     pause_or_resume,
+    // Resume only if paused, pause only if playing: a media key or the
+    // system's controls that say which.
+    play,
+    pause,
     back,
     forward,
     previous_scene,

@@ -38,19 +38,26 @@ PlayerStep Player::move_to(int64_t tick) {
     if (tick < 0) tick = 0;
     clock_.move_to(static_cast<Ticks>(tick));
     step.music_seconds = seconds_at_tick(tick);
+    step.moved = true;
     return step;
 }
 
-PlayerStep Player::pause_or_resume() {
+PlayerStep Player::pause_or_resume() { return clock_.paused() ? resume() : pause(); }
+
+PlayerStep Player::pause() {
     PlayerStep step;
-    if (clock_.paused()) {
-        clock_.resume();
-        step.music_seconds = seconds_at_tick(clock_.now());
-        step.music_paused = false;
-    } else {
-        clock_.pause();
-        step.music_paused = true;
-    }
+    if (clock_.paused()) return step;
+    clock_.pause();
+    step.music_paused = true;
+    return step;
+}
+
+PlayerStep Player::resume() {
+    PlayerStep step;
+    if (!clock_.paused()) return step;
+    clock_.resume();
+    step.music_seconds = seconds_at_tick(clock_.now());
+    step.music_paused = false;
     return step;
 }
 
@@ -107,6 +114,8 @@ PlayerStep Player::apply(const Control& control) {
             return change_listening({listening_.volume_percent - volume_step_percent, false});
         case KeyAction::seek_tenths: return move_to(int64_t{show_end_tick} * control.tenths / 10);
         case KeyAction::to_end: return move_to(show_end_tick);
+        case KeyAction::play: return resume();
+        case KeyAction::pause: return pause();
         case KeyAction::back: return move_to(tick - seek_step_ticks);
         case KeyAction::forward: return move_to(tick + seek_step_ticks);
         case KeyAction::previous_scene: return move_to(previous_scene_start(static_cast<Ticks>(tick)));

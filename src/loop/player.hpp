@@ -38,6 +38,8 @@ struct Listening {
 struct PlayerStep {
     // The show goes to its end: the last pass at tick 25100, then the fade.
     bool ends_show = false;
+    // The clock was moved: a seek, a jump or the beginning.
+    bool moved = false;
     // Where to set the music, in seconds, after a seek, a jump or a resume.
     std::optional<double> music_seconds;
     // The music is silent from now on (pause), or plays again (resume, end).
@@ -84,6 +86,8 @@ private:
     PlayerStep step_by(int64_t ticks);
     PlayerStep change_speed(int quarters);
     PlayerStep change_listening(Listening next);
+    PlayerStep pause();
+    PlayerStep resume();
 
     TickClock& clock_;
     Listening listening_;

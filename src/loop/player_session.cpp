@@ -6,11 +6,11 @@
 
 namespace tavir {
 
-void PlayerSession::take(const Control& control, uint64_t count) {
-    if (control.action == KeyAction::none && !control.seek_to) return;
+PlayerStep PlayerSession::take(const Control& control, uint64_t count) {
+    if (control.action == KeyAction::none && !control.seek_to) return {};
     if (control.action == KeyAction::toggle_help) {
         help_ = !help_;
-        return;
+        return {};
     }
     player_.touch(count);
     if (control.action == KeyAction::print_moment) {
@@ -18,15 +18,16 @@ void PlayerSession::take(const Control& control, uint64_t count) {
         outlets_.print_line(line);
         outlets_.copy_text(line);
         set_note("copied " + line, count);
-        return;
+        return {};
     }
     if (control.action == KeyAction::save_frame) {
         set_note(outlets_.save_frame(clock_.now()), count);
-        return;
+        return {};
     }
     const PlayerStep step = control.seek_to ? player_.move_to(*control.seek_to) : player_.apply(control);
     apply(step);
     if (!step.note.empty()) set_note(step.note, count);
+    return step;
 }
 
 void PlayerSession::apply(const PlayerStep& step) {

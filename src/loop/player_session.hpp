@@ -32,8 +32,8 @@ public:
     PlayerSession(TickClock& clock, DeviceSong& song, PlayerOutlets outlets)
         : clock_(clock), song_(song), player_(clock), outlets_(std::move(outlets)) {}
 
-    // Applies a control that came at counter reading count.
-    void take(const Control& control, uint64_t count);
+    // Applies a control that came at counter reading count; what it did.
+    PlayerStep take(const Control& control, uint64_t count);
     // The pointer moved at count, to hover on the timeline or elsewhere.
     void pointer_moved(uint64_t count, std::optional<Ticks> hover) {
         player_.touch(count);

@@ -12,6 +12,7 @@
 #include "core/show/timing.hpp"
 #include "device_sound.hpp"
 #include "failure_text.hpp"
+#include "media_link.hpp"
 #include "player_session.hpp"
 #include "preset_setup_dialog.hpp"
 #include "saved_frame.hpp"
@@ -101,6 +102,7 @@ private:
     std::string save_frame(Ticks tick);
     void catch_up_music(uint64_t count, uint64_t& last_turn);
     std::optional<TimelineView> take_controls(uint64_t count);
+    void take(const Control& control, uint64_t count);
     void present(Ticks t, std::optional<TimelineView> view);
 
     Platform& platform_;
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<DeviceSong> song_;
     std::optional<TickClock> clock_;
     std::optional<PlayerSession> player_;
+    std::optional<MediaLink> media_;
 };
 
 ShowEnd Showing::run(const SetupAnswer& answer) {
@@ -125,6 +128,7 @@ ShowEnd Showing::run(const SetupAnswer& answer) {
         do {
             frame_loop();
         } while (starts_again());
+        media_.reset();
         objects_.destroy();
     } catch (const DisplayError& error) {
         try {
@@ -134,6 +138,8 @@ ShowEnd Showing::run(const SetupAnswer& answer) {
         }
         display_.report(error);
     }
+    // The picture is over, and with it what the system's controls can do.
+    media_.reset();
     if (song_ && clock_) {
         fade_music(*song_, clock_->now(), platform_.counter);
         song_.reset();
@@ -190,12 +196,13 @@ void Showing::start_music() {
     PlayerOutlets outlets{plan_.print_line, [this](const std::string& text) { display_.copy_text(text); },
                           [this](Ticks tick) { return save_frame(tick); }};
     player_.emplace(*clock_, *song_, std::move(outlets));
+    if (platform_.media) media_.emplace(*platform_.media, *clock_);
 }
 
 // With --loop the show goes on from its first tick after the fade, at the
 // volume it had, as long as no key or close ended it.
 bool Showing::starts_again() {
-    if (!plan_.options.loop || !player_ || display_.key_seen()) return false;
+    if (!plan_.options.loop || !player_ || display_.key_seen() || (media_ && media_->stopped())) return false;
     const int volume = song_->master_volume();
     fade_music(*song_, clock_->now(), platform_.counter);
     song_->set_master_volume(volume);
@@ -217,10 +224,14 @@ std::string Showing::save_frame(Ticks tick) {
 void Showing::wait_paused() {
     constexpr uint64_t shortest_ms = 200;
     constexpr uint64_t longest_ms = 5000;
+    constexpr uint64_t media_longest_ms = 500;
     const uint64_t count = platform_.counter.read();
     const std::optional<uint64_t> change = player_->next_change(count);
     const uint64_t until_change = change ? (*change - count) * 1000 / counter_rate + 1 : longest_ms;
-    display_.wait_for_event(static_cast<int>(std::clamp(until_change, shortest_ms, longest_ms)));
+    // The system's media controls are heard only when the loop wakes, so
+    // with them a paused show looks at least once every half second.
+    const uint64_t longest = media_ ? media_longest_ms : longest_ms;
+    display_.wait_for_event(static_cast<int>(std::clamp(until_change, shortest_ms, longest)));
 }
 
 // Every picture is a function of its tick: a pass within the tick already
@@ -235,6 +246,7 @@ void Showing::frame_loop() {
         const uint64_t count = platform_.counter.read();
         catch_up_music(count, last_turn);
         const std::optional<TimelineView> view = take_controls(count);
+        if (media_ && media_->stopped()) return;
         if (shown && clock_->now() == *shown && view == shown_view) {
             if (clock_->paused()) {
                 wait_paused();
@@ -264,9 +276,15 @@ std::optional<TimelineView> Showing::take_controls(uint64_t count) {
     Control control;
     // Once a seek has reached the end, the controls after it in the batch are
     // for a show that is over.
-    while (!player_->ends_show() && display_.next_control(control)) player_->take(control, count);
+    while (!player_->ends_show() && display_.next_control(control)) take(control, count);
+    while (!player_->ends_show() && media_ && media_->next_control(control)) take(control, count);
     if (display_.pointer_moved()) player_->pointer_moved(count, display_.hover());
     return player_->view(count);
+}
+
+void Showing::take(const Control& control, uint64_t count) {
+    const PlayerStep step = player_->take(control, count);
+    if (media_) media_->follow(step);
 }
 
 void Showing::present(Ticks t, std::optional<TimelineView> view) {

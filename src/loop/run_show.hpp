@@ -12,6 +12,7 @@
 #include "ports/message_box.hpp"
 #include "ports/module_decoder.hpp"
 #include "module_search.hpp"
+#include "ports/media_controls.hpp"
 #include "options.hpp"
 #include "ports/setup_dialog.hpp"
 #include "ports/window.hpp"
@@ -32,6 +33,9 @@ struct Platform {
     SetupDialog& dialog;
     // Which keys are the browser's own.
     KeyPlace key_place = KeyPlace::desktop;
+    // The system's media controls, where the platform has its own; player
+    // mode offers itself to them.
+    MediaControls* media = nullptr;
 };
 
 // What the command line asks of one showing.

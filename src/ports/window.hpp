@@ -71,6 +71,13 @@ enum class Key : uint32_t {
     control,
     alt,
     super,
+    // The keyboard's media keys, where the system hands them to the window.
+    media_play_pause,
+    media_play,
+    media_pause,
+    media_stop,
+    media_next,
+    media_previous,
 };
 
 constexpr Key letter_key(char lower_case) { return static_cast<Key>(static_cast<uint32_t>(lower_case)); }

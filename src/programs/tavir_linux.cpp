@@ -15,6 +15,7 @@
 #include "platform/linux/sdl_message_box.hpp"
 #include "platform/linux/sdl_window.hpp"
 #include "platform/linux/session_bus.hpp"
+#include "platform/linux/mpris_controls.hpp"
 
 int main(int argc, char** argv) {
     const tavir::CommandLine line =
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     tavir::SdlWindow window(&show_window);
     tavir::MonotonicCounter counter;
     tavir::GtkSetupDialog dialog(message_box);
-    tavir::Platform platform{window, audio, decoder, counter, message_box, report_box, dialog};
+    tavir::MprisControls media(tavir::installed_art_file());
+    tavir::Platform platform{window, audio, decoder, counter, message_box, report_box, dialog, {}, &media};
     return tavir::run_show(platform, tavir::plan_show(line.options, tavir::installed_module_places())).exit_code;
 }

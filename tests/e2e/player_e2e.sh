@@ -25,6 +25,9 @@ show_output=1
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset TAVIR_WINDOWED TAVIR_PLAYER TAVIR_SKIP_SETUP
+# Player mode offers itself on the session bus: never on the desktop's of
+# whoever runs the tests, only on a case's own (start_bus).
+unset DBUS_SESSION_BUS_ADDRESS
 
 "$make_module" "$work/ibo.mod" valid || fail "cannot write the test module"
 
@@ -37,6 +40,28 @@ start() {
 }
 
 running() { kill -0 "$pid" 2>/dev/null || fail "the show ended $1"; }
+
+# The scenes' starts after the first, in ticks.
+scene_starts="2112 4240 6359 8476 10680 12713 14701 15062 16394 16954"
+
+# A session bus of the case's own, stopped when the case ends.
+bus=
+start_bus() {
+  if ! command -v dbus-daemon >/dev/null || ! command -v playerctl >/dev/null; then
+    echo "skipped: no dbus-daemon or playerctl (make deps)"
+    exit 77
+  fi
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" &
+  bus=$!
+  trap 'kill "$bus" 2>/dev/null; cleanup' EXIT
+  for _ in $(seq 100); do
+    [ -s "$work/bus" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/bus" ] || fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+}
 
 geometry() { xwininfo "$@" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
@@ -481,6 +506,56 @@ mute)
   key Escape
   wait_exit 15
   [ "$rc" -eq 0 ] || fail "exit code $rc after Escape, not 0"
+  ;;
+media_controls)
+  # MPRIS: the show is listed, paused and moved by the desktop's controls,
+  # which agree with P on where it is; Stop ends it as Escape does.
+  start_bus
+  start --player --start 40
+  wait_window
+  for _ in $(seq 100); do
+    playerctl --list-all 2>/dev/null | grep -qx tavir && break
+    sleep 0.1
+  done
+  playerctl --list-all 2>/dev/null | grep -qx tavir || fail "playerctl does not list tavir: $(playerctl --list-all 2>&1)"
+  [ "$(playerctl -p tavir status)" = Playing ] || fail "status $(playerctl -p tavir status), not Playing"
+  [ "$(playerctl -p tavir metadata xesam:title)" = TAVIR ] || fail "title $(playerctl -p tavir metadata xesam:title)"
+  # Playing, the position lies between the moments P printed before and after it.
+  key p
+  before=$(moment_tick)
+  position=$(playerctl -p tavir position)
+  key p
+  after=$(moment_tick)
+  awk -v p="$position" -v a="$before" -v b="$after" 'BEGIN { exit !(p >= a * 8192 / 1193182 - 0.2 && p <= b * 8192 / 1193182 + 0.2) }' ||
+    fail "playing, the position $position s is not between ticks $before and $after"
+  playerctl -p tavir pause || fail "playerctl pause failed"
+  sleep 0.5
+  [ "$(playerctl -p tavir status)" = Paused ] || fail "status $(playerctl -p tavir status) after pause"
+  key p
+  paused=$(moment_tick)
+  sleep 2
+  key p
+  [ "$(moment_tick)" -eq "$paused" ] || fail "paused at tick $paused, P says $(moment_tick) 2 s later"
+  position=$(playerctl -p tavir position)
+  awk -v p="$position" -v t="$paused" 'BEGIN { d = p - t * 8192 / 1193182; exit !(d > -0.2 && d < 0.2) }' ||
+    fail "paused at tick $paused, playerctl says $position s"
+  # Next goes to the start of the scene after the paused tick's, wherever a
+  # loaded machine paused it.
+  next=
+  for start in $scene_starts; do
+    if [ "$start" -gt "$paused" ]; then
+      next=$start
+      break
+    fi
+  done
+  playerctl -p tavir next || fail "playerctl next failed"
+  sleep 0.5
+  key p
+  [ "$(moment_tick)" -eq "$next" ] || fail "next moved from tick $paused to $(moment_tick), not to $next"
+  running "on the desktop's controls"
+  playerctl -p tavir stop || fail "playerctl stop failed"
+  wait_exit 15
+  [ "$rc" -eq 0 ] || fail "exit code $rc after Stop, not 0"
   ;;
 bad_start)
   "$tavir" --start 1:5 >"$work/out.txt" 2>"$work/err.txt"

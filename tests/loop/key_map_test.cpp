@@ -71,6 +71,14 @@ constexpr KeyCase cases[] = {
     {Key::escape, none, false, A::end_show, A::end_show},
     {letter_key('q'), none, false, A::end_show, A::end_show},
     {letter_key('q'), alt, false, A::end_show, A::end_show},
+    // The media keys are Space, Escape, Page Down and Page Up, and play and
+    // pause alone; in the show they are keys like any other.
+    {Key::media_play_pause, none, false, A::end_show, A::pause_or_resume},
+    {Key::media_play, none, false, A::end_show, A::play},
+    {Key::media_pause, none, false, A::end_show, A::pause},
+    {Key::media_stop, none, false, A::end_show, A::end_show},
+    {Key::media_next, none, false, A::end_show, A::next_scene},
+    {Key::media_previous, none, false, A::end_show, A::previous_scene},
     {letter_key('a'), none, false, A::end_show, A::none},
     {Key::f2, none, false, A::end_show, A::none},
     {Key::unknown, none, false, A::end_show, A::none},

@@ -16,6 +16,7 @@
 #include "loop/frame_preview.hpp"
 #include "loop/moment.hpp"
 #include "loop/run_show.hpp"
+#include "ports/media_controls.hpp"
 #include "loop/saved_frame.hpp"
 #include "platform/null/null_platform.hpp"
 #include "support/scratch_dir.hpp"
@@ -31,8 +32,10 @@ using null::key_event;
 struct PlayerRig {
     null::NullPlatform null;
     ShowPlan plan;
-    // After present n (from 0), the window reports these; each present takes a tick.
+    // After present n (from 0), the window reports these, and the system's
+    // media controls send those; each present takes a tick.
     std::map<int, std::vector<WindowEvent>> events_after;
+    std::map<int, std::vector<MediaCommand>> commands_after;
 
     PlayerRig(bool player, Ticks start) {
         plan.options.player = player;
@@ -43,6 +46,8 @@ struct PlayerRig {
             null.listen();
             const auto found = events_after.find(null.window.presents - 1);
             if (found != events_after.end()) null.window.events.assign(found->second.begin(), found->second.end());
+            const auto sent = commands_after.find(null.window.presents - 1);
+            if (sent != commands_after.end()) null.media.commands.assign(sent->second.begin(), sent->second.end());
         };
         null.counter.on_wait = [this] { null.listen(); };
     }
@@ -64,6 +69,15 @@ struct PlayerRig {
 
     size_t index_of(const std::string& entry) const {
         return static_cast<size_t>(std::find(log().begin(), log().end(), entry) - log().begin());
+    }
+
+    // The media controls' entries of the log, in order.
+    CallLog media_log() const {
+        CallLog entries;
+        for (const std::string& entry : log()) {
+            if (entry.starts_with("media.")) entries.push_back(entry);
+        }
+        return entries;
     }
 
     // Whether the music was moved to these ticks, move by move. A move is made
@@ -429,5 +443,104 @@ TEST(PlayerShow, LoopedTheShowStartsAgainFromItsFirstTickAfterTheFadeUntilAKey) 
     EXPECT_EQ(rig.null.heard.back(), 0.5f);
 }
 
+using Kind = MediaCommand::Kind;
+
+TEST(PlayerShow, TheShowWithoutControlsNeverOffersItselfToTheSystem) {
+    PlayerRig rig(false, 1000);
+    rig.commands_after = {{0, {{Kind::pause, 0}, {Kind::stop, 0}}}};
+    rig.events_after = {{2, {key_event(Key::escape)}}};
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(rig.media_log(), CallLog{});
+    EXPECT_EQ(rig.null.window.presents, 3) << "the commands were never taken";
+}
+
+TEST(PlayerShow, TheSystemsControlsHearTheStartTheChangesAndTheEnd) {
+    PlayerRig rig(true, 1000);
+    rig.events_after = {{0, {key_event(Key::space)}}, {1, {key_event(Key::right)}}, {2, {key_event(letter_key('p'))}},
+                        {3, {key_event(Key::space)}}, {4, {key_event(Key::escape)}}};
+    EXPECT_EQ(rig.run(), 0);
+    // P changes nothing they show; the end of the picture closes them before its window goes.
+    EXPECT_EQ(rig.media_log(), (CallLog{"media.open", "media.publish playing 1000", "media.publish paused 1001",
+                                        "media.publish paused 1729 seeked", "media.publish playing 1729",
+                                        "media.close"}));
+    EXPECT_LT(rig.index_of("audio.resume"), rig.index_of("media.open")) << "offered once the music plays";
+    EXPECT_LT(rig.index_of("media.close"), rig.index_of("window.close"));
+    const MediaState& first = rig.null.media.published.front();
+    EXPECT_EQ(first.title, "TAVIR");
+    EXPECT_EQ(first.artist, "quorlen and friends");
+    EXPECT_EQ(first.length, static_cast<Ticks>(show_end_tick));
+    EXPECT_EQ(first.rate, 1.0);
+}
+
+struct CommandCase {
+    Ticks start;
+    bool paused;  // Space before the command
+    MediaCommand command;
+    Ticks tick;  // of the present after it
+    bool paused_after;
+    std::string published;  // what the command published, if anything
+};
+
+// 5 s is 728 ticks; the scenes start at 0, 2112, 4240, ... The command comes
+// after the second present: playing, two ticks after the start; paused, at
+// the pause's tick. A paused show it leaves alone presents again when the
+// timeline goes.
+const CommandCase command_cases[] = {
+    {1000, false, {Kind::pause, 0}, 1002, true, "media.publish paused 1002"},
+    {1000, true, {Kind::pause, 0}, 1001, true, ""},
+    {1000, false, {Kind::play, 0}, 1002, false, ""},
+    {1000, true, {Kind::play, 0}, 1001, false, "media.publish playing 1001"},
+    {1000, false, {Kind::play_pause, 0}, 1002, true, "media.publish paused 1002"},
+    {1000, true, {Kind::play_pause, 0}, 1001, false, "media.publish playing 1001"},
+    {1000, false, {Kind::next, 0}, 2112, false, "media.publish playing 2112 seeked"},
+    {5000, true, {Kind::previous, 0}, 4240, true, "media.publish paused 4240 seeked"},
+    {1000, false, {Kind::seek_by, 728}, 1730, false, "media.publish playing 1730 seeked"},
+    {1000, true, {Kind::seek_by, -728}, 273, true, "media.publish paused 273 seeked"},
+    {1000, true, {Kind::seek_by, -5000}, 0, true, "media.publish paused 0 seeked"},
+    {1000, true, {Kind::seek_to, 9000}, 9000, true, "media.publish paused 9000 seeked"},
+    {1000, true, {Kind::seek_to, -1}, 0, true, "media.publish paused 0 seeked"},
+};
+
+TEST(PlayerShow, EachCommandOfTheSystemIsThePlayersOwnControl) {
+    for (const CommandCase& c : command_cases) {
+        PlayerRig rig(true, c.start);
+        if (c.paused) rig.events_after[0] = {key_event(Key::space)};
+        rig.commands_after[1] = {c.command};
+        rig.events_after[2] = {key_event(Key::escape)};
+        const std::string what = std::to_string(static_cast<int>(c.command.kind)) + " " + std::to_string(c.command.ticks) +
+                                 (c.paused ? " paused" : "");
+        EXPECT_EQ(rig.run(), 0) << what;
+        ASSERT_GE(rig.null.window.presents, 3) << what;
+        const TimelineView& view = *rig.null.window.timelines[2];
+        EXPECT_EQ(view.tick, c.tick) << what;
+        EXPECT_EQ(view.paused, c.paused_after) << what;
+        CallLog published = rig.media_log();
+        // open, the start's publish and the pause's, if any, before; close after.
+        published.erase(published.begin(), published.begin() + (c.paused ? 3 : 2));
+        published.pop_back();
+        EXPECT_EQ(published, c.published.empty() ? CallLog{} : CallLog{c.published}) << what;
+    }
+}
+
+TEST(PlayerShow, StopEndsTheShowAsEscapeDoes) {
+    PlayerRig rig(true, 1000);
+    rig.commands_after = {{1, {{Kind::stop, 0}}}};
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(rig.null.window.presents, 2);
+    EXPECT_EQ(rig.media_log().back(), "media.close");
+    const CallLog tail(rig.log().end() - 3, rig.log().end());
+    EXPECT_EQ(tail, (CallLog{"window.close", "audio.pause", "audio.close"}));
+}
+
+TEST(PlayerShow, ASeekToTheEndOfTheSystemsControlsFadesAsTheShowsEndDoes) {
+    PlayerRig rig(true, 25000);
+    rig.commands_after = {{0, {{Kind::seek_by, 1000}}}};
+    EXPECT_EQ(rig.run(), 0);
+    ASSERT_EQ(rig.null.window.presents, 2);
+    EXPECT_EQ(rig.null.window.timelines[1]->tick, static_cast<Ticks>(show_end_tick));
+    EXPECT_GT(rig.null.heard.size(), 6000u) << "the whole fade";
+}
+
+}  // namespace
 }  // namespace
 }  // namespace tavir

@@ -136,6 +136,7 @@ TEST(Player, SeeksAndJumpsLandOnTheirTickAndSetTheMusicThere) {
                                      (paused ? " paused" : "");
             EXPECT_EQ(rig.clock->now(), c.to) << what;
             EXPECT_EQ(step.ends_show, c.ends_show) << what;
+            EXPECT_TRUE(step.moved) << what;
             ASSERT_TRUE(step.music_seconds.has_value()) << what;
             EXPECT_EQ(*step.music_seconds, seconds_at_tick(c.to)) << what;
             // A seek keeps a pause, except to the end, whose fade needs the music.
@@ -294,6 +295,41 @@ TEST(Player, PauseHoldsTheTickSilencesTheMusicAndResumeSetsItFromTheTick) {
     EXPECT_EQ(resumed.music_seconds, seconds_at_tick(at));
     rig.pass(8192);
     EXPECT_EQ(rig.clock->now(), at + 1);
+}
+
+// Play and pause go one way only, as the system's controls and the media
+// keys that say which mean them; play/pause goes either way.
+struct PlayPauseCase {
+    bool paused_before;
+    KeyAction action;
+    bool paused_after;
+    std::optional<bool> music_paused;
+};
+
+constexpr PlayPauseCase play_pause_cases[] = {
+    {false, KeyAction::play, false, std::nullopt},
+    {true, KeyAction::play, false, false},
+    {false, KeyAction::pause, true, true},
+    {true, KeyAction::pause, true, std::nullopt},
+    {false, KeyAction::pause_or_resume, true, true},
+    {true, KeyAction::pause_or_resume, false, false},
+};
+
+TEST(Player, PlayOnlyResumesAndPauseOnlyPauses) {
+    for (const PlayPauseCase& c : play_pause_cases) {
+        Rig rig;
+        Player player(*rig.clock);
+        rig.clock->move_to(3000);
+        if (c.paused_before) rig.clock->pause();
+        const PlayerStep step = player.apply(c.action);
+        const std::string what = std::to_string(static_cast<int>(c.action)) + (c.paused_before ? " paused" : "");
+        EXPECT_EQ(rig.clock->paused(), c.paused_after) << what;
+        EXPECT_EQ(step.music_paused, c.music_paused) << what;
+        // Resuming sets the music to the tick; nothing else moves it.
+        EXPECT_EQ(step.music_seconds.has_value(), c.music_paused == false) << what;
+        EXPECT_FALSE(step.moved) << what;
+        EXPECT_EQ(rig.clock->now(), 3000u) << what;
+    }
 }
 
 TEST(Player, ActionsThatAreNoControlsLeaveTheClockAndTheMusic) {

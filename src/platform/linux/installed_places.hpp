@@ -15,6 +15,10 @@ std::string installed_data_directory();
 // relocated package finds its own), then the installed data directory.
 ModulePlaces installed_module_places();
 
+// The show's largest installed icon: where it lies from the program, or in
+// the installed theme; empty when neither has it.
+std::string installed_art_file();
+
 // Those places as the usage names them.
 std::string installed_places_text();
 

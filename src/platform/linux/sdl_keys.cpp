@@ -31,6 +31,10 @@ Key key_of(SDL_Keycode code) {
     case SDLK_RALT: return Key::alt;
     case SDLK_LGUI:
     case SDLK_RGUI: return Key::super;
+    case SDLK_AUDIOPLAY: return Key::media_play_pause;
+    case SDLK_AUDIOSTOP: return Key::media_stop;
+    case SDLK_AUDIONEXT: return Key::media_next;
+    case SDLK_AUDIOPREV: return Key::media_previous;
     default: return Key::unknown;
     }
 }

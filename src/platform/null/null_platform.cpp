@@ -221,6 +221,30 @@ SetupAnswer NullSetupDialog::run(const SetupOffer& offer) {
     return {SetupAnswer::Outcome::ok, offer.sound, std::nullopt, 44100};
 }
 
+void NullMediaControls::open() {
+    log_.push_back("media.open");
+    is_open = true;
+}
+
+void NullMediaControls::publish(const MediaState& state, bool seeked) {
+    log_.push_back(std::string("media.publish ") + (state.playing ? "playing " : "paused ") + std::to_string(state.tick) +
+                   (seeked ? " seeked" : ""));
+    published.push_back(state);
+}
+
+bool NullMediaControls::poll(MediaCommand& command) {
+    if (on_poll) on_poll();
+    if (commands.empty()) return false;
+    command = commands.front();
+    commands.pop_front();
+    return true;
+}
+
+void NullMediaControls::close() {
+    log_.push_back("media.close");
+    is_open = false;
+}
+
 void NullPlatform::listen() {
     const std::vector<float> block = audio.pull(16);
     if (block.empty()) return;

@@ -21,6 +21,7 @@
 #include "loop/run_show.hpp"
 #include "ports/setup_dialog.hpp"
 #include "ports/window.hpp"
+#include "ports/media_controls.hpp"
 
 namespace tavir::null {
 
@@ -199,6 +200,28 @@ private:
     CallLog& log_;
 };
 
+// Logs "media.open", "media.publish playing|paused TICK" (with " seeked"
+// after a jump) and "media.close"; a poll is not logged.
+class NullMediaControls final : public MediaControls {
+public:
+    explicit NullMediaControls(CallLog& log) : log_(log) {}
+
+    // Handed out by poll, first in first out.
+    std::deque<MediaCommand> commands;
+    // Run inside each poll, before it answers.
+    std::function<void()> on_poll;
+    std::vector<MediaState> published;
+    bool is_open = false;
+
+    void open() override;
+    void publish(const MediaState& state, bool seeked) override;
+    bool poll(MediaCommand& command) override;
+    void close() override;
+
+private:
+    CallLog& log_;
+};
+
 // Every null port over one log, with the counter at a multiple of 1024 past
 // 2^32, so a clock started there starts on a whole count.
 struct NullPlatform {
@@ -211,7 +234,8 @@ struct NullPlatform {
     NullCounter counter{log};
     NullMessageBox box{log};
     NullSetupDialog dialog{log};
-    Platform ports{window, audio, decoder, counter, box, box, dialog};
+    NullMediaControls media{log};
+    Platform ports{window, audio, decoder, counter, box, box, dialog, KeyPlace::desktop, &media};
 
     // A wait on the window lets its time pass on the counter.
     NullPlatform() {

@@ -40,6 +40,20 @@ std::string system_message(DWORD code) {
 [[noreturn]] void fail_system(const std::string& what) { fail(what + ": " + system_message(GetLastError())); }
 
 
+// The media key a WM_APPCOMMAND stands for: from a remote, a keyboard's own
+// driver, or a program; unknown for the commands that are no media key.
+Key key_of_command(int command) {
+    switch (command) {
+    case APPCOMMAND_MEDIA_PLAY_PAUSE: return Key::media_play_pause;
+    case APPCOMMAND_MEDIA_PLAY: return Key::media_play;
+    case APPCOMMAND_MEDIA_PAUSE: return Key::media_pause;
+    case APPCOMMAND_MEDIA_STOP: return Key::media_stop;
+    case APPCOMMAND_MEDIA_NEXTTRACK: return Key::media_next;
+    case APPCOMMAND_MEDIA_PREVIOUSTRACK: return Key::media_previous;
+    default: return Key::unknown;
+    }
+}
+
 // The key a virtual-key code stands for.
 Key key_of(WPARAM code) {
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
@@ -71,6 +85,11 @@ Key key_of(WPARAM code) {
     case VK_MENU: return Key::alt;
     case VK_LWIN:
     case VK_RWIN: return Key::super;
+    // Taken here, these keys make no WM_APPCOMMAND as well.
+    case VK_MEDIA_PLAY_PAUSE: return Key::media_play_pause;
+    case VK_MEDIA_STOP: return Key::media_stop;
+    case VK_MEDIA_NEXT_TRACK: return Key::media_next;
+    case VK_MEDIA_PREV_TRACK: return Key::media_previous;
     default: return Key::unknown;
     }
 }
@@ -247,6 +266,16 @@ struct DisplayWindow {
         }
         case WM_SYSCHAR:
             return 0;
+        case WM_APPCOMMAND: {
+            // The others (volume, the browser's) stay the system's.
+            const Key key = key_of_command(GET_APPCOMMAND_LPARAM(lparam));
+            if (key == Key::unknown) break;
+            WindowEvent event;
+            event.kind = WindowEvent::Kind::key;
+            event.key = key;
+            events.push_back(event);
+            return TRUE;
+        }
         case WM_MOUSEMOVE: {
             if (!tracking_leave) {
                 // One WM_MOUSELEAVE when the pointer next leaves the window.

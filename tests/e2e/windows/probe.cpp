@@ -4,12 +4,15 @@
 //   probe box CAPTION     a message box's text and whether it stays on top (system-modal), then presses its OK
 //   probe file PROGRAM    a program's version texts, as Explorer's properties show them, and its icon count
 //   probe desktop FILE    stays on the desktop until ended, and writes FILE once it is there
+//   probe command TITLE C sends a window the media key C (play_pause, play, pause, stop,
+//                         next, previous) as WM_APPCOMMAND, as a remote or a keyboard's driver does
 // Each waits up to 30 s for its window and exits 1 when none appears.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,6 +60,19 @@ void print_version_texts(const char* program) {
     }
 }
 
+// The WM_APPCOMMAND number of a media key's name, or 0.
+int app_command(const std::string& name) {
+    const std::pair<const char*, int> commands[] = {
+        {"play_pause", APPCOMMAND_MEDIA_PLAY_PAUSE}, {"play", APPCOMMAND_MEDIA_PLAY},
+        {"pause", APPCOMMAND_MEDIA_PAUSE},           {"stop", APPCOMMAND_MEDIA_STOP},
+        {"next", APPCOMMAND_MEDIA_NEXTTRACK},        {"previous", APPCOMMAND_MEDIA_PREVIOUSTRACK},
+    };
+    for (const auto& [known, command] : commands) {
+        if (name == known) return command;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +118,14 @@ int main(int argc, char** argv) {
         std::printf("icons %u\n", ExtractIconExA(argv[2], -1, nullptr, nullptr, 0));
         return 0;
     }
-    std::fprintf(stderr, "usage: probe dialog | window TITLE | box CAPTION | file PROGRAM | desktop FILE\n");
+    if (what == "command" && argc == 4 && app_command(argv[3]) != 0) {
+        const HWND window = wait_for(nullptr, argv[2]);
+        if (window == nullptr) return 1;
+        // The command in the high word, from no device in particular.
+        PostMessageA(window, WM_APPCOMMAND, reinterpret_cast<WPARAM>(window), MAKELPARAM(0, app_command(argv[3])));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: probe dialog | window TITLE | box CAPTION | file PROGRAM | desktop FILE | "
+                         "command TITLE play_pause|play|pause|stop|next|previous\n");
     return 2;
 }

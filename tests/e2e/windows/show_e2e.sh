@@ -66,6 +66,19 @@ press_and_wait() {
 
 running() { kill -0 "$pid" 2>/dev/null || fail "the show ended $1"; }
 
+# shot NAME: the show's window $window, in $work/NAME.png.
+shot() { import -window "$window" "$work/$1.png" 2>/dev/null || fail "cannot take a screenshot"; }
+
+# differ A B: how many pixels shots A and B differ in.
+differ() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1; }
+
+# shots_apart A B: shots A and then B a second later.
+shots_apart() {
+  shot "$1"
+  sleep 1
+  shot "$2"
+}
+
 # Waits up to 10 s for the window to have (frame yes) or lack (frame no) its frame.
 frame_becomes() {
   local shape
@@ -302,6 +315,37 @@ pointer)
   press_and_wait q
   wait_exit 30
   [ "$rc" -eq 0 ] || fail "exit code $rc after Q, not 0"
+  ;;
+media_keys)
+  # WM_APPCOMMAND's play/pause holds the picture as Space does, play plays
+  # on, and stop ends the show as Escape does.
+  valid_module
+  start_window --player --start 40
+  probe window "$title" >/dev/null || fail "no window titled \"$title\""
+  window=$(xdotool search --sync --onlyvisible --name "^$title\$" | tail -n 1)
+  sleep 1
+  probe command "$title" play_pause || fail "cannot send play/pause"
+  # The timeline goes after 2 s; then the picture holds still.
+  sleep 3
+  shots_apart first second
+  differ=$(differ first second)
+  [ "$differ" = 0 ] || fail "after play/pause, two pictures 1 s apart differ in $differ pixels"
+  # Pause leaves a paused show paused: once its timeline has gone again, the
+  # same picture.
+  probe command "$title" pause || fail "cannot send pause"
+  sleep 3
+  shot third
+  differ=$(differ second third)
+  [ "$differ" = 0 ] || fail "pause resumed a paused show: the pictures differ in $differ pixels"
+  # Play plays on: two pictures within its timeline's 2 s differ.
+  probe command "$title" play || fail "cannot send play"
+  sleep 0.3
+  shots_apart fourth fifth
+  differ=$(differ fourth fifth)
+  [ "$differ" != 0 ] || fail "after play, the picture still holds"
+  probe command "$title" stop || fail "cannot send stop"
+  wait_exit 30
+  [ "$rc" -eq 0 ] || fail "exit code $rc after stop, not 0"
   ;;
 *)
   echo "unknown case $case_name"
