@@ -27,7 +27,7 @@ Control control_for(const MediaCommand& command, Ticks now) {
 }
 
 MediaLink::MediaLink(MediaControls& controls, TickClock& clock) : controls_(controls), clock_(clock) {
-    controls_.open();
+    listed_ = controls_.open();
     publish(false);
 }
 

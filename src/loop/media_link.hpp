@@ -30,6 +30,8 @@ public:
     // The next command since the last call, as a control; stop is kept for
     // stopped() instead.
     bool next_control(Control& control);
+    // The system's controls took the show: they wait on the loop to hear them.
+    bool listed() const { return listed_; }
     // The system asked the show to end.
     bool stopped() const { return stopped_; }
     // A control was applied: the controls hear of what it changed.
@@ -41,6 +43,7 @@ private:
     MediaControls& controls_;
     TickClock& clock_;
     bool stopped_ = false;
+    bool listed_ = false;
 };
 
 }  // namespace tavir

@@ -224,13 +224,13 @@ std::string Showing::save_frame(Ticks tick) {
 void Showing::wait_paused() {
     constexpr uint64_t shortest_ms = 200;
     constexpr uint64_t longest_ms = 5000;
-    constexpr uint64_t media_longest_ms = 500;
+    constexpr uint64_t media_longest_ms = 200;
     const uint64_t count = platform_.counter.read();
     const std::optional<uint64_t> change = player_->next_change(count);
     const uint64_t until_change = change ? (*change - count) * 1000 / counter_rate + 1 : longest_ms;
     // The system's media controls are heard only when the loop wakes, so
-    // with them a paused show looks at least once every half second.
-    const uint64_t longest = media_ ? media_longest_ms : longest_ms;
+    // while they list the show a paused one looks five times a second.
+    const uint64_t longest = media_ && media_->listed() ? media_longest_ms : longest_ms;
     display_.wait_for_event(static_cast<int>(std::clamp(until_change, shortest_ms, longest)));
 }
 

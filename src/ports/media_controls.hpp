@@ -49,8 +49,9 @@ struct MediaCommand {
 class MediaControls {
 public:
     virtual ~MediaControls() = default;
-    // The show offers itself to the system's controls.
-    virtual void open() = 0;
+    // The show offers itself to the system's controls; whether they took it
+    // (false where there are none to take it, such as without a session bus).
+    virtual bool open() = 0;
     // What the controls show: called when it changes other than by playing
     // on; seeked says the position jumped.
     virtual void publish(const MediaState& state, bool seeked) = 0;

@@ -276,8 +276,8 @@ MprisControls::MprisControls(std::string art_file) : art_file_(std::move(art_fil
 
 MprisControls::~MprisControls() { close(); }
 
-void MprisControls::open() {
-    if (bus_) return;
+bool MprisControls::open() {
+    if (bus_) return true;
     auto bus = std::make_unique<Bus>();
     if (!art_file_.empty()) {
         if (gchar* url = g_filename_to_uri(art_file_.c_str(), nullptr, nullptr)) {
@@ -293,9 +293,10 @@ void MprisControls::open() {
     g_main_context_pop_thread_default(bus->context);
     if (!connected) {
         say_off(why);
-        return;
+        return false;
     }
     bus_ = std::move(bus);
+    return true;
 }
 
 void MprisControls::publish(const MediaState& state, bool seeked) {

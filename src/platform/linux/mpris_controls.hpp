@@ -22,7 +22,7 @@ public:
 
     // Connects and takes the name; without a session bus, says so once on
     // stderr and stays closed.
-    void open() override;
+    bool open() override;
     void publish(const MediaState& state, bool seeked) override;
     // Answers the calls that came since the last poll, here, on the caller's
     // thread: the bus's messages wait on a main context of the show's own,

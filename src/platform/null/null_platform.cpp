@@ -221,9 +221,10 @@ SetupAnswer NullSetupDialog::run(const SetupOffer& offer) {
     return {SetupAnswer::Outcome::ok, offer.sound, std::nullopt, 44100};
 }
 
-void NullMediaControls::open() {
+bool NullMediaControls::open() {
     log_.push_back("media.open");
     is_open = true;
+    return true;
 }
 
 void NullMediaControls::publish(const MediaState& state, bool seeked) {

@@ -213,7 +213,7 @@ public:
     std::vector<MediaState> published;
     bool is_open = false;
 
-    void open() override;
+    bool open() override;
     void publish(const MediaState& state, bool seeked) override;
     bool poll(MediaCommand& command) override;
     void close() override;
