@@ -542,5 +542,4 @@ TEST(PlayerShow, ASeekToTheEndOfTheSystemsControlsFadesAsTheShowsEndDoes) {
 }
 
 }  // namespace
-}  // namespace
 }  // namespace tavir
