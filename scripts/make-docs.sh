@@ -71,7 +71,8 @@ echo "$out/sheet.png"
 echo "$out/assets.png"
 
 # The show paused at the title over the balls, once the timeline of its pause
-# has gone; then at 3x, 35 s on, the timeline the seek shows over the picture.
+# has gone; then at 3x, 35 s on, the timeline the seek shows over the picture,
+# with the preview of the moment under the pointer.
 (cd "$work" && exec "$build/tavir" --no-setup --window --no-sound --player --start 0:36) &
 pid=$!
 show=$(window "$show_title")
@@ -84,9 +85,14 @@ shot "$show" show_window.png
 xdotool windowsize --sync "$show" 960 600
 sleep 0.5
 xdotool key --window "$show" Right Right Right Right Right Right Right
+# The pointer resting on the track, two thirds along: the exact frame there.
+xdotool mousemove --window "$show" 592 578
 sleep 0.5
 shot "$show" player.png
-xdotool key --window "$show" Escape
+# Typed, not sent: a show that closes its window on the key's press leaves
+# no window for a sent release, which xdotool takes for an error.
+xdotool windowfocus --sync "$show"
+xdotool key Escape
 ends "the show"
 
 # The setup dialog as it opens; Escape is its Cancel. GTK takes no key sent to the window
