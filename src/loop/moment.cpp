@@ -110,13 +110,10 @@ uint64_t tick_millis(Ticks tick) {
 // ".25" for 250 ms, nothing for none.
 std::string millis_decimals(uint64_t fraction) {
     if (fraction == 0) return {};
-    int digits = 3;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --digits;
-    }
-    std::string decimals = std::to_string(fraction);
-    return "." + std::string(static_cast<size_t>(digits) - decimals.size(), '0') + decimals;
+    std::string decimals{'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                         static_cast<char>('0' + fraction % 10)};
+    while (decimals.back() == '0') decimals.pop_back();
+    return decimals;
 }
 
 }  // namespace
