@@ -17,7 +17,7 @@ struct SdlStream {
     // What the device was opened with, to open it again after a pause:
     // paused, it is closed, since SDL's own pause keeps its thread feeding
     // the device silence a period at a time.
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec opened_as{};
     bool default_device = true;
     std::string device_name;
 };
@@ -113,7 +113,7 @@ AudioOpened SdlAudioDevice::open(const AudioStream& stream, PullAudio pull) {
             continue;
         }
         opened->device = device;
-        opened->spec = want;
+        opened->opened_as = want;
         opened->default_device = device_name == nullptr;
         if (device_name != nullptr) opened->device_name = device_name;
         stream_ = std::move(opened);
@@ -141,7 +141,7 @@ void SdlAudioDevice::set_paused(bool paused) {
     }
     if (stream_->device == 0) {
         stream_->device = SDL_OpenAudioDevice(stream_->default_device ? nullptr : stream_->device_name.c_str(), 0,
-                                              &stream_->spec, nullptr, 0);
+                                              &stream_->opened_as, nullptr, 0);
         if (stream_->device == 0) {
             std::fprintf(stderr, "sound: the device did not open again after the pause: %s\n", SDL_GetError());
             return;
